@@ -1,0 +1,208 @@
+#include "store/Database.h"
+
+#include "store/Statement.h"
+#include "store/StoreError.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+QString engineMessage(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+} // namespace
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::open(const QString &path, OpenMode mode)
+{
+    close();
+    const bool existed = QFileInfo::exists(path);
+    if (!existed && mode == OpenMode::ExistingOnly)
+        throw StoreError(SQLITE_CANTOPEN, path, QStringLiteral("ファイルが見つかりません。"));
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::CreateIfMissing)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(db);
+        sqlite3_close(db);
+        throw StoreError(rc, path, msg);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    try {
+        // Reading the schema is the first touch of the file: a foreign file fails here
+        // with SQLITE_NOTADB before anything could be written to it.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (existed) {
+            QString problem;
+            if (!quickCheck(&problem))
+                throw StoreError(SQLITE_CORRUPT, path, QStringLiteral("データベースが壊れています: ") + problem);
+        }
+        executeScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                                     "PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=OFF;"));
+    } catch (const StoreError &e) {
+        close();
+        throw StoreError(e.number(), path, e.description());
+    }
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_depth = 0;
+    }
+}
+
+void Database::fail(const QString &source) const
+{
+    throw StoreError(m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE, source, engineMessage(m_db));
+}
+
+int Database::execute(const QString &sql, std::initializer_list<Value> params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.run();
+}
+
+int Database::execute(const QString &sql, const std::vector<Value> &params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.run();
+}
+
+void Database::executeScript(const QString &sql)
+{
+    if (!m_db)
+        throw StoreError(SQLITE_MISUSE, sql, QStringLiteral("データベースが開かれていません。"));
+    char *err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : engineMessage(m_db);
+        sqlite3_free(err);
+        throw StoreError(sqlite3_extended_errcode(m_db), sql.left(200), msg);
+    }
+}
+
+Value Database::scalar(const QString &sql, std::initializer_list<Value> params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.step() ? st.column(0) : Value();
+}
+
+Value Database::scalar(const QString &sql, const std::vector<Value> &params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.step() ? st.column(0) : Value();
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    return Statement(*this, sql);
+}
+
+int64_t Database::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+QStringList Database::tables(const QString &schema)
+{
+    QStringList names;
+    // The schema name is an identifier and cannot be bound; only plain names are accepted.
+    for (QChar c : schema)
+        if (!c.isLetterOrNumber() && c != u'_')
+            throw StoreError(SQLITE_MISUSE, schema, QStringLiteral("不正なスキーマ名です。"));
+    Statement st(*this, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' "
+                                       "AND name NOT LIKE 'sqlite_%' ORDER BY name").arg(schema));
+    while (st.step())
+        names << st.column(0).toString();
+    return names;
+}
+
+bool Database::hasTable(const QString &name, const QString &schema)
+{
+    for (const QString &t : tables(schema))
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void Database::attach(const QString &path, const QString &alias)
+{
+    for (QChar c : alias)
+        if (!c.isLetterOrNumber() && c != u'_')
+            throw StoreError(SQLITE_MISUSE, alias, QStringLiteral("不正な別名です。"));
+    if (!QFileInfo::exists(path))
+        throw StoreError(SQLITE_CANTOPEN, path, QStringLiteral("ファイルが見つかりません。"));
+    execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path});
+}
+
+void Database::detach(const QString &alias)
+{
+    for (QChar c : alias)
+        if (!c.isLetterOrNumber() && c != u'_')
+            throw StoreError(SQLITE_MISUSE, alias, QStringLiteral("不正な別名です。"));
+    execute(QStringLiteral("DETACH DATABASE %1").arg(alias));
+}
+
+bool Database::quickCheck(QString *problem)
+{
+    Statement st(*this, QStringLiteral("PRAGMA quick_check"));
+    if (!st.step())
+        return false;
+    const QString first = st.column(0).toString();
+    if (first == QLatin1String("ok"))
+        return true;
+    if (problem)
+        *problem = first;
+    return false;
+}
+
+void Database::backupTo(const QString &targetPath)
+{
+    sqlite3 *target = nullptr;
+    int rc = sqlite3_open_v2(targetPath.toUtf8().constData(), &target,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(target);
+        sqlite3_close(target);
+        throw StoreError(rc, targetPath, msg);
+    }
+    sqlite3_backup *b = sqlite3_backup_init(target, "main", m_db, "main");
+    if (!b) {
+        const QString msg = engineMessage(target);
+        const int code = sqlite3_extended_errcode(target);
+        sqlite3_close(target);
+        throw StoreError(code, targetPath, msg);
+    }
+    rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(target);
+        throw StoreError(rc, targetPath, msg);
+    }
+    sqlite3_close(target);
+}
+
+void Database::vacuumInto(const QString &targetPath)
+{
+    execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
+}

@@ -1,0 +1,46 @@
+#include "framework/Currency.h"
+
+#include <gtest/gtest.h>
+
+struct ParseCase { const char16_t *text; bool ok; int64_t raw; };
+
+class CurrencyParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CurrencyParse, readsExactly)
+{
+    const ParseCase c = GetParam();
+    const auto v = Currency::parse(QString::fromUtf16(c.text));
+    ASSERT_EQ(v.has_value(), c.ok) << QString::fromUtf16(c.text).toStdString();
+    if (c.ok) {
+        EXPECT_EQ(v->raw(), c.raw);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CurrencyParse, ::testing::Values(
+    ParseCase{u"128.25", true, 1282500},
+    ParseCase{u" 1,234 ", true, 12340000},
+    ParseCase{u"-12", true, -120000},
+    ParseCase{u"0.00005", true, 0},          // half to even: 0.0000|5 -> 0
+    ParseCase{u"0.00015", true, 2},          // 0.0001|5 -> 0.0002
+    ParseCase{u"abc", false, 0},
+    ParseCase{u"", false, 0},
+    ParseCase{u"\uFF11\uFF12", false, 0},     // full-width digits are not a number
+    ParseCase{u"99999999999999999999", false, 0}));
+
+TEST(Currency, wholeYenRoundsHalfToEven)
+{
+    EXPECT_EQ(Currency::parse(u"0.5"_qs)->toWholeYen(), 0);
+    EXPECT_EQ(Currency::parse(u"1.5"_qs)->toWholeYen(), 2);
+    EXPECT_EQ(Currency::parse(u"-2.5"_qs)->toWholeYen(), -2);
+    EXPECT_EQ(Currency::parse(u"128.25"_qs)->toWholeYen(), 128);
+    EXPECT_EQ(Currency::parse(u"129.5"_qs)->toWholeYen(), 130);
+}
+
+TEST(Currency, productRoundsAtFourPlaces)
+{
+    // 150 yen at 85.5 % of list price is 128.25 yen.
+    const Currency price = Currency::fromYen(150);
+    const Currency rate = *Currency::parse(u"85.5"_qs);
+    EXPECT_EQ(price.multipliedBy(rate).dividedBy(Currency::fromYen(100)).toString(), u"128.25"_qs);
+    EXPECT_EQ(Currency::fromRaw(-5).toString(), u"-0.0005"_qs);
+}
