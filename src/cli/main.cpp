@@ -1,7 +1,76 @@
+#include "cli/BatchCommand.h"
+#include "store/StoreError.h"
+
 #include <QCoreApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+
+std::vector<BatchCommand> &batchCommands()
+{
+    static std::vector<BatchCommand> commands;
+    return commands;
+}
+
+namespace {
+
+void printHelp(QTextStream &out)
+{
+    out << "usage: rondo-batch --data DIR COMMAND [options]\n\n"
+           "DIR is the office folder holding the year marker NENDO and the year folders.\n\n"
+           "commands:\n";
+    auto commands = batchCommands();
+    std::sort(commands.begin(), commands.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
+    for (const BatchCommand &c : commands)
+        out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = app.arguments().mid(1);
+
+    if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
+        printHelp(out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    QString dataDir;
+    if (args.size() >= 2 && args[0] == u"--data") {
+        dataDir = args[1];
+        args = args.mid(2);
+    }
+    if (dataDir.isEmpty()) {
+        err << "rondo-batch: --data DIR is required (the office folder)\n";
+        return 2;
+    }
+    if (args.isEmpty()) {
+        err << "rondo-batch: no command given (see --help)\n";
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    for (const BatchCommand &c : batchCommands()) {
+        if (c.name != name)
+            continue;
+        try {
+            const int rc = c.run(dataDir, args, out, err);
+            out.flush();
+            err.flush();
+            return rc;
+        } catch (const BatchUsageError &e) {
+            out.flush();
+            err << "rondo-batch: " << e.reason << '\n';
+            return 2;
+        } catch (const StoreError &e) {
+            out.flush();
+            err << "rondo-batch: " << e.description() << " (" << e.source() << ")\n";
+            return 1;
+        }
+    }
+    err << "rondo-batch: unknown command '" << name << "' (see --help)\n";
+    return 2;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The options of one rondo-batch command: "--name value" pairs and "--flag" switches.
+// Unknown options and missing or malformed values throw BatchUsageError with a one-line reason.
+class BatchArgs
+{
+public:
+    // valueOptions take a value, flagOptions do not; anything else is refused.
+    BatchArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions = {});
+
+    bool has(const QString &name) const;
+    std::optional<QString> text(const QString &name) const;
+    QString requiredText(const QString &name) const;
+    // A whole number in [min, max]; outside it, or not a number, is a usage error.
+    std::optional<int> number(const QString &name, int min, int max) const;
+    int requiredNumber(const QString &name, int min, int max) const;
+
+private:
+    QStringList m_names;
+    QStringList m_values;
+};
