@@ -1,0 +1,71 @@
+#include "billing/TaxRules.h"
+
+#include "framework/OperatingSettings.h"
+
+namespace {
+
+// The divisor that brings the raw tax to the rounding unit (HsuType 2, 3, 4); 1 otherwise.
+int64_t unitDivisor(int HsuType)
+{
+    switch (HsuType) {
+    case 2: return 10;
+    case 3: return 100;
+    case 4: return 1000;
+    default: return 1;
+    }
+}
+
+} // namespace
+
+Currency TaxOnAmount(Currency amount, int HsuType, int Hsu, Currency taxRate)
+{
+    // Raw tax: the currency product, then divided by 100, each kept to four places.
+    const Currency product = amount.multipliedBy(taxRate);
+    const Currency raw = Currency::fromRaw(divideHalfEven(product.raw(), 100));
+
+    const int64_t unit = unitDivisor(HsuType);
+    const Currency scaled = Currency::fromRaw(divideHalfEven(raw.raw(), unit));
+
+    const int64_t v = scaled.raw();
+    const int64_t whole = v / Currency::Scale; // towards zero
+    const bool hasFraction = v % Currency::Scale != 0;
+    Currency rounded;
+    switch (Hsu) {
+    case 1:
+        rounded = Currency::fromYen(whole);
+        break;
+    case 2: {
+        const int64_t half = Currency::Scale / 2;
+        const int64_t shifted = v > 0 ? v + half : v - half;
+        rounded = Currency::fromYen(shifted / Currency::Scale);
+        break;
+    }
+    case 3:
+        rounded = Currency::fromYen(hasFraction ? (v > 0 ? whole + 1 : whole - 1) : whole);
+        break;
+    default:
+        rounded = scaled;
+        break;
+    }
+    return rounded * unit;
+}
+
+Currency TaxOnAmount(const OperatingSettings &settings, Currency amount, int HsuType, int Hsu)
+{
+    return TaxOnAmount(amount, HsuType, Hsu, settings.TaxRate);
+}
+
+Currency LineAmount(int64_t Suu, Currency UTanka)
+{
+    return UTanka * Suu;
+}
+
+Currency LevelPriceFromRate(Currency teika, Currency ratePercent)
+{
+    return Currency::fromRaw(divideHalfEven(teika.multipliedBy(ratePercent).raw(), 100));
+}
+
+Currency WholeYenUnitPrice(Currency price)
+{
+    return Currency::fromYen(price.toWholeYen());
+}

@@ -1,0 +1,109 @@
+#include "billing/TaxRules.h"
+#include "framework/OperatingSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency money(const char *text)
+{
+    return *Currency::parse(QString::fromLatin1(text));
+}
+
+struct TaxCase
+{
+    const char *name;
+    const char *amount;
+    const char *rate;
+    int HsuType;
+    int Hsu;
+    const char *expected;
+};
+
+const TaxCase taxCases[] = {
+    // 1234 at 5 % (raw tax 61.7) by unit and kind.
+    {"Yen_Cut", "1234", "5", 1, 1, "61"},
+    {"Yen_Half", "1234", "5", 1, 2, "62"},
+    {"Yen_Raise", "1234", "5", 1, 3, "62"},
+    {"Ten_Cut", "1234", "5", 2, 1, "60"},
+    {"Ten_Half", "1234", "5", 2, 2, "60"},
+    {"Ten_Raise", "1234", "5", 2, 3, "70"},
+    {"Hundred_Cut", "1234", "5", 3, 1, "0"},
+    {"Hundred_Half", "1234", "5", 3, 2, "100"},
+    {"Hundred_Raise", "1234", "5", 3, 3, "100"},
+    {"Thousand_Half", "1234", "5", 4, 2, "0"},
+    {"Thousand_Raise", "1234", "5", 4, 3, "1000"},
+    // Negative amounts: kind 1 towards zero, kinds 2 and 3 away from zero.
+    {"Negative_Cut", "-1234", "5", 1, 1, "-61"},
+    {"Negative_Half", "-1234", "5", 1, 2, "-62"},
+    {"Negative_Raise", "-1234", "5", 1, 3, "-62"},
+    {"NegativeHalfExactly", "-30", "5", 1, 2, "-2"},
+    // A raw tax of exactly 1.5.
+    {"Thirty_Cut", "30", "5", 1, 1, "1"},
+    {"Thirty_Half", "30", "5", 1, 2, "2"},
+    {"Thirty_Raise", "30", "5", 1, 3, "2"},
+    // No rounding kind keeps the decimals, whatever the unit.
+    {"NoKind_KeepsDecimals", "1234", "5", 1, 0, "61.7"},
+    {"NoKind_TenUnit", "1234", "5", 2, 0, "61.7"},
+    {"UnknownKind", "1234", "5", 1, 9, "61.7"},
+    // An unknown unit counts as one yen.
+    {"UnknownUnit", "1234", "5", 0, 1, "61"},
+    // Whole values stay whole when raised.
+    {"Raise_Whole", "200", "5", 1, 3, "10"},
+    // Zero is zero for every unit and kind.
+    {"Zero_Yen", "0", "5", 1, 3, "0"},
+    {"Zero_Thousand", "0", "5", 4, 3, "0"},
+    {"Zero_NoKind", "0", "5", 3, 0, "0"},
+    // Per-line example: 3 units at 110 yen, cut off.
+    {"Line330_Cut", "330", "5", 1, 1, "16"},
+    // Fractional rate and amount: 1234.5 at 8 % = 98.76.
+    {"FractionalAmount_Half", "1234.5", "8", 1, 2, "99"},
+    {"FractionalRate_Cut", "1000", "8.5", 1, 1, "85"},
+};
+
+class TaxOnAmountTest : public ::testing::TestWithParam<TaxCase>
+{
+};
+
+TEST_P(TaxOnAmountTest, WorkedValue)
+{
+    const TaxCase &c = GetParam();
+    EXPECT_EQ(TaxOnAmount(money(c.amount), c.HsuType, c.Hsu, money(c.rate)), money(c.expected))
+        << c.amount << " at " << c.rate << "% unit " << c.HsuType << " kind " << c.Hsu;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TaxOnAmountTest, ::testing::ValuesIn(taxCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TaxOnAmount, TakesTheRateFromTheOperatingSettings)
+{
+    OperatingSettings s;
+    s.TaxRate = money("5");
+    EXPECT_EQ(TaxOnAmount(s, money("1234"), 1, 1), money("61"));
+    s.TaxRate = money("10");
+    EXPECT_EQ(TaxOnAmount(s, money("1234"), 1, 1), money("123"));
+}
+
+TEST(AmountRules, LineAmountIsExact)
+{
+    EXPECT_EQ(LineAmount(3, money("110")), money("330"));
+    EXPECT_EQ(LineAmount(-2, money("128.25")), money("-256.5"));
+    EXPECT_EQ(LineAmount(0, money("99")), money("0"));
+}
+
+TEST(AmountRules, LevelPriceFromRate)
+{
+    EXPECT_EQ(LevelPriceFromRate(money("150"), money("85.5")), money("128.25"));
+    EXPECT_EQ(LevelPriceFromRate(money("1"), money("33.33")), money("0.3333"));
+}
+
+TEST(AmountRules, WholeYenUnitPriceHalfGoesToEven)
+{
+    const struct { const char *price, *expected; } cases[] = {
+        {"128.25", "128"}, {"128.5", "128"}, {"129.5", "130"}, {"128.51", "129"}, {"150", "150"}, {"-2.5", "-2"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WholeYenUnitPrice(money(c.price)), money(c.expected)) << c.price;
+}
+
+} // namespace
