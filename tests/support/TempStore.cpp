@@ -1,0 +1,31 @@
+#include "support/TempStore.h"
+
+#include "store/YearStore.h"
+
+#include <stdexcept>
+
+NewStoreOptions TempStore::defaultOptions()
+{
+    NewStoreOptions o;
+    o.year = 2010;
+    o.startMonth = 4;
+    o.closingDay = 31;
+    o.company = u"ロンド乳業"_qs;
+    return o;
+}
+
+TempStore::TempStore()
+    : TempStore(defaultOptions())
+{
+}
+
+TempStore::TempStore(const NewStoreOptions &options)
+    : m_options(options)
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    ctx.dataDir = m_dir.path();
+    m_databasePath = StoreInit::create(ctx.dataDir, options);
+    OpenYearDatabase(ctx);
+    StoreInit::applySettings(ctx.settings, options);
+}
