@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+struct OperatingSettings;
+
+// Calendar and billing-month arithmetic.
+//
+// A month key (Getudo) is the billing month 1..12 inside the fiscal year's database; 0 is the
+// month before the fiscal year's first month (the opening row of a customer's ledger). With a
+// closing day c (1..30) the billing month M covers the day after the c-th of the previous month
+// to the c-th of M; closing day 31 means the calendar month.
+
+// 31, 30, 29 or 28 by the Gregorian rules; 0 for a month outside 1..12.
+int DaysInMonth(int year, int month);
+
+// Day `day` of January of `year`, moved by month - 1 months: a day beyond the target month's
+// end becomes its last day, months above 12 run into the next years and months below 1 back
+// into the previous ones ((2010, 2, 31) -> 2010-02-28, (2010, 13, 5) -> 2011-01-05,
+// (2010, 0, 15) -> 2009-12-15). A day above 31 first runs on into February. Invalid for year 0
+// or below.
+QDate MakeDate(int year, int month, int day);
+
+// The first and last day of billing month (year, month) for a closing day.
+//
+// Closing days 28, 29 and 30 name days that some months lack. Then the period ends on the
+// month's last day, and the next period starts on the day after that, so the periods of a
+// year follow one another without a gap or an overlap: with closing day 30, February 2010 is
+// 31 January to 28 February and March is 1 March to 30 March. A closing day outside 1..30
+// (31, or an unset 0) is the calendar month. A month outside 1..12 rolls over as in MakeDate.
+QDate BillingPeriodStart(int year, int month, int closingDay);
+QDate BillingPeriodEnd(int year, int month, int closingDay);
+
+// The month key after `key` in the fiscal chain: 0 gives FiscalStartMonth, 12 gives 1, any
+// other key k gives k + 1.
+int NextMonthKey(int key, const OperatingSettings &settings);
+// The same for a key held as text (read with NumVal); the answer as text without blanks.
+QString NextMonthKey(const QString &key, const OperatingSettings &settings);
+
+// The calendar month of a month key: the key itself for 1..12, and for 0 the month before
+// FiscalStartMonth (12 when the fiscal year starts in January).
+int CalendarMonthOfMonthKey(int key, const OperatingSettings &settings);
+// The calendar year of a month key: FiscalYear for keys from FiscalStartMonth on, FiscalYear + 1
+// for the keys below it (with a start in April, key 3 is March of the following year); key 0
+// lies in the year of the month before the fiscal start.
+int CalendarYearOfMonthKey(int key, const OperatingSettings &settings);
+
+// The year of a date as shown: the western year, or the era year of the date's own era when
+// EraDisplay is 1 (2010-06-01 -> 22, 2026-01-10 -> 8).
+int YearOfDate(const QDate &date, const OperatingSettings &settings);
+
+// The caption of the fiscal year: "2010年", or with EraDisplay 1 the era letter and era year of
+// the fiscal year's first day ("H22年"; fiscal 2019 from April is "H31年", 2020 "R2年").
+QString FiscalYearCaption(const OperatingSettings &settings);
+
+// "日曜", "月曜", ... "土曜"; "" for an invalid date.
+QString WeekdayName(const QDate &date);

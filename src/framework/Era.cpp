@@ -1,0 +1,51 @@
+#include "framework/Era.h"
+
+#include <array>
+
+namespace {
+
+const std::array<Era, 2> &eras()
+{
+    static const std::array<Era, 2> table{{
+        {QStringLiteral("H"), QStringLiteral("平成"), QDate(1989, 1, 8), 1988},
+        {QStringLiteral("R"), QStringLiteral("令和"), QDate(2019, 5, 1), 2018},
+    }};
+    return table;
+}
+
+} // namespace
+
+const Era &EraOfDate(const QDate &date)
+{
+    const auto &table = eras();
+    for (auto it = table.rbegin(); it != table.rend(); ++it) {
+        if (date >= it->firstDay)
+            return *it;
+    }
+    return table.front();
+}
+
+const Era &EraOfFiscalYear(int fiscalYear, int fiscalStartMonth)
+{
+    const int month = (fiscalStartMonth >= 1 && fiscalStartMonth <= 12) ? fiscalStartMonth : 1;
+    return EraOfDate(QDate(fiscalYear, month, 1));
+}
+
+const Era *EraByLetter(const QString &letter)
+{
+    for (const Era &era : eras()) {
+        if (era.letter.compare(letter.trimmed(), Qt::CaseInsensitive) == 0)
+            return &era;
+    }
+    return nullptr;
+}
+
+int EraYear(const QDate &date)
+{
+    return date.year() - EraOfDate(date).offset;
+}
+
+int WesternYear(const Era &era, int eraYear)
+{
+    return eraYear + era.offset;
+}
