@@ -1,0 +1,77 @@
+#pragma once
+
+#include "billing/LedgerAmounts.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+struct Context;
+
+// The customer ledger: one header (Tto) and thirteen month rows (TtoD, month keys 0..12) per
+// customer and sales office, destination always 0. A posting adds amounts to one month,
+// creates the header and the month rows on first use, recomputes the month's tax from the
+// slips when asked, and carries the balances along the fiscal year into Tto.Zan.
+//
+// One CustomerLedger keeps its prepared statements for many postings (the ledger run makes
+// one per run). It writes inside whatever transaction the caller holds; a store failure
+// throws StoreError and leaves the caller's transaction to roll back.
+class CustomerLedger
+{
+public:
+    explicit CustomerLedger(Context &ctx);
+    ~CustomerLedger();
+    CustomerLedger(const CustomerLedger &) = delete;
+    CustomerLedger &operator=(const CustomerLedger &) = delete;
+
+    // Adds the amounts to (customer, monthKey, office) and brings the ledger up to date.
+    // paymentKind picks the receipt field (2..6; any other value: Genkin) that receives the
+    // opening payments of month rows created by this posting. slipTaxFlag 0 (taxable slip
+    // lines) replaces the month's tax by the tax recomputed from the customer's slips of the
+    // month and office; any other value adds amounts.Zeigaku. monthKey must be 0..12
+    // (std::out_of_range otherwise; nothing is written then).
+    void PostCustomerMonth(int customer, int paymentKind, const LedgerAmounts &amounts, int monthKey, int office,
+                           int slipTaxFlag);
+
+    // The month row fields in stored order.
+    enum Field { Zenkaigaku, Gaku, HGaku, NGaku, KGaku, Zeigaku, KTotal, Genkin, Kogite, Furikomi, Tegata,
+                 Sousai, Chousei, NTotal, Point, FieldCount };
+
+    // One month row as read: a field that is Null in the store reads as 0 and stays Null
+    // when written back unless it was set.
+    struct MonthRow
+    {
+        bool exists = false;  // present in the store (or added by this posting)
+        bool stored = false;  // present in the store before this posting
+        bool dirty = false;
+        std::array<Currency, FieldCount> values{};
+        uint32_t setFields = 0; // bit per field: not Null
+
+        Currency get(Field f) const { return values[f]; }
+        void set(Field f, Currency v);
+        // Zenkaigaku + KTotal + Zeigaku - NTotal.
+        Currency closing() const { return values[Zenkaigaku] + values[KTotal] + values[Zeigaku] - values[NTotal]; }
+    };
+    using MonthRows = std::array<MonthRow, 13>;
+
+    struct Header
+    {
+        bool exists = false;
+        Currency Zan;
+    };
+
+    // The balance chain of one customer: the opening balance from SyokiZan (or the month-0
+    // row's closing balance) brought into the chain's first month, each month's closing
+    // balance into the next month's Zenkaigaku up to FiscalEndMonth, and Tto.Zan = closing
+    // of FiscalEndMonth. Works on the rows in memory; the caller writes them back.
+    void CarryForwardBalances(Header &header, MonthRows &rows, int customer);
+
+private:
+    struct Statements;
+    Context &m_ctx;
+    std::unique_ptr<Statements> m_st;
+};
+
+// One posting on its own (payments, corrections): prepares the statements for this call.
+void PostCustomerMonth(Context &ctx, int customer, int paymentKind, const LedgerAmounts &amounts, int monthKey,
+                       int office, int slipTaxFlag);
