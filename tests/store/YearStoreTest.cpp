@@ -1,0 +1,221 @@
+#include "store/Schema.h"
+#include "store/StoreError.h"
+#include "store/YearStore.h"
+#include "support/TempStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A store database with one customer at path.
+void makeDatabase(const QString &path)
+{
+    Database db;
+    db.open(path, Database::OpenMode::CreateIfMissing);
+    Schema::create(db);
+    db.execute(u"INSERT INTO Tor (Code, Namae) VALUES (1, ?)"_qs, {u"山田"_qs});
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+TEST(YearStore, MarkerChoosesTheYearFolder)
+{
+    TempStore store;
+    Context ctx;
+    ctx.dataDir = store.dataDir();
+    OpenYearDatabase(ctx);
+    EXPECT_TRUE(ctx.YearMarkerPresent);
+    EXPECT_EQ(ctx.settings.FiscalYear, 2010);
+    EXPECT_EQ(QDir::cleanPath(ctx.YearDatabase.path()), QDir::cleanPath(store.dataDir() + u"/2010/MASTER.MDB"_qs));
+    EXPECT_EQ(ctx.YearDatabase.scalar(u"SELECT SKai FROM Com"_qs).toString(), u"20100401"_qs);
+}
+
+TEST(YearStore, WithoutMarkerTheOfficeFolderDatabaseOpens)
+{
+    QTemporaryDir dir;
+    makeDatabase(dir.filePath(u"Master.mdb"_qs));
+    Context ctx;
+    ctx.dataDir = dir.path();
+    OpenYearDatabase(ctx);
+    EXPECT_FALSE(ctx.YearMarkerPresent);
+    EXPECT_EQ(ctx.YearDatabase.path(), dir.filePath(u"Master.mdb"_qs));
+}
+
+TEST(YearStore, NamesAreFoundWithoutRegardToCase)
+{
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"nendo"_qs), "2012\r\n");
+        QDir(dir.path()).mkdir(u"2012"_qs);
+        makeDatabase(dir.filePath(u"2012/master.mdb"_qs));
+        Context ctx;
+        ctx.dataDir = dir.path();
+        OpenYearDatabase(ctx);
+        EXPECT_TRUE(ctx.YearMarkerPresent);
+        EXPECT_EQ(ctx.settings.FiscalYear, 2012);
+        EXPECT_EQ(ctx.YearDatabase.path(), dir.filePath(u"2012/master.mdb"_qs));
+    }
+    {
+        QTemporaryDir dir;
+        makeDatabase(dir.filePath(u"MASTER.MDB"_qs));
+        Context ctx;
+        ctx.dataDir = dir.path();
+        OpenYearDatabase(ctx);
+        EXPECT_FALSE(ctx.YearMarkerPresent);
+        EXPECT_EQ(ctx.YearDatabase.path(), dir.filePath(u"MASTER.MDB"_qs));
+    }
+}
+
+TEST(YearStore, RefusesAMarkerThatHoldsNoYearAndAMissingDatabase)
+{
+    for (const QByteArray &content : {QByteArray("../../etc"), QByteArray(""), QByteArray("20x0"), QByteArray("99999")}) {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"NENDO"_qs), content);
+        Context ctx;
+        ctx.dataDir = dir.path();
+        EXPECT_THROW(OpenYearDatabase(ctx), StoreError) << content.constData();
+        EXPECT_EQ(entries(dir.path()), QStringList{u"NENDO"_qs}); // nothing created
+    }
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"NENDO"_qs), "2010");
+    Context ctx;
+    ctx.dataDir = dir.path();
+    try {
+        OpenYearDatabase(ctx);
+        FAIL() << "a missing year database must not open";
+    } catch (const StoreError &e) {
+        EXPECT_TRUE(e.source().endsWith(u"2010/MASTER.MDB"_qs));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"2010"_qs)));
+}
+
+TEST(YearStore, ReopenFollowsTheYearTheCallerSet)
+{
+    TempStore store;
+    QDir(store.dataDir()).mkdir(u"2011"_qs);
+    makeDatabase(store.dataDir() + u"/2011/MASTER.MDB"_qs);
+    store.ctx.settings.FiscalYear = 2011;
+    ReopenYearDatabase(store.ctx);
+    EXPECT_TRUE(store.ctx.YearDatabase.path().endsWith(u"2011/MASTER.MDB"_qs));
+    EXPECT_EQ(store.ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Tor"_qs).toInt(), 1);
+
+    // Without a marker at start-up, the marker written since names the folder.
+    QTemporaryDir dir;
+    makeDatabase(dir.filePath(u"Master.mdb"_qs));
+    Context ctx;
+    ctx.dataDir = dir.path();
+    OpenYearDatabase(ctx);
+    EXPECT_THROW(ReopenYearDatabase(ctx), StoreError); // no marker now either
+    QDir(dir.path()).mkdir(u"2011"_qs);
+    makeDatabase(dir.filePath(u"2011/MASTER.MDB"_qs));
+    WriteYearMarker(dir.path(), 2011);
+    ReopenYearDatabase(ctx);
+    EXPECT_EQ(ctx.YearDatabase.path(), dir.filePath(u"2011/MASTER.MDB"_qs));
+}
+
+class Compaction : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(Compaction, KeepsTheOldFileAsBakAndTheRowsInTheNewOne)
+{
+    const bool withMarker = GetParam();
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    QString dbPath = dir.filePath(u"Master.mdb"_qs);
+    if (withMarker) {
+        WriteYearMarker(dir.path(), 2010);
+        QDir(dir.path()).mkdir(u"2010"_qs);
+        folder = dir.filePath(u"2010"_qs);
+        dbPath = folder + u"/MASTER.MDB"_qs;
+    }
+    makeDatabase(dbPath);
+    {
+        Database db;
+        db.open(dbPath);
+        for (int i = 2; i < 300; ++i)
+            db.execute(u"INSERT INTO Tor (Code, Namae) VALUES (?, ?)"_qs, {i, QString(200, u'x')});
+        db.execute(u"DELETE FROM Tor WHERE Code > 1"_qs); // free pages for the compaction
+    }
+    // Left-overs of an earlier run.
+    writeFile(folder + u"/MASTERN.MDB"_qs, "half a copy");
+    writeFile(folder + u"/master.bak"_qs, "an old backup");
+    const QByteArray before = readAll(dbPath);
+
+    Context ctx;
+    ctx.dataDir = dir.path();
+    OpenYearDatabase(ctx);
+    CompactYearDatabase(ctx);
+    EXPECT_FALSE(ctx.YearDatabase.isOpen());
+
+    EXPECT_EQ(entries(folder).filter(u".MDB"_qs, Qt::CaseInsensitive).size()
+                  + entries(folder).filter(u".BAK"_qs, Qt::CaseInsensitive).size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/MASTERN.MDB"_qs));
+    EXPECT_EQ(readAll(folder + u"/MASTER.BAK"_qs), before);
+    EXPECT_LT(readAll(dbPath).size(), before.size());
+
+    Context again;
+    again.dataDir = dir.path();
+    OpenYearDatabase(again);
+    EXPECT_EQ(again.YearDatabase.path(), dbPath);
+    EXPECT_EQ(again.YearDatabase.scalar(u"SELECT Namae FROM Tor WHERE Code = 1"_qs).toString(), u"山田"_qs);
+    EXPECT_EQ(again.YearDatabase.scalar(u"SELECT COUNT(*) FROM Tor"_qs).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(YearStore, Compaction, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "InTheYearFolder" : "WithoutMarker"; });
+
+TEST(YearStore, AForeignFileIsRefusedAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    WriteYearMarker(dir.path(), 2010);
+    QDir(dir.path()).mkdir(u"2010"_qs);
+    const QString dbPath = dir.filePath(u"2010/MASTER.MDB"_qs);
+    QByteArray foreign("Standard Jet DB\0\0\0 not an SQLite file", 38);
+    foreign.append(QByteArray(4096, '\x5a'));
+    writeFile(dbPath, foreign);
+    writeFile(dir.filePath(u"2010/MASTER.BAK"_qs), "previous backup");
+
+    Context ctx;
+    ctx.dataDir = dir.path();
+    try {
+        OpenYearDatabase(ctx);
+        FAIL() << "a foreign file must not open";
+    } catch (const StoreError &e) {
+        EXPECT_TRUE(e.source().endsWith(u"MASTER.MDB"_qs));
+        EXPECT_TRUE(StoreErrorText(e).contains(u"MASTER.MDB でエラーが発生しました。 \r"_qs));
+    }
+    EXPECT_THROW(CompactYearDatabase(ctx), StoreError);
+    EXPECT_EQ(readAll(dbPath), foreign);
+    EXPECT_EQ(readAll(dir.filePath(u"2010/MASTER.BAK"_qs)), QByteArray("previous backup"));
+    EXPECT_EQ(entries(dir.filePath(u"2010"_qs)), (QStringList{u"MASTER.BAK"_qs, u"MASTER.MDB"_qs}));
+}
+
+TEST(YearStore, ErrorWindowText)
+{
+    const StoreError e(3343, u"DAO.Workspace"_qs, u"データベース形式を認識できません。"_qs);
+    EXPECT_EQ(StoreErrorText(e),
+              u"エラー番号 3343DAO.Workspace でエラーが発生しました。 \rデータベース形式を認識できません。"_qs);
+    EXPECT_EQ(StoreErrorTitle(), u"エラー"_qs);
+}
