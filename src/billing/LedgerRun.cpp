@@ -1,0 +1,184 @@
+#include "billing/LedgerRun.h"
+
+#include "billing/CustomerLedger.h"
+#include "framework/Context.h"
+#include "store/Statement.h"
+#include "store/Transaction.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Group
+{
+    int office;
+    int kind;
+    int monthKey;
+    int customer;
+    int destination;
+    int taxFlag;
+    Currency amount;
+    Currency tax;
+};
+
+void say(const LedgerRunProgress &p, const QString &text)
+{
+    if (p.message)
+        p.message(text);
+}
+
+void checkMonth(int month)
+{
+    if (month < 0 || month > 12)
+        throw std::out_of_range("month key outside 0..12");
+}
+
+// Customer and office of every ledger (NouCode 0) matching a condition on TtoD, collected
+// before any of them is posted again.
+std::vector<std::pair<int, int>> ledgersWhere(Database &db, const QString &condition, int month)
+{
+    std::vector<std::pair<int, int>> ledgers;
+    Statement q(db, QStringLiteral("SELECT DISTINCT TorCode, EigCode FROM TtoD WHERE NouCode = 0 AND ") + condition
+                        + QStringLiteral(" ORDER BY TorCode, EigCode"));
+    q.bind(1, month);
+    while (q.step())
+        ledgers.emplace_back(q.column(0).toInt(), q.column(1).toInt());
+    return ledgers;
+}
+
+} // namespace
+
+LedgerRunResult RemakeThi(Context &ctx, const QString &aMode, int sThiFlag, const LedgerRunProgress &progress)
+{
+    if (aMode.compare(QLatin1String("Dud"), Qt::CaseInsensitive) != 0)
+        throw std::invalid_argument("the ledger run works on the slip lines table Dud only");
+    Database &db = ctx.YearDatabase;
+    Transaction tx(db);
+    LedgerRunResult result;
+
+    say(progress, QStringLiteral("売上伝票より台帳処理を行います。"));
+    say(progress, QStringLiteral("対象の伝票をまとめています。"));
+    say(progress, QStringLiteral("商品台帳処理を実行しています。"));
+    say(progress, QStringLiteral("得意先台帳処理を実行しています。"));
+
+    // The engine groups the lines; only the group totals are held here.
+    std::vector<Group> groups;
+    {
+        Statement q(db, QStringLiteral(
+                            "SELECT Dud.EigCode, Dud.Kubun, Dud.Getudo, Dud.TorCode, Dur.NouCode, Dud.ZeiFlag, "
+                            "SUM(Dud.UGaku) AS tUGaku, SUM(Dud.Suu) AS tSuu, SUM(Dud.Zeigaku) AS tZei "
+                            "FROM Dur INNER JOIN Dud ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
+                            "WHERE Dud.ThiFlag = ? "
+                            "GROUP BY Dud.EigCode, Dud.Kubun, Dud.Getudo, Dud.TorCode, Dur.NouCode, Dud.ZeiFlag "
+                            "ORDER BY Dud.EigCode, Dud.Kubun, Dud.Getudo, Dud.TorCode, Dur.NouCode, Dud.ZeiFlag"));
+        q.bind(1, sThiFlag);
+        while (q.step())
+            groups.push_back({q.column(0).toInt(), q.column(1).toInt(), q.column(2).toInt(), q.column(3).toInt(),
+                              q.column(4).toInt(), q.column(5).toInt(), q.column(6).toCurrency(),
+                              q.column(8).toCurrency()});
+    }
+
+    const int total = static_cast<int>(groups.size());
+    if (total > 0) {
+        CustomerLedger ledger(ctx);
+        if (progress.progress)
+            progress.progress(0, total);
+        int done = 0;
+        for (const Group &g : groups) {
+            if (g.monthKey < 0 || g.monthKey > 12) {
+                ++result.groupsSkipped; // no month row to post into
+            } else {
+                LedgerAmounts a;
+                ClearLedgerAmounts(a);
+                switch (g.kind) {
+                case 0: a.Gaku = g.amount; break;
+                case 1: a.HGaku = g.amount; break;
+                case 2: a.NGaku = g.amount; break;
+                case 3: a.KGaku = g.amount; break;
+                default: break;
+                }
+                a.Zeigaku = g.tax;
+                // The destination stands in the payment kind's place: it only picks the
+                // receipt field of a new ledger's opening payments.
+                ledger.PostCustomerMonth(g.customer, g.destination, a, g.monthKey, g.office, g.taxFlag);
+                ++result.groups;
+            }
+            ++done;
+            if (progress.progress)
+                progress.progress(done, total);
+        }
+    }
+
+    result.linesCleared = db.execute(QStringLiteral("UPDATE Dud SET ThiFlag = 0 WHERE ThiFlag = ?"), {sThiFlag});
+    tx.commit();
+    return result;
+}
+
+LedgerRunResult ActionAfterWork(Context &ctx, int aThiFlag, const LedgerRunProgress &progress)
+{
+    return RemakeThi(ctx, QStringLiteral("Dud"), aThiFlag, progress);
+}
+
+RecalcResult RecalcMonthSales(Context &ctx, int month, const LedgerRunProgress &progress)
+{
+    checkMonth(month);
+    Database &db = ctx.YearDatabase;
+    Transaction tx(db);
+    RecalcResult result;
+
+    result.headersDeleted = db.execute(QStringLiteral("DELETE FROM Tto"));
+    db.execute(QStringLiteral("UPDATE TtoD SET Gaku = 0, HGaku = 0, NGaku = 0, KGaku = 0, Zeigaku = 0, KTotal = 0, "
+                              "Genkin = 0, Kogite = 0, Furikomi = 0, Tegata = 0, Sousai = 0, Chousei = 0, NTotal = 0 "
+                              "WHERE Getudo = ?"),
+               {month});
+    result.linesFlagged = db.execute(QStringLiteral("UPDATE Dud SET ThiFlag = -1 WHERE Getudo = ?"), {month});
+    result.run = RemakeThi(ctx, QStringLiteral("Dud"), -1, progress);
+
+    // Ledgers without slips in the month: their header (and with it Tto.Zan, the balance the
+    // annual update carries) comes back through a posting of nothing, which also re-chains
+    // the month just reset.
+    const auto orphans = ledgersWhere(db,
+                                      QStringLiteral("Getudo = ? AND NOT EXISTS (SELECT 1 FROM Tto WHERE "
+                                                     "Tto.TorCode = TtoD.TorCode AND Tto.NouCode = 0 AND "
+                                                     "Tto.EigCode = TtoD.EigCode)"),
+                                      month);
+    if (!orphans.empty()) {
+        CustomerLedger ledger(ctx);
+        LedgerAmounts nothing;
+        ClearLedgerAmounts(nothing);
+        for (const auto &[customer, office] : orphans)
+            ledger.PostCustomerMonth(customer, 0, nothing, month, office, 1);
+    }
+    result.headersRestored = static_cast<int>(orphans.size());
+    tx.commit();
+    return result;
+}
+
+PaymentDeletionResult DeleteMonthPayments(Context &ctx, int month)
+{
+    checkMonth(month);
+    Database &db = ctx.YearDatabase;
+    Transaction tx(db);
+    PaymentDeletionResult result;
+
+    const auto affected = ledgersWhere(db,
+                                       QStringLiteral("Getudo = ? AND (Genkin <> 0 OR Kogite <> 0 OR Furikomi <> 0 "
+                                                      "OR Tegata <> 0 OR Sousai <> 0 OR Chousei <> 0 OR NTotal <> 0)"),
+                                       month);
+    result.paymentsDeleted = db.execute(QStringLiteral("DELETE FROM Dny WHERE Getudo = ?"), {month});
+    db.execute(QStringLiteral("UPDATE TtoD SET Genkin = 0, Kogite = 0, Furikomi = 0, Tegata = 0, Sousai = 0, "
+                              "Chousei = 0, NTotal = 0 WHERE Getudo = ?"),
+               {month});
+    if (!affected.empty()) {
+        CustomerLedger ledger(ctx);
+        LedgerAmounts nothing;
+        ClearLedgerAmounts(nothing);
+        for (const auto &[customer, office] : affected)
+            ledger.PostCustomerMonth(customer, 0, nothing, month, office, 1);
+    }
+    result.ledgersUpdated = static_cast<int>(affected.size());
+    tx.commit();
+    return result;
+}
