@@ -1,0 +1,19 @@
+#include "store/StoreOpen.h"
+
+#include "framework/Context.h"
+#include "store/StoreError.h"
+#include "store/YearStore.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+void OpenStoreForBatch(Context &ctx, const QString &dataDir)
+{
+    ctx.dataDir = dataDir;
+    if (!QFileInfo(dataDir).isDir())
+        throw StoreError(SQLITE_CANTOPEN, dataDir, u"no such folder"_qs);
+    if (!YearMarkerExists(dataDir) && FindFileNoCase(dataDir, u"Master.mdb"_qs).isEmpty())
+        throw StoreError(SQLITE_CANTOPEN, dataDir,
+                         u"no year store here (neither NENDO nor Master.mdb); create one with rondo-batch init"_qs);
+    OpenYearDatabase(ctx);
+}
