@@ -1,0 +1,356 @@
+#include "billing/SlipGeneration.h"
+
+#include "billing/TaxRules.h"
+#include "framework/Calendar.h"
+#include "framework/Context.h"
+#include "framework/Era.h"
+#include "framework/Numbers.h"
+#include "framework/SlipCounters.h"
+#include "store/Normalisers.h"
+#include "store/Statement.h"
+#include "store/Transaction.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString noSize = QStringLiteral("0000000000000");
+
+// A contract date of Keiyaku: year (characters 1-4), month (5-6), day (7-8), a day beyond
+// the month's end falling on its last day.
+QDate contractDate(const QString &text)
+{
+    const int year = static_cast<int>(NumVal(text.mid(0, 4)));
+    const int month = static_cast<int>(NumVal(text.mid(4, 2)));
+    const int day = static_cast<int>(NumVal(text.mid(6, 2)));
+    return MakeDate(year, month, day);
+}
+
+// Sunday 0 .. Saturday 6.
+int weekdayIndex(const QDate &d)
+{
+    return d.dayOfWeek() % 7;
+}
+
+SlipGenerator::Customer readCustomer(const Statement &q)
+{
+    SlipGenerator::Customer c;
+    c.code = q.column(0).toInt();
+    c.name = NullToEmpty(q.column(1));
+    c.priceLevel = q.column(2).toInt();
+    c.taxNotice = q.column(3).toInt();
+    c.fractionUnit = q.column(4).toInt();
+    c.rounding = q.column(5).toInt();
+    c.staff = q.column(6).toInt();
+    return c;
+}
+
+const QString customerColumns = QStringLiteral("SELECT Code, Namae, RCode, Zeituuchi, HsuType, Hsu, TanCode FROM Tor ");
+
+QString checkMonthAndDay(Context &ctx, const GenerationRequest &r)
+{
+    if (r.month < 1 || r.month > 12)
+        return QStringLiteral("the billing month must be from 1 to 12, not %1").arg(r.month);
+    if (r.closingDay < 1 || r.closingDay > 31)
+        return QStringLiteral("the closing day must be from 1 to 31, not %1").arg(r.closingDay);
+    const int office = ctx.settings.SalesOfficeCode;
+    if (ctx.YearDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM Eig WHERE Code = ?"), {office}).toInt() == 0)
+        return QStringLiteral("the sales office %1 does not exist, so there is no slip counter").arg(office);
+    return QString();
+}
+
+} // namespace
+
+struct SlipGenerator::Statements
+{
+    explicit Statements(Database &db)
+        : hasLines(db, QStringLiteral("SELECT 1 FROM Dud INNER JOIN Dur ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
+                                      "WHERE Dud.TorCode = ? AND Dud.Getudo = ? AND Dur.TorCode = ? LIMIT 1"))
+        , contracts(db, QStringLiteral(
+                            "SELECT PatTor.TorNo, PatTor.HinCode, PatTor.Keiyaku, PatTor.ZeiFlag, Pat.KohaiType, "
+                            "Hin.Code, Hin.Namae, Hin.TniCode, Hin.Teika, Hin.Uri1, Hin.Uri2, Hin.Uri3, Hin.Uri4, "
+                            "Hin.Uri5 FROM PatTor LEFT JOIN Pat ON Pat.Code = PatTor.PatCode "
+                            "LEFT JOIN Hin ON Hin.Code = PatTor.HinCode WHERE PatTor.TorCode = ? "
+                            "ORDER BY CASE WHEN PatTor.TorNo IS NULL THEN 0 ELSE 1 END, PatTor.TorNo"))
+        , slipTaken(db, QStringLiteral("SELECT 1 FROM Dur WHERE EigCode = ? AND Dno = ?"))
+        , insertHeader(db, QStringLiteral("INSERT INTO Dur (Dno, EigCode, Hizuke, TorCode, NouCode, Kubun, TbnCode, "
+                                          "TanCode, TakCode, SNo, Koguchi, Tekiyo, Point) "
+                                          "VALUES (?, ?, ?, ?, 0, 0, 0, ?, 0, 0, 0, ' ', 0)"))
+        , insertLine(db, QStringLiteral("INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, "
+                                        "SizCode, HinNamae, SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, "
+                                        "ZeiFlag, Zeigaku, ThiFlag) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ' ', ?, ?, 0, 0, ?, ?, ?, ?, -1)"))
+    {
+    }
+
+    Statement hasLines, contracts, slipTaken, insertHeader, insertLine;
+};
+
+SlipGenerator::SlipGenerator(Context &ctx, int month, int closingDay, const GenerationProgress &progress)
+    : m_ctx(ctx)
+    , m_progress(progress)
+    , m_month(month)
+    , m_office(ctx.settings.SalesOfficeCode)
+    , m_st(std::make_unique<Statements>(ctx.YearDatabase))
+{
+    const int year = CalendarYearOfMonthKey(month, ctx.settings);
+    m_start = BillingPeriodStart(year, month, closingDay);
+    m_end = BillingPeriodEnd(year, month, closingDay);
+    m_firstNumber = m_nextNumber = ReadSlipCounter(ctx.YearDatabase, QStringLiteral("Dur"), m_office);
+    m_highestStored = ctx.YearDatabase.scalar(QStringLiteral("SELECT MAX(Dno) FROM Dur WHERE EigCode = ?"), {m_office})
+                          .toInt();
+    m_slip.reserve(5);
+}
+
+SlipGenerator::~SlipGenerator() = default;
+
+bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
+{
+    m_customer = customer;
+    m_slip.clear();
+    Statements &st = *m_st;
+
+    st.hasLines.bindAll({customer.code, m_month, customer.code});
+    const bool hasLines = st.hasLines.step();
+    st.hasLines.reset();
+    if (hasLines)
+        return true;
+
+    for (Slot &slot : m_slots)
+        slot = Slot{};
+    bool first = true;
+    st.contracts.bind(1, customer.code);
+    while (st.contracts.step()) {
+        if (first) {
+            first = false;
+            if (!HasText(st.contracts.column(1))) {
+                st.contracts.reset();
+                return true; // only the placeholder row: no contract
+            }
+        }
+        const int torNo = st.contracts.column(0).toInt();
+        const Value kohaiType = st.contracts.column(4);
+        if (torNo < 1 || torNo > 5 || kohaiType.isNull())
+            continue; // not a screen line, or its pattern does not exist
+        Slot &slot = m_slots[torNo - 1];
+        if (slot.delivers)
+            continue; // the first row of a line number counts
+        const QString productCode = NullToEmpty(st.contracts.column(1));
+        if (st.contracts.column(5).isNull()) {
+            m_warnings << QStringLiteral("customer %1 line %2: product %3 does not exist; the line delivers nothing")
+                              .arg(customer.code).arg(torNo).arg(productCode.trimmed());
+            continue;
+        }
+        slot.delivers = true;
+        slot.taxFlag = st.contracts.column(3).toInt();
+
+        const QString keiyaku = NullToEmpty(st.contracts.column(2));
+        const bool open = NumVal(keiyaku) == 0;
+        slot.start = contractDate(open ? QStringLiteral("19000101") : keiyaku.left(8));
+        slot.end = contractDate(open ? QStringLiteral("99991231") : keiyaku.right(8));
+        if (!slot.start.isValid())
+            slot.start = QDate(1900, 1, 1);
+        if (!slot.end.isValid())
+            slot.end = QDate(9999, 12, 31);
+
+        const QString weekly = NullToEmpty(kohaiType);
+        for (int d = 0; d < 7; ++d)
+            slot.weekly[d] = static_cast<int>(NumVal(weekly.mid(d * 2, 2)));
+
+        slot.productCode = NullToEmpty(st.contracts.column(5));
+        slot.productName = NullToEmpty(st.contracts.column(6));
+        slot.unit = st.contracts.column(7).toInt();
+        if (customer.priceLevel >= 0 && customer.priceLevel <= 5) {
+            slot.unitPrice = WholeYenUnitPrice(st.contracts.column(8 + customer.priceLevel).toCurrency());
+        } else {
+            slot.unitPrice = Currency();
+            m_warnings << QStringLiteral("customer %1 line %2: price level %3 has no price; the line is priced 0")
+                              .arg(customer.code).arg(torNo).arg(customer.priceLevel);
+        }
+    }
+    st.contracts.reset();
+    if (first)
+        return true; // no contract row at all
+
+    const int days = this->days();
+    for (int j = 0; j < days; ++j) {
+        BuildDaySlip(j);
+        if (m_progress.day)
+            m_progress.day(j, days);
+    }
+    if (m_progress.day)
+        m_progress.day(days, days);
+    return false;
+}
+
+void SlipGenerator::BuildDaySlip(int j)
+{
+    m_slip.clear();
+    m_slipDate = m_start.addDays(j);
+    const int weekday = weekdayIndex(m_slipDate);
+    for (const Slot &slot : m_slots) {
+        if (!slot.delivers)
+            continue;
+        const int quantity = slot.weekly[weekday];
+        if (quantity == 0 || m_slipDate < slot.start || m_slipDate > slot.end)
+            continue;
+        Line line;
+        line.productCode = slot.productCode;
+        line.productName = slot.productName;
+        line.unit = slot.unit;
+        line.quantity = quantity;
+        line.unitPrice = slot.unitPrice;
+        line.amount = LineAmount(quantity, slot.unitPrice);
+        line.taxFlag = slot.taxFlag;
+        if (slot.taxFlag == 0 && m_customer.taxNotice == TaxPerLine)
+            line.tax = TaxOnAmount(m_ctx.settings, line.amount, m_customer.fractionUnit, m_customer.rounding);
+        m_slip.push_back(line);
+    }
+    if (!m_slip.empty())
+        WriteSlip();
+}
+
+bool SlipGenerator::slipNumberTaken(int number)
+{
+    if (number > m_highestStored)
+        return false;
+    Statement &q = m_st->slipTaken;
+    q.bindAll({m_office, number});
+    const bool taken = q.step();
+    q.reset();
+    return taken;
+}
+
+void SlipGenerator::WriteSlip()
+{
+    // A number can only be taken already when the counter was lowered outside the program;
+    // the slip then takes the next free one instead of failing the run.
+    int number = m_nextNumber;
+    while (slipNumberTaken(number))
+        ++number;
+
+    Statements &st = *m_st;
+    st.insertHeader.bindAll({number, m_office, m_slipDate, m_customer.code, m_customer.staff});
+    st.insertHeader.run();
+    st.insertHeader.reset();
+
+    int eda = 0;
+    for (const Line &line : m_slip) {
+        if (line.productCode.isEmpty())
+            continue;
+        st.insertLine.bindAll({number, ++eda, m_office, m_month, m_slipDate, m_customer.code,
+                               ProductCodeKey(line.productCode), noSize, EmptyToSpace(line.productName), line.unit,
+                               line.quantity, line.unitPrice, line.amount, line.taxFlag, line.tax});
+        st.insertLine.run();
+        st.insertLine.reset();
+        ++m_lines;
+    }
+    ++m_slips;
+    m_nextNumber = number + 1;
+}
+
+void SlipGenerator::finish()
+{
+    RaiseSlipCounter(m_ctx.YearDatabase, QStringLiteral("Dur"), m_office, m_nextNumber);
+}
+
+QString CheckGenerationRequest(Context &ctx, const GenerationRequest &request)
+{
+    const QString reason = checkMonthAndDay(ctx, request);
+    if (!reason.isEmpty())
+        return reason;
+    if (request.customer < 0)
+        return QStringLiteral("the customer code cannot be negative");
+    if (request.customer != 0
+        && ctx.YearDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Code = ?"), {request.customer}).toInt()
+               == 0)
+        return QStringLiteral("customer %1 does not exist").arg(request.customer);
+    return QString();
+}
+
+GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, const GenerationProgress &progress)
+{
+    const QString reason = checkMonthAndDay(ctx, request);
+    if (!reason.isEmpty())
+        throw std::invalid_argument(reason.toStdString());
+    Database &db = ctx.YearDatabase;
+    Transaction tx(db);
+    GenerationResult result;
+    SlipGenerator generator(ctx, request.month, request.closingDay, progress);
+    result.periodStart = generator.periodStart();
+    result.periodEnd = generator.periodEnd();
+
+    auto generate = [&](const SlipGenerator::Customer &c) {
+        if (progress.customer)
+            progress.customer(c.code, c.name);
+        if (generator.GenerateCustomerMonth(c))
+            ++result.customersPassedOver;
+        else
+            ++result.customersGenerated;
+    };
+
+    if (request.customer == 0) {
+        result.customersSelected
+            = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Sime = ? AND TbnCode = 1"), {request.closingDay})
+                  .toInt();
+        if (result.customersSelected == 0) {
+            result.firstSlipNumber = result.nextSlipNumber = generator.firstSlipNumber();
+            return result; // nobody in the group: no slips and no ledger run
+        }
+        Statement customers(db, customerColumns + QStringLiteral("WHERE Sime = ? AND TbnCode = 1 ORDER BY Code"));
+        customers.bind(1, request.closingDay);
+        int done = 0;
+        if (progress.progress)
+            progress.progress(0, result.customersSelected);
+        while (customers.step()) {
+            generate(readCustomer(customers));
+            if (progress.progress)
+                progress.progress(++done, result.customersSelected);
+        }
+    } else {
+        Statement one(db, customerColumns + QStringLiteral("WHERE Code = ?"));
+        one.bind(1, request.customer);
+        if (one.step()) {
+            result.customersSelected = 1;
+            const SlipGenerator::Customer c = readCustomer(one);
+            one.reset();
+            generate(c);
+            if (progress.progress)
+                progress.progress(1, 1);
+        } else {
+            result.customerFound = false;
+        }
+    }
+
+    generator.finish();
+    result.slips = generator.slips();
+    result.lines = generator.lines();
+    result.firstSlipNumber = generator.firstSlipNumber();
+    result.nextSlipNumber = generator.nextSlipNumber();
+    result.warnings = generator.warnings();
+
+    result.ledger = RemakeThi(ctx, QStringLiteral("Dud"), -1, progress.ledger);
+    result.ledgerRunDone = true;
+    tx.commit();
+    return result;
+}
+
+GenerationDefaults DefaultGenerationMonth(const QDate &today, const OperatingSettings &settings)
+{
+    GenerationDefaults d;
+    d.month = today.day() < settings.ClosingDay ? today.month() : today.month() % 12 + 1;
+    d.yearField = DigitsOnlyStrict(FiscalYearCaption(settings)).toInt();
+    if (d.month < settings.FiscalStartMonth)
+        ++d.yearField;
+    return d;
+}
+
+bool GenerationMonthInFiscalYear(int yearField, int month, const OperatingSettings &settings)
+{
+    // The year field shows the fiscal year in the screen's style; the difference between
+    // the shown and the western fiscal year turns it back into a western year.
+    const int shownFiscalYear = DigitsOnlyStrict(FiscalYearCaption(settings)).toInt();
+    const int westernYear = yearField + (settings.FiscalYear - shownFiscalYear);
+    const int key = westernYear * 100 + month;
+    return key >= settings.PeriodStart && key <= settings.PeriodEnd;
+}

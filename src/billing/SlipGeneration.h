@@ -1,0 +1,173 @@
+#pragma once
+
+#include "billing/LedgerRun.h"
+#include "framework/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct Context;
+struct OperatingSettings;
+
+// Monthly delivery slip generation ("伝票作成"): the standing delivery contracts of a
+// closing-day group (or of one customer) become one sales slip per customer and delivery
+// day of the billing month, numbered from the office's counter Eig.DurNo. A customer that
+// already has a slip line in the month is passed over whole: the run only ever adds slips.
+// The new lines carry ThiFlag true and the ledger run posts them at the end.
+
+struct GenerationRequest
+{
+    int month = 0;      // billing month 1..12 (the lines' Getudo)
+    int closingDay = 0; // 1..31 (31: the calendar month)
+    int customer = 0;   // 0: every customer of class 1 with this closing day
+};
+
+// What the screen (or rondo-batch) follows while a run works. Any callback may be empty;
+// one that throws aborts the run, which then rolls back completely.
+struct GenerationProgress
+{
+    std::function<void(int code, const QString &name)> customer; // the customer in work
+    std::function<void(int done, int total)> progress;           // customers done of the run's total
+    std::function<void(int day, int days)> day;                  // day of the period in work, from 0
+    LedgerRunProgress ledger;                                    // the ledger run at the end
+};
+
+struct GenerationResult
+{
+    QDate periodStart;
+    QDate periodEnd;
+    bool customerFound = true;   // false when a single customer code does not exist
+    int customersSelected = 0;
+    int customersGenerated = 0;
+    int customersPassedOver = 0; // lines already in the month, or no contract lines
+    int slips = 0;
+    int lines = 0;
+    int firstSlipNumber = 0;     // the counter before the run
+    int nextSlipNumber = 0;      // the counter after it
+    bool ledgerRunDone = false;
+    LedgerRunResult ledger;
+    QStringList warnings;        // contract lines that could not be priced (missing product, unknown level)
+};
+
+// A one-line reason why the request cannot run, or "" when it can: month outside 1..12,
+// closing day outside 1..31, a single customer that does not exist, a sales office without
+// its row in Eig.
+QString CheckGenerationRequest(Context &ctx, const GenerationRequest &request);
+
+// The run: generates the slips and then runs the ledger run, all in one transaction, so
+// that after a failure the store is as before and a new run gives exactly one clean run's
+// result. For all customers without any customer of the group nothing is done (no ledger
+// run); a single customer that does not exist generates nothing but the ledger run still
+// runs. Throws std::invalid_argument (nothing changed) for a month, closing day or office
+// that CheckGenerationRequest refuses other than an unknown customer; StoreError on a store
+// failure.
+GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, const GenerationProgress &progress = {});
+
+// The month the generation screen proposes: today's month while today is before the closing
+// day, else the next month; yearField is the fiscal year as the screen shows it (the era
+// year with EraDisplay 1), one higher when the proposed month comes before the fiscal start.
+struct GenerationDefaults
+{
+    int yearField = 0;
+    int month = 0;
+};
+GenerationDefaults DefaultGenerationMonth(const QDate &today, const OperatingSettings &settings);
+
+// The screen's range test when the month field is left: yearField × 100 + month must lie
+// from PeriodStart to PeriodEnd (yyyymm), the year field read in the year style it is shown in.
+bool GenerationMonthInFiscalYear(int yearField, int month, const OperatingSettings &settings);
+
+// The generation of one billing month for the customers it is given, with its prepared
+// statements kept for the whole run. It writes into the caller's transaction; GenerateSlips
+// is the run that wraps it.
+class SlipGenerator
+{
+public:
+    struct Customer
+    {
+        int code = 0;
+        QString name;
+        int priceLevel = 0;   // RCode
+        int taxNotice = 0;    // Zeituuchi
+        int fractionUnit = 0; // HsuType
+        int rounding = 0;     // Hsu
+        int staff = 0;        // TanCode
+    };
+
+    SlipGenerator(Context &ctx, int month, int closingDay, const GenerationProgress &progress = {});
+    ~SlipGenerator();
+
+    QDate periodStart() const { return m_start; }
+    QDate periodEnd() const { return m_end; }
+    int days() const { return static_cast<int>(m_start.daysTo(m_end)) + 1; }
+
+    // One customer's month. Returns true when the customer was passed over: it already has a
+    // slip line in the month (any office), or it has no contract line (or only the
+    // placeholder row).
+    bool GenerateCustomerMonth(const Customer &customer);
+    // The slip of day j of the period (0 = its first day) for the current customer, written
+    // when at least one contract line delivers that day.
+    void BuildDaySlip(int j);
+    // Stores the slip under construction under the next free number.
+    void WriteSlip();
+
+    // Raises Eig.DurNo to the next free number; call once at the end of the run.
+    void finish();
+
+    int slips() const { return m_slips; }
+    int lines() const { return m_lines; }
+    int firstSlipNumber() const { return m_firstNumber; }
+    int nextSlipNumber() const { return m_nextNumber; }
+    const QStringList &warnings() const { return m_warnings; }
+
+private:
+    struct Slot
+    {
+        bool delivers = false;
+        int taxFlag = 0;
+        QDate start;
+        QDate end;
+        std::array<int, 7> weekly{}; // Sunday first
+        QString productCode;
+        QString productName;
+        int unit = 0;
+        Currency unitPrice;
+    };
+    struct Line
+    {
+        QString productCode;
+        QString productName;
+        int unit = 0;
+        int quantity = 0;
+        Currency unitPrice;
+        Currency amount;
+        int taxFlag = 0;
+        Currency tax;
+    };
+    struct Statements;
+
+    bool slipNumberTaken(int number);
+
+    Context &m_ctx;
+    GenerationProgress m_progress;
+    int m_month;
+    int m_office;
+    QDate m_start;
+    QDate m_end;
+    int m_firstNumber = 0;
+    int m_nextNumber = 0;
+    int m_highestStored = 0;
+    int m_slips = 0;
+    int m_lines = 0;
+    Customer m_customer;
+    std::array<Slot, 5> m_slots;
+    std::vector<Line> m_slip;
+    QDate m_slipDate;
+    QStringList m_warnings;
+    std::unique_ptr<Statements> m_st;
+};
