@@ -1,0 +1,38 @@
+#pragma once
+
+class QWidget;
+struct OperatingSettings;
+
+// The windows are designed in twips, as the office's forms always were: 1440 twips to the
+// inch, so 15 twips make one pixel at 96 dpi. Every screen places its controls with
+// placeTwips; ScaleForm then enlarges the whole window by the screen scale of the settings.
+
+constexpr int TwipsPerPixel = 15;
+
+// Twips to pixels, rounded to the nearest pixel (3495 -> 233).
+int twipsToPx(int twips);
+
+// Places a control (or sizes a window) at a design position in twips. The twips are kept on
+// the widget (property "twipsRect"), so scaling works from the design values and does not
+// add up pixel rounding.
+void placeTwips(QWidget *widget, int left, int top, int width, int height);
+
+// Scales a window and its controls once, then centres it (CenterForm):
+//  - a scale of 0 counts as 1; a minimised window is restored;
+//  - a window whose title already begins with a blank was scaled before and is left as it
+//    is; otherwise the title gains one leading blank (the mark);
+//  - every control's position and size are multiplied by the scale, except that a combo box
+//    keeps its height and has its font multiplied instead; text boxes, labels and buttons
+//    have their font size multiplied too; line frames (QFrame HLine/VLine) are scaled like
+//    any other control;
+//  - the window's own size is multiplied by the scale.
+// Controls are the widgets of the window and of its plain containers (group boxes, frames,
+// bare QWidget panels); the inner parts of compound widgets (a combo box's edit, a grid's
+// scroll bars) follow their owner. A control placed by a layout keeps what the layout gives
+// it; only its font is scaled.
+void ScaleForm(QWidget *window, double scale);
+void ScaleForm(QWidget *window, const OperatingSettings &settings);
+
+// Puts the window in the middle of its screen and takes every command button, check box and
+// scroll bar out of the Tab order. They keep Qt::ClickFocus, so a mouse click still works.
+void CenterForm(QWidget *window);
