@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+struct Context;
+class QTextStream;
+
+// What the billing commands of rondo-batch share: the store opened with its operating
+// settings, and progress lines for long runs.
+
+// Opens the office folder's year store and reads the operating settings as start-up does.
+// A folder without a store throws StoreError with a one-line reason.
+void OpenBillingStore(Context &ctx, const QString &dataDir);
+
+// Prints "  <what> done/total" each time another tenth of the total is done (and at the end),
+// so a long run shows it is moving without flooding the output.
+class ProgressLines
+{
+public:
+    ProgressLines(QTextStream &out, QString what);
+    void operator()(int done, int total);
+    std::function<void(int, int)> callback();
+
+private:
+    QTextStream &m_out;
+    QString m_what;
+    int m_lastTenth = -1;
+};
+
+// Runs a command body and turns a failure of the core (a refused argument, a broken
+// invariant) into a one-line reason and exit code 1; store errors and usage errors go on
+// to rondo-batch's own handling.
+int RunBillingCommand(QTextStream &err, const std::function<int()> &body);
