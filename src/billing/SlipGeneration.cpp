@@ -160,6 +160,8 @@ bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
         slot.productCode = NullToEmpty(st.contracts.column(5));
         slot.productName = NullToEmpty(st.contracts.column(6));
         slot.unit = st.contracts.column(7).toInt();
+        slot.storedCode = ProductCodeKey(slot.productCode);
+        slot.storedName = EmptyToSpace(slot.productName);
         if (customer.priceLevel >= 0 && customer.priceLevel <= 5) {
             slot.unitPrice = WholeYenUnitPrice(st.contracts.column(8 + customer.priceLevel).toCurrency());
         } else {
@@ -195,6 +197,7 @@ void SlipGenerator::BuildDaySlip(int j)
         if (quantity == 0 || m_slipDate < slot.start || m_slipDate > slot.end)
             continue;
         Line line;
+        line.slot = &slot;
         line.productCode = slot.productCode;
         line.productName = slot.productName;
         line.unit = slot.unit;
@@ -230,7 +233,8 @@ void SlipGenerator::WriteSlip()
         ++number;
 
     Statements &st = *m_st;
-    st.insertHeader.bindAll({number, m_office, m_slipDate, m_customer.code, m_customer.staff});
+    m_slipDateValue = Value(m_slipDate);
+    st.insertHeader.bindAll({number, m_office, m_slipDateValue, m_customer.code, m_customer.staff});
     st.insertHeader.run();
     st.insertHeader.reset();
 
@@ -238,9 +242,10 @@ void SlipGenerator::WriteSlip()
     for (const Line &line : m_slip) {
         if (line.productCode.isEmpty())
             continue;
-        st.insertLine.bindAll({number, ++eda, m_office, m_month, m_slipDate, m_customer.code,
-                               ProductCodeKey(line.productCode), noSize, EmptyToSpace(line.productName), line.unit,
-                               line.quantity, line.unitPrice, line.amount, line.taxFlag, line.tax});
+        const Value code = line.slot ? line.slot->storedCode : Value(ProductCodeKey(line.productCode));
+        const Value name = line.slot ? line.slot->storedName : Value(EmptyToSpace(line.productName));
+        st.insertLine.bindAll({number, ++eda, m_office, m_month, m_slipDateValue, m_customer.code, code, noSize, name,
+                               line.unit, line.quantity, line.unitPrice, line.amount, line.taxFlag, line.tax});
         st.insertLine.run();
         st.insertLine.reset();
         ++m_lines;

@@ -2,6 +2,7 @@
 
 #include "billing/LedgerRun.h"
 #include "framework/Currency.h"
+#include "store/Value.h"
 
 #include <QDate>
 #include <QString>
@@ -137,9 +138,12 @@ private:
         QString productName;
         int unit = 0;
         Currency unitPrice;
+        Value storedCode; // the product code and name as the line stores them
+        Value storedName;
     };
     struct Line
     {
+        const Slot *slot = nullptr;
         QString productCode;
         QString productName;
         int unit = 0;
@@ -168,6 +172,7 @@ private:
     std::array<Slot, 5> m_slots;
     std::vector<Line> m_slip;
     QDate m_slipDate;
+    Value m_slipDateValue;
     QStringList m_warnings;
     std::unique_ptr<Statements> m_st;
 };
