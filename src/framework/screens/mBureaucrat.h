@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+struct Context;
 class EntryScreen;
 class Recordset;
 class QComboBox;
@@ -38,6 +39,8 @@ public:
     virtual QScrollBar *Bar() const = 0;   // record browser; may be nullptr
 
     // --- record operations ----------------------------------------------------------------
+    // The run's context: makeCBox reads its year database, the alerts use its settings.
+    virtual Context &context() = 0;
     // The screen's table in Code order; needed when the controller handles the code
     // (aOption true), else may stay nullptr.
     virtual Recordset *myrs() { return nullptr; }
@@ -55,8 +58,8 @@ public:
     // --- the screen's own keys and events, called before / after the controller's ----------
     // A key in a field before the controller sees it (Tab already turned into Return or Up).
     // Set KeyCode to 0 to swallow the key, or change it (F6 with a picked code -> Qt::Key_Return).
-    virtual void eboxKeyDown(int Index, int &KeyCode, int Shift) { (void)Index; (void)KeyCode; (void)Shift; }
-    virtual void cboxKeyDown(int Index, int &KeyCode, int Shift) { (void)Index; (void)KeyCode; (void)Shift; }
+    virtual void eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift) { (void)Index; (void)KeyCode; (void)Shift; }
+    virtual void cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift) { (void)Index; (void)KeyCode; (void)Shift; }
     // A text field lost the focus; the controller has already cut it to its width.
     virtual void eboxLostFocus(int Index) { (void)Index; }
 
@@ -104,10 +107,10 @@ public:
     // events themselves). The key handlers return true when they used (swallowed) the key.
     void eboxGotFocus(int Index);
     void cboxGotFocus(int Index);
-    bool eboxKeyDown(int Index, int KeyCode, int Shift);
-    bool cboxKeyDown(int Index, int KeyCode, int Shift);
+    bool eboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
+    bool cboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
     // The confirmation box: Return saves then clears, Up goes back to the last field.
-    bool RecFieldKeyDown(int KeyCode, int Shift);
+    bool RecFieldKeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
 
     // "CLEAR", "CLOSE", "REGISTER" or "DELETE". Returns false when "REGISTER" did not save.
     bool Action(const QString &str);
