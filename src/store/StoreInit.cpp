@@ -15,6 +15,12 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 const int kDateStyleWestern = 2;   // DateStyleList: 1 和暦, 2 西暦
@@ -23,6 +29,21 @@ const int kFractionUnitYen = 1;    // FractionUnitList: 1 円未満
 const int kRoundingCutOff = 1;     // RoundingList: 1 切り捨て
 const int kTaxRatePercent = 10;
 const int kCompanyRates[5] = {100, 95, 90, 85, 80};
+
+// Flushes a closed file to the disk before it is moved into place.
+void syncToDisk(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw StoreError(SQLITE_IOERR, path, u"cannot flush the new database: "_qs + f.errorString());
+#ifdef Q_OS_WIN
+    const int rc = _commit(f.handle());
+#else
+    const int rc = ::fsync(f.handle());
+#endif
+    if (rc != 0)
+        throw StoreError(SQLITE_IOERR_FSYNC, path, u"cannot flush the new database to the disk"_qs);
+}
 
 } // namespace
 
@@ -86,6 +107,9 @@ QString StoreInit::create(const QString &dataDir, const NewStoreOptions &o)
         {
             Database db;
             db.open(workPath, Database::OpenMode::CreateIfMissing);
+            // The work file is thrown away when anything fails, so it is built without a
+            // journal and synced once at the end.
+            db.executeScript(u"PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"_qs);
             Transaction tx(db);
             Schema::create(db);
             writeInitialRows(db, o);
@@ -93,6 +117,7 @@ QString StoreInit::create(const QString &dataDir, const NewStoreOptions &o)
                 DemoData::fill(db, o);
             tx.commit();
         }
+        syncToDisk(workPath);
         if (QFileInfo::exists(finalPath))
             throw StoreError(SQLITE_CANTOPEN, finalPath, u"a year store appeared meanwhile; init never overwrites it"_qs);
         if (!QFile::rename(workPath, finalPath))

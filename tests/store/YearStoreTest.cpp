@@ -1,5 +1,6 @@
 #include "store/Schema.h"
 #include "store/StoreError.h"
+#include "store/Transaction.h"
 #include "store/YearStore.h"
 #include "support/TempStore.h"
 
@@ -154,9 +155,11 @@ TEST_P(Compaction, KeepsTheOldFileAsBakAndTheRowsInTheNewOne)
     {
         Database db;
         db.open(dbPath);
+        Transaction tx(db);
         for (int i = 2; i < 300; ++i)
             db.execute(u"INSERT INTO Tor (Code, Namae) VALUES (?, ?)"_qs, {i, QString(200, u'x')});
         db.execute(u"DELETE FROM Tor WHERE Code > 1"_qs); // free pages for the compaction
+        tx.commit();
     }
     // Left-overs of an earlier run.
     writeFile(folder + u"/MASTERN.MDB"_qs, "half a copy");

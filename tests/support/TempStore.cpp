@@ -27,5 +27,8 @@ TempStore::TempStore(const NewStoreOptions &options)
     ctx.dataDir = m_dir.path();
     m_databasePath = StoreInit::create(ctx.dataDir, options);
     OpenYearDatabase(ctx);
+    // A throw-away store needs no flush to the disk on every commit; this keeps tests
+    // quick on a busy machine and changes nothing else.
+    ctx.YearDatabase.executeScript(u"PRAGMA synchronous=OFF;"_qs);
     StoreInit::applySettings(ctx.settings, options);
 }

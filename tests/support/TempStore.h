@@ -11,7 +11,7 @@
 // (fiscal year 2010 from April, closing day 31, tax 10 % per invoice), office 1 "本社",
 // class 1 "通常" and the list-paper settings. ctx.YearDatabase is open on it and
 // ctx.settings hold what start-up would read from those rows. The folder is removed when
-// the TempStore goes.
+// the TempStore goes. Commits are not flushed to the disk (synchronous=OFF), for speed.
 //
 //   TempStore store;                 // or TempStore store(options) for another year / demo
 //   Database &db = store.db();
