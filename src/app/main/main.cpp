@@ -1,7 +1,29 @@
+#include "app/screens/StartUp.h"
+#include "framework/Context.h"
+#include "reports/ReportFonts.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QLockFile>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(u"rondo"_qs);
+
+    // One instance per machine: a second start ends at once.
+    QLockFile lock(QDir::temp().filePath(u"rondo-instance.lock"_qs));
+    if (!lock.tryLock(0))
+        return 0;
+
+    InstallReportFontSubstitutes();
+
+    Context ctx;
+    ctx.dataDir = QDir::currentPath();
+    std::unique_ptr<MainSession> session = StartUp(ctx);
+    if (!session)
+        return 0;
+    QObject::connect(session->menu.get(), &Menu_frm::programEnded, &app, &QApplication::quit, Qt::QueuedConnection);
+    session->menu->show();
+    return app.exec();
 }

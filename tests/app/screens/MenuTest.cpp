@@ -1,0 +1,96 @@
+#include "app/screens/Menu_frm.h"
+#include "app/screens/ScreenCatalog.h"
+#include "framework/screens/Confirm_frm.h"
+#include "support/TempStore.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the next two-choice question: Down selects the second answer ("いいえ").
+void answerNextQuestion(bool yes)
+{
+    QTimer::singleShot(0, [yes] {
+        QWidget *w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        if (!yes)
+            QTest::keyClick(w, Qt::Key_Down);
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+TEST(Menu, escapeAnsweredNoLeavesTheMenuOpenAndTheStoreUntouched)
+{
+    TempStore store;
+    ScreenCatalog catalog;
+    int afterWorkRuns = 0;
+    catalog.ledgerAfterWork = [&](QWidget *) { ++afterWorkRuns; };
+    Menu_frm menu(store.ctx, catalog);
+    QSignalSpy ended(&menu, &Menu_frm::programEnded);
+    menu.show();
+
+    answerNextQuestion(false);
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(store.db().isOpen());
+    EXPECT_EQ(afterWorkRuns, 0);
+    EXPECT_EQ(ended.count(), 0);
+
+    answerNextQuestion(true);
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    EXPECT_EQ(afterWorkRuns, 1);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(store.db().isOpen());
+}
+
+TEST(Menu, spaceOnAFocusedButtonCyclesTheOfficeInsteadOfPressingIt)
+{
+    TempStore store;
+    store.db().execute(u"INSERT INTO Eig (Code, Namae) VALUES (2, '北')"_qs);
+    ScreenCatalog catalog;
+    int opened = 0;
+    catalog.actions.insert(u"地区"_qs, [&](QWidget *) { ++opened; });
+    Menu_frm menu(store.ctx, catalog);
+    menu.show();
+    QTest::keyClick(menu.Command(0), Qt::Key_Space);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(store.ctx.settings.SalesOfficeCode, 2);
+    QTest::mouseClick(menu.Command(0), Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(store.ctx.settings.CurrentTable, u"Cku"_qs);
+}
+
+TEST(Menu, commandsWithoutAScreenAreDisabledAndTheHiddenOneDoesNothing)
+{
+    TempStore store;
+    ScreenCatalog catalog;
+    Menu_frm menu(store.ctx, catalog);
+    EXPECT_FALSE(menu.Command(3)->isEnabled());
+    EXPECT_TRUE(menu.Command(22)->isHidden());
+    menu.RunMenuCommand(QString());   // index 22 passes no name
+    menu.RunMenuCommand(u"商品"_qs);   // not built: nothing opens, nothing fails
+    EXPECT_TRUE(store.db().isOpen());
+    EXPECT_EQ(menu.Command(24)->text(), u"請求台帳"_qs);
+}
+
+TEST(Menu, titleAndTargetYearFollowTheCompanyRecord)
+{
+    TempStore store;
+    store.db().execute(u"UPDATE Com SET Kaisya = 'みるく舎'"_qs);
+    store.ctx.settings.EraDisplay = 1;
+    const ScreenCatalog catalog;
+    Menu_frm eraMenu(store.ctx, catalog);
+    EXPECT_EQ(eraMenu.Title(0)->text(), u"みるく舎 業務メニュー"_qs);
+    EXPECT_EQ(eraMenu.nendo()->text(), u"22"_qs);
+    store.ctx.settings.EraDisplay = 0;
+    Menu_frm westernMenu(store.ctx, catalog);
+    EXPECT_EQ(westernMenu.nendo()->text(), u"2010"_qs);
+}
