@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPrinterInfo>
+#include <QString>
+#include <functional>
+#include <memory>
+
+struct OperatingSettings;
+class PB;
+class QWidget;
+class ReportTarget;
+
+// Where a report goes: the preview when PreviewMode is on, otherwise the printer. With no
+// printer installed the operator is told so and chooses the preview or a PDF file instead
+// (or nothing); printing never fails silently.
+//
+//   auto output = ReportOutput::open(context.settings, this, u"商品別売上集計"_qs);
+//   if (!output) return;                     // the operator chose nothing
+//   engine.setReportTarget(&output->target());
+//   ... one or more engine.RunReport() ...
+//   output->finish();                        // ends the document; a failure is shown
+class ReportOutput
+{
+public:
+    enum class Kind { Preview, Printer, PdfFile };
+    enum class NoPrinterChoice { Preview, PdfFile, Cancel };
+
+    // What open() asks the system and the operator; tests replace them.
+    struct Prompts
+    {
+        std::function<QList<QPrinterInfo>()> printers;            // the installed printers
+        std::function<NoPrinterChoice(QWidget *)> askNoPrinter;   // the message with the choices
+        std::function<QString(QWidget *, const QString &)> askPdfPath;   // "" when cancelled
+    };
+    static Prompts systemPrompts();
+
+    ~ReportOutput();
+
+    // Nothing when the operator cancelled. The title names the print job and the PDF file.
+    static std::unique_ptr<ReportOutput> open(const OperatingSettings &settings, QWidget *parent,
+                                              const QString &title);
+    static std::unique_ptr<ReportOutput> open(const OperatingSettings &settings, QWidget *parent,
+                                              const QString &title, const Prompts &prompts);
+
+    Kind kind() const { return m_kind; }
+    ReportTarget &target() { return *m_target; }
+    // The file a PdfFile output writes.
+    const QString &pdfPath() const { return m_pdfPath; }
+
+    // Ends the document. On failure the reason is shown in a message (and returned false).
+    bool finish();
+
+    // The texts of the no-printer message.
+    static QString noPrinterMessage();
+
+private:
+    ReportOutput(Kind kind, std::unique_ptr<ReportTarget> target, QWidget *parent);
+
+    Kind m_kind;
+    std::unique_ptr<ReportTarget> m_target;
+    QWidget *m_parent;
+    QString m_pdfPath;
+    bool m_finished = false;
+};
+
+// A report run whole onto the output the settings and the operator choose: opens the output,
+// runs the engine once and finishes. False when nothing was output (cancelled or failed).
+bool RunReportToOutput(PB &engine, const OperatingSettings &settings, QWidget *parent, const QString &title);
+bool RunReportToOutput(PB &engine, const OperatingSettings &settings, QWidget *parent, const QString &title,
+                       const ReportOutput::Prompts &prompts);
