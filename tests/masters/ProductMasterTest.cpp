@@ -1,0 +1,77 @@
+#include "masters/ProductMaster.h"
+
+#include "billing/TaxRules.h"
+#include "support/TempStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProductMaster, completesTheJanCheckDigitInPlaceOfTheStar)
+{
+    const struct { const char16_t *typed; const char16_t *code; } cases[] = {
+        {u"490123456789*", u"4901234567894"},
+        {u"978000000000*", u"9780000000002"},   // 9 + 3 × 7 + 8 = 38 -> 2
+        {u"  490123456789*  ", u"4901234567894"}, // trimmed first
+        {u"4901234567894", u"4901234567894"},   // a full code stays
+        {u"49012345678*", u"49012345678*"},     // twelve characters: no completion
+        {u"ABCDEFGHIJKL*", u"ABCDEFGHIJKL*"},   // no digits to compute from
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CompleteJanCode(QString::fromUtf16(c.typed)), QString::fromUtf16(c.code))
+            << QString::fromUtf16(c.typed).toStdString();
+}
+
+TEST(ProductMaster, storeCodeIsThePaddedKeyOfTheTrimmedText)
+{
+    EXPECT_EQ(ProductStoreCode(u"123"_qs), u"0000000000123"_qs);
+    EXPECT_EQ(ProductStoreCode(u" 123 "_qs), u"0000000000123"_qs);
+    EXPECT_EQ(ProductStoreCode(u"AB-1"_qs), u"AB-1"_qs);
+}
+
+TEST(ProductMaster, priceProposalAndTheUnitPricesASlipTakesFromIt)
+{
+    const std::optional<Currency> price = ProposeLevelPrice(u"      150.00"_qs, u"85.5"_qs);
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->toString(), u"128.25"_qs);
+    // What a generated slip line then takes as its unit price: the nearest whole yen, an
+    // exact half to the even neighbour.
+    EXPECT_EQ(WholeYenUnitPrice(*price).toString(), u"128"_qs);
+    EXPECT_EQ(WholeYenUnitPrice(*Currency::parse(u"128.5"_qs)).toString(), u"128"_qs);
+    EXPECT_EQ(WholeYenUnitPrice(*Currency::parse(u"129.5"_qs)).toString(), u"130"_qs);
+
+    EXPECT_EQ(ProposeLevelPrice(u"1,000.00"_qs, QString())->toString(), u"0"_qs);
+    // A product beyond what money holds is refused, not wrapped.
+    EXPECT_FALSE(ProposeLevelPrice(u"900000000000000"_qs, u"900000000"_qs));
+}
+
+class ProductDelete : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db.execute(u"INSERT INTO Hin (Code, Namae) VALUES ('0000000000123', '牛乳')"_qs);
+        db.execute(u"INSERT INTO Hin (Code, Namae) VALUES ('0000000000124', 'ヨーグルト')"_qs);
+    }
+    TempStore store;
+    Database &db = store.db();
+};
+
+TEST_F(ProductDelete, refusedWhileASlipLineUsesTheProduct)
+{
+    db.execute(u"INSERT INTO Dud (Dno, Eda, EigCode, HinCode) VALUES (1, 1, 1, '0000000000123')"_qs);
+    EXPECT_TRUE(ProductOnSlips(db, u"0000000000123"_qs));
+    EXPECT_EQ(DeleteProduct(db, u"0000000000123"_qs), ProductDeleteResult::UsedOnSlips);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Hin WHERE Code = '0000000000123'"_qs).toInt(), 1);
+}
+
+TEST_F(ProductDelete, contractLinesDoNotProtectAProduct)
+{
+    db.execute(u"INSERT INTO PatTor (TorCode, TorNo, HinCode) VALUES (1, 1, '0000000000124')"_qs);
+    EXPECT_FALSE(ProductOnSlips(db, u"0000000000124"_qs));
+    EXPECT_EQ(DeleteProduct(db, u"0000000000124"_qs), ProductDeleteResult::Deleted);
+    EXPECT_TRUE(db.scalar(u"SELECT 1 FROM Hin WHERE Code = '0000000000124'"_qs).isNull());
+    EXPECT_EQ(DeleteProduct(db, u"0000000000124"_qs), ProductDeleteResult::NotFound);
+}
+
+} // namespace
