@@ -1,0 +1,52 @@
+#include "masters/CompanyMaster.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FiscalCase
+{
+    const char16_t *start;
+    int closingDay;
+    FiscalStartCheck::Status status;
+    int startMonth;
+    const char16_t *end;
+    int endMonth;
+};
+
+TEST(CompanyMaster, checkFiscalStart)
+{
+    using S = FiscalStartCheck;
+    const FiscalCase cases[] = {
+        {u"20100401", 20, S::Ok, 4, u"20110331", 3},
+        {u"20100421", 20, S::Ok, 5, u"20110420", 4},  // the 21st lies after the closing day
+        {u"20100101", 31, S::Ok, 1, u"20101231", 12},
+        {u"20101201", 0, S::Ok, 1, u"20111130", 11},  // every day lies after a closing day of 0
+        {u"20101220", 20, S::Ok, 12, u"20111219", 12}, // on the closing day itself: that month
+        {u" 20100401 ", 31, S::Ok, 4, u"20110331", 3},
+        {u"20110401", 31, S::OtherYear, 0, u"", 0},    // well formed, but another year
+        {u"20101301", 31, S::Malformed, 0, u"", 0},
+        {u"20100400", 31, S::Malformed, 0, u"", 0},
+        {u"20100231", 31, S::Malformed, 0, u"", 0},    // a day the month does not have
+        {u"2010041", 31, S::Malformed, 0, u"", 0},
+        {u"2010O401", 31, S::Malformed, 0, u"", 0},
+        {u"", 31, S::Malformed, 0, u"", 0},
+    };
+    for (const FiscalCase &c : cases) {
+        const QString start = QString::fromUtf16(c.start);
+        const FiscalStartCheck check = CheckFiscalStart(start, 2010, c.closingDay);
+        EXPECT_EQ(check.status, c.status) << start.toStdString();
+        EXPECT_EQ(check.startMonth, c.startMonth) << start.toStdString();
+        EXPECT_EQ(check.end, QString::fromUtf16(c.end)) << start.toStdString();
+        EXPECT_EQ(check.endMonth, c.endMonth) << start.toStdString();
+    }
+}
+
+TEST(CompanyMaster, refusalMessages)
+{
+    EXPECT_EQ(CheckFiscalStart(u"20101301"_qs, 2010, 31).message(), u"開始会計期間の年度設定が間違ってます。"_qs);
+    EXPECT_EQ(CheckFiscalStart(u"20110401"_qs, 2010, 31).message(), u"ここで、対象年度は変更できません。"_qs);
+    EXPECT_EQ(CheckFiscalStart(u"20100401"_qs, 2010, 31).message(), QString());
+}
+
+} // namespace
