@@ -28,15 +28,19 @@ void ReportTarget::setPageSize(int widthTwips, int heightTwips)
 
 void ReportTarget::setFontName(const QString &name)
 {
-    if (name != m_fontName)
+    if (name != m_fontName) {
+        m_font.reset();
         m_metrics.reset();
+    }
     m_fontName = name;
 }
 
 void ReportTarget::setFontSize(int points)
 {
-    if (points != m_fontSize)
+    if (points != m_fontSize) {
+        m_font.reset();
         m_metrics.reset();
+    }
     m_fontSize = points;
 }
 
@@ -47,9 +51,11 @@ const QFontMetricsF &ReportTarget::metrics() const
     return *m_metrics;
 }
 
-QFont ReportTarget::currentFont() const
+const QFont &ReportTarget::currentFont() const
 {
-    return ReportFont(m_fontName, m_fontSize);
+    if (!m_font)
+        m_font.emplace(ReportFont(m_fontName, m_fontSize));
+    return *m_font;
 }
 
 int ReportTarget::textWidth(const QString &text) const

@@ -53,7 +53,7 @@ public:
     virtual QString errorString() const { return QString(); }
 
     // The current font, sized in twips (see ReportFont).
-    QFont currentFont() const;
+    const QFont &currentFont() const;
 
 protected:
     int m_pageWidth;
@@ -64,5 +64,6 @@ private:
 
     QString m_fontName;
     int m_fontSize = 10;
+    mutable std::optional<QFont> m_font;
     mutable std::optional<QFontMetricsF> m_metrics;
 };
