@@ -23,6 +23,8 @@ public:
     QString errorString() const override { return m_error; }
 
     int pagesPrinted() const { return m_pages; }
+    // The printer the pages go to (copies, an output file, ...), set before the first page.
+    QPrinter &printer() { return m_printer; }
 
 private:
     bool ensurePage();

@@ -3,6 +3,7 @@
 #include "reports/ReportFonts.h"
 #include "reports/TableRows.h"
 #include "reports/screens/FM.h"
+#include "reports/screens/PrinterTarget.h"
 #include "reports/screens/ReportOutput.h"
 
 #include <QApplication>
@@ -10,7 +11,9 @@
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +203,34 @@ TEST_F(PreviewWindowTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_FALSE(RunReportToOutput(engine, settings, nullptr, u"x"_qs,
                                    noPrinter(ReportOutput::NoPrinterChoice::PdfFile, path)));
     EXPECT_TRUE(warning.contains(path)) << warning.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The printer gets every page as a job of its own. A printer that prints into a file shows
+// it: each job writes the file anew, so the file holds the last page only.
+TEST_F(PreviewWindowTest, PrinterTakesEachPageAsAJobOfItsOwn)
+{
+    PrinterTarget target(QPrinterInfo(), u"商品別売上集計"_qs);
+    const QString path = dir.filePath(u"printed.pdf"_qs);
+    target.printer().setOutputFileName(path);
+    engine.setReportTarget(&target);
+    engine.RunReport();
+    EXPECT_TRUE(target.endDocument()) << target.errorString().toStdString();
+    EXPECT_EQ(target.pagesPrinted(), 3);
+    EXPECT_EQ(target.printer().pageLayout().fullRectPoints().size(), QSize(1032, 804));
+
+    QProcess info;
+    info.start(u"pdfinfo"_qs, {path});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString answer = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(answer.contains(QRegularExpression(u"Pages:\\s+1\\n"_qs))) << answer.toStdString();
+    QProcess text;
+    text.start(u"pdftotext"_qs, {path, u"-"_qs});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(u"ページ 3"_qs));
 }
 
 } // namespace
