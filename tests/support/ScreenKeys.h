@@ -1,0 +1,153 @@
+#pragma once
+
+// Driving real windows from screen tests with key events (header only: the support library
+// itself links no widgets). Japanese text goes in as a key event carrying the text, since
+// QTest::keyClicks asserts on characters outside Latin-1.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace ScreenKeys {
+
+inline QPointer<QWidget> &screenWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+inline void activate(QWidget *window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// Shows the window and waits until it is the active window, so focus changes happen.
+inline void showActive(QWidget *window)
+{
+    screenWindow() = window;
+    window->show();
+    activate(window);
+}
+
+// The offscreen platform has no window manager: when a modal window closes, nothing becomes
+// active again (a desktop would activate the screen). This does it for the window of
+// showActive when no window is active.
+inline void settle()
+{
+    QWidget *window = screenWindow();
+    QWidget *active = QApplication::activeWindow();
+    if ((!active || !active->isVisible() || !QApplication::focusWidget()) && window && window->isVisible())
+        activate(window);
+}
+
+inline QWidget *focused()
+{
+    settle();
+    return QApplication::focusWidget();
+}
+
+// Types the text into the widget that has the focus (or into `target`).
+inline void type(const QString &text, QWidget *target = nullptr)
+{
+    QWidget *w = target ? target : focused();
+    ASSERT_NE(w, nullptr);
+    // A key code other than 0: the entry controller reads a key code of 0 as "swallowed".
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Presses a key in the widget that has the focus (or in `target`).
+inline void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWidget *target = nullptr)
+{
+    QWidget *w = target ? target : focused();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, static_cast<Qt::Key>(key), modifiers);
+}
+
+// Answers the modal windows that open while a test runs, one step per window in the order
+// they open. A step gets the window and must close it (with keys or clicks). A modal window
+// for which no step is left is closed and counted, so the test fails instead of hanging.
+// Answers may nest (a step that opens another modal window answered by an inner
+// ModalAnswers): only the innermost living one acts.
+//
+//     ModalAnswers answers;
+//     answers.then([&](QWidget *w) { text = qobject_cast<Alert_frm *>(w)->Message->text();
+//                                    ScreenKeys::press(Qt::Key_Return, {}, w); });
+//     ScreenKeys::press(Qt::Key_F10);   // opens the alert; the step answers it
+//     EXPECT_TRUE(answers.allUsed());
+class ModalAnswers
+{
+public:
+    ModalAnswers()
+    {
+        stack().push_back(this);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    ~ModalAnswers()
+    {
+        m_timer.stop();
+        std::erase(stack(), this);
+    }
+    ModalAnswers(const ModalAnswers &) = delete;
+    ModalAnswers &operator=(const ModalAnswers &) = delete;
+
+    ModalAnswers &then(std::function<void(QWidget *)> step)
+    {
+        m_steps.push_back(std::move(step));
+        return *this;
+    }
+
+    bool allUsed() const { return m_next == m_steps.size(); }
+    int unexpected() const { return m_unexpected; }
+
+private:
+    static std::vector<ModalAnswers *> &stack()
+    {
+        static std::vector<ModalAnswers *> s;
+        return s;
+    }
+
+    void poll()
+    {
+        if (stack().empty() || stack().back() != this)
+            return;
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || w == m_current)
+            return;
+        m_current = w;
+        if (m_next < m_steps.size()) {
+            auto step = m_steps[m_next++];
+            step(w);
+        } else {
+            ++m_unexpected;
+            ADD_FAILURE() << "unexpected modal window: " << w->metaObject()->className() << " "
+                          << w->windowTitle().toStdString();
+            w->close();
+        }
+        // A step that left its window open would block the test: close it.
+        if (m_current && m_current->isVisible()) {
+            ADD_FAILURE() << "a modal window stayed open: " << m_current->metaObject()->className();
+            m_current->close();
+        }
+    }
+
+    QTimer m_timer;
+    std::vector<std::function<void(QWidget *)>> m_steps;
+    size_t m_next = 0;
+    int m_unexpected = 0;
+    QPointer<QWidget> m_current;
+};
+
+} // namespace ScreenKeys
