@@ -1,0 +1,56 @@
+#pragma once
+
+#include "billing/LedgerRun.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class ScreenServices;
+
+// The ledger run window "台帳処理": an image, the message line `message` (white on blue) and
+// the progress bar `Bar` (groups posted of all groups). It shows what a ledger run is doing
+// while the run works in the event that started it, with the wait cursor; it has no keys
+// and refuses to close while the run works.
+//
+//     AfterWork_frm window(services, parent);
+//     ScaleForm(&window, settings);
+//     window.show();
+//     window.ActionAfterWork(-1);   // runs and closes the window
+class AfterWork_frm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AfterWork_frm(ScreenServices &services, QWidget *parent = nullptr);
+
+    // The ledger run over the slip lines flagged aThiFlag (every caller passes -1), shown in
+    // this window; closes the window when it ends. A store failure (StoreError) passes
+    // through to the caller after the run was rolled back, the cursor restored and the
+    // window closed.
+    LedgerRunResult ActionAfterWork(int aThiFlag = -1);
+
+    // Runs work that holds a ledger run of its own (the month recalculation) the same way:
+    // wait cursor, the run's messages and progress shown here through the callbacks work is
+    // given, the window closed at the end, also when work throws (the exception passes on).
+    void runShown(const std::function<void(const LedgerRunProgress &)> &work);
+
+    bool isRunning() const { return m_running; }
+
+    QLabel *Image = nullptr;
+    QLabel *message = nullptr;
+    QProgressBar *Bar = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ScreenServices &m_services;
+    bool m_running = false;
+};
+
+// The ledger after-work as the main menu runs it (its command and the program's end): shows
+// the window, runs the ledger run over every slip line not yet posted and closes the window.
+// Asks nothing (the menu asks first where it should). A StoreError passes through to the
+// caller, who shows it; the run has then changed nothing.
+void RunAfterWorkWindow(ScreenServices &services, QWidget *parent);
