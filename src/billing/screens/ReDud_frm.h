@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ScreenServices;
+
+// The recalculation window "台帳再集計": the month field ebox(0) ("対象" ... "月度", month key
+// 0 to 12) and two buttons. "売上再集計" rebuilds the month's ledger rows from the slips and
+// shows the ledger run window while it works; "入金削除" deletes the month's payment slips
+// and their receipts. Each asks first; "いいえ" changes nothing.
+//
+// Keys: Return (or Tab) in the month field moves to "売上再集計" when the month is 0 to 12;
+// on a button Down or Up moves to the other button and Return or Space presses it; Esc closes.
+class ReDud_frm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReDud_frm(ScreenServices &services, QWidget *parent = nullptr);
+
+    // The buttons' runs. A month field that does not hold a month key 0..12 is refused with
+    // a message (nothing runs); afterwards the month field is selected for the next entry.
+    void RecalcMonthSales();
+    void DeleteMonthPayments();
+
+    std::array<QLineEdit *, 1> ebox{};
+    std::array<QPushButton *, 2> Command{};
+    std::array<QLabel *, 2> Hint{};
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The month key in the field, or nothing after telling the operator why not.
+    std::optional<int> monthOrComplain();
+    void backToMonth();
+
+    ScreenServices &m_services;
+    bool m_running = false;
+};
