@@ -1,0 +1,447 @@
+#include "billing/screens/RondoDur_frm.h"
+
+#include "billing/SlipGeneration.h"
+#include "billing/screens/FieldNumbers.h"
+#include "billing/screens/LongRun.h"
+#include "framework/Calendar.h"
+#include "framework/Context.h"
+#include "framework/Era.h"
+#include "framework/Keys.h"
+#include "framework/Numbers.h"
+#include "framework/screens/BoxHelpers.h"
+#include "framework/screens/FormScaling.h"
+#include "framework/screens/OperatorWindows.h"
+#include "framework/screens/ScreenServices.h"
+#include "store/Statement.h"
+#include "store/StoreError.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace {
+
+const QString AllCustomers = u"すべて"_qs;
+const QString FieldGuide = u"↑で戻ります｡リターンキーで次の項目に移動｡"_qs;
+const QString CustomerGuide = u"0ですべての得意先｡F6で一覧｡リターンキーで確認に移動｡"_qs;
+const QString ConfirmGuide = u"リターンキーで伝票を作成します。↑で前に戻る。"_qs;
+const QString MonthRange = u"月度は 1 から 12 までの数字で入れて下さい。"_qs;
+const QString ClosingDayRange = u"締日は 1 から 31 までの数字で入れて下さい。"_qs;
+const QString CustomerDigits = u"得意先コードは数字で入れて下さい。(0 ですべての得意先)"_qs;
+const QString OutsideFiscalYear = u"年度の範囲外の月度です。年と月度を確かめて下さい。"_qs;
+
+QLabel *makeLabel(QWidget *parent, const QString &text, int left, int top, int width)
+{
+    auto *label = new QLabel(text, parent);
+    placeTwips(label, left, top, width, 300);
+    return label;
+}
+
+QLineEdit *makeNumberBox(QWidget *parent, const QString &name, int maxLength, int left, int top, int width)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    box->setAlignment(Qt::AlignRight);
+    box->setFont(QFont(u"ＭＳ 明朝"_qs));
+    placeTwips(box, left, top, width, 330);
+    return box;
+}
+
+} // namespace
+
+RondoDur_frm::RondoDur_frm(ScreenServices &services, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_services(services)
+{
+    setObjectName(u"RondoDur_frm"_qs);
+    setWindowTitle(u"伝票作成"_qs);
+    placeTwips(this, 0, 0, 6840, 3720);
+    setFixedSize(size());
+
+    // One line for the month: [平成] [22] 年 [ 6] 月度 [20] 日締
+    constexpr int monthTop = 420;
+    EraName = makeLabel(this, QString(), 360, monthTop + 15, 660);
+    EraName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ebox[YearField] = makeNumberBox(this, u"ebox0"_qs, 4, 1080, monthTop, 660);
+    makeLabel(this, u"年"_qs, 1800, monthTop + 15, 300);
+    ebox[MonthField] = makeNumberBox(this, u"ebox1"_qs, 2, 2160, monthTop, 480);
+    makeLabel(this, u"月度"_qs, 2700, monthTop + 15, 600);
+    ebox[ClosingDayField] = makeNumberBox(this, u"ebox2"_qs, 2, 3420, monthTop, 480);
+    makeLabel(this, u"日締"_qs, 3960, monthTop + 15, 600);
+
+    // The customer: ｺｰﾄﾞ [    0] 得意先名 [すべて        ]
+    constexpr int customerTop = 1080;
+    makeLabel(this, u"ｺｰﾄﾞ"_qs, 360, customerTop + 15, 660)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ebox[CustomerField] = makeNumberBox(this, u"ebox3"_qs, 9, 1080, customerTop, 1080);
+    makeLabel(this, u"得意先名"_qs, 2280, customerTop + 15, 840);
+    CustomerName = new QLabel(this);
+    CustomerName->setObjectName(u"CustomerName"_qs);
+    CustomerName->setFrameShape(QFrame::Panel);
+    CustomerName->setFrameShadow(QFrame::Sunken);
+    placeTwips(CustomerName, 3180, customerTop, 3300, 330);
+
+    constexpr int confirmTop = 1740;
+    makeLabel(this, u"確認"_qs, 5340, confirmTop + 15, 540);
+    RecField = new QLineEdit(this);
+    RecField->setObjectName(u"RecField"_qs);
+    RecField->setMaxLength(1);
+    placeTwips(RecField, 5940, confirmTop, 540, 330);
+
+    Bar = new QProgressBar(this);
+    Bar->setObjectName(u"Bar"_qs);
+    Bar->setTextVisible(false);
+    Bar->setRange(0, 31);
+    Bar->setValue(0);
+    placeTwips(Bar, 360, 2400, 6120, 240);
+
+    message = new QLabel(this);
+    message->setObjectName(u"message"_qs);
+    placeTwips(message, 360, 2940, 6120, 300);
+
+    for (QLineEdit *box : ebox)
+        box->installEventFilter(this);
+    RecField->installEventFilter(this);
+    setTabOrder(ebox[YearField], ebox[MonthField]);
+    setTabOrder(ebox[MonthField], ebox[ClosingDayField]);
+    setTabOrder(ebox[ClosingDayField], ebox[CustomerField]);
+    setTabOrder(ebox[CustomerField], RecField);
+
+    setDefaults(QDate::currentDate());
+}
+
+void RondoDur_frm::setDefaults(const QDate &today)
+{
+    OperatingSettings &settings = m_services.context().settings;
+    settings.CustomerClass = 1;
+    const GenerationDefaults d = DefaultGenerationMonth(today, settings);
+    EraName->setText(settings.EraDisplay == 1
+                         ? EraOfFiscalYear(settings.FiscalYear, settings.FiscalStartMonth).name
+                         : QString());
+    ebox[YearField]->setText(TrimStr(d.yearField));
+    ebox[MonthField]->setText(TrimStr(d.month));
+    ebox[ClosingDayField]->clear();
+    ebox[CustomerField]->clear();
+    CustomerName->clear();
+    RecField->clear();
+    Bar->setValue(0);
+    SelectAllText(ebox[YearField]);
+    guide(FieldGuide);
+}
+
+void RondoDur_frm::guide(const QString &text)
+{
+    message->setText(text);
+}
+
+void RondoDur_frm::moveTo(int index)
+{
+    if (index == ConfirmField) {
+        RecField->setFocus();
+        RecField->selectAll();
+        guide(ConfirmGuide);
+        return;
+    }
+    SelectAllText(ebox[index]);
+    guide(index == CustomerField ? CustomerGuide : FieldGuide);
+}
+
+void RondoDur_frm::complain(const QString &text, int field)
+{
+    ShowAlert(text, m_services.context().settings, this);
+    moveTo(field);
+    guide(text);
+}
+
+void RondoDur_frm::checkMonthOnLeaving()
+{
+    const OperatingSettings &settings = m_services.context().settings;
+    const std::optional<int> month = WholeNumberOf(ebox[MonthField]->text());
+    if (!month || *month < 1 || *month > 12) {
+        moveTo(MonthField);
+        guide(MonthRange);
+        QApplication::beep();
+        return;
+    }
+    const std::optional<int> year = WholeNumberOf(ebox[YearField]->text());
+    if (!year || !GenerationMonthInFiscalYear(*year, *month, settings)) {
+        moveTo(YearField);
+        guide(OutsideFiscalYear);
+        QApplication::beep();
+    }
+}
+
+void RondoDur_frm::confirmCustomer()
+{
+    QLineEdit *box = ebox[CustomerField];
+    std::optional<int> code = IsBlank(box->text()) ? std::optional<int>(0) : WholeNumberOf(box->text());
+    if (!code) {
+        CustomerName->clear();
+        complain(CustomerDigits, CustomerField);
+        return;
+    }
+    if (*code == 0) {
+        box->setText(u"0"_qs);
+        CustomerName->setText(AllCustomers);
+        moveTo(ConfirmField);
+        return;
+    }
+    Statement customer(m_services.db(), u"SELECT Namae, Sime FROM Tor WHERE Code = ?"_qs);
+    customer.bind(1, *code);
+    if (!customer.step()) {
+        CustomerName->clear();
+        complain(u"得意先コード %1 は登録されていません。"_qs.arg(*code), CustomerField);
+        return;
+    }
+    box->setText(TrimStr(*code));
+    CustomerName->setText(customer.column(0).toString().trimmed());
+    ebox[ClosingDayField]->setText(TrimStr(static_cast<int>(customer.column(1).toInt64())));
+    moveTo(ConfirmField);
+}
+
+void RondoDur_frm::lookupCustomer()
+{
+    // The customer list of class 1; the name and the closing day follow on Return.
+    if (const std::optional<QString> code = m_services.lookup(u"Tor"_qs, TrimStr(1)))
+        ebox[CustomerField]->setText(*code);
+    moveTo(CustomerField);
+}
+
+std::optional<GenerationRequest> RondoDur_frm::requestOrComplain()
+{
+    Context &ctx = m_services.context();
+    GenerationRequest request;
+    const std::optional<int> month = WholeNumberOf(ebox[MonthField]->text());
+    if (!month || *month < 1 || *month > 12) {
+        complain(MonthRange, MonthField);
+        return std::nullopt;
+    }
+    request.month = *month;
+    const std::optional<int> year = WholeNumberOf(ebox[YearField]->text());
+    if (!year || !GenerationMonthInFiscalYear(*year, *month, ctx.settings)) {
+        complain(OutsideFiscalYear, YearField);
+        return std::nullopt;
+    }
+    const std::optional<int> closingDay = WholeNumberOf(ebox[ClosingDayField]->text());
+    if (!closingDay || *closingDay < 1 || *closingDay > 31) {
+        complain(ClosingDayRange, ClosingDayField);
+        return std::nullopt;
+    }
+    request.closingDay = *closingDay;
+    const QString codeText = ebox[CustomerField]->text();
+    const std::optional<int> customer = IsBlank(codeText) ? std::optional<int>(0) : WholeNumberOf(codeText);
+    if (!customer) {
+        complain(CustomerDigits, CustomerField);
+        return std::nullopt;
+    }
+    request.customer = *customer;
+    if (request.customer != 0
+        && ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Tor WHERE Code = ?"_qs, {request.customer}).toInt() == 0) {
+        complain(u"得意先コード %1 は登録されていません。"_qs.arg(request.customer), CustomerField);
+        return std::nullopt;
+    }
+    const int office = ctx.settings.SalesOfficeCode;
+    if (ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Eig WHERE Code = ?"_qs, {office}).toInt() == 0) {
+        complain(u"営業所 %1 が登録されていないため、伝票番号を取れません。"_qs.arg(office), ClosingDayField);
+        return std::nullopt;
+    }
+    return request;
+}
+
+bool RondoDur_frm::GenerateSlips()
+{
+    if (m_running)
+        return false;
+    Context &ctx = m_services.context();
+    ctx.settings.CustomerClass = 1;
+    const std::optional<GenerationRequest> request = requestOrComplain();
+    if (!request)
+        return false;
+
+    // The run shows the customer in work in the customer field; put the entry back when the
+    // run did not end, so that a second Return does not run for that one customer.
+    const QString typedCustomer = ebox[CustomerField]->text();
+    const QString typedName = CustomerName->text();
+    GenerationResult result;
+    m_running = true;
+    try {
+        LongRun run;
+        guide(u"伝票を作成しています。"_qs);
+        GenerationProgress progress;
+        progress.customer = [&](int code, const QString &name) {
+            ebox[CustomerField]->setText(TrimStr(code));
+            CustomerName->setText(name.trimmed());
+            ebox[CustomerField]->repaint();
+            CustomerName->repaint();
+            run.repaint();
+        };
+        progress.day = [&](int day, int days) {
+            Bar->setRange(0, std::max(days, 1));
+            Bar->setValue(std::clamp(day, 0, std::max(days, 1)));
+            run.repaint();
+        };
+        progress.ledger.message = [&](const QString &text) {
+            guide(text);
+            message->repaint();
+            run.repaintNow();
+        };
+        progress.ledger.progress = [&](int done, int total) {
+            Bar->setRange(0, std::max(total, 1));
+            Bar->setValue(std::clamp(done, 0, std::max(total, 1)));
+            run.repaint();
+        };
+        result = ::GenerateSlips(ctx, *request, progress);
+    } catch (const StoreError &e) {
+        m_running = false;
+        ebox[CustomerField]->setText(typedCustomer);
+        CustomerName->setText(typedName);
+        Bar->setValue(0);
+        // One transaction: nothing of the run was kept.
+        complain(u"伝票を作成できませんでした。データは元のままです。"_qs + u'\n' + e.description(), ConfirmField);
+        return false;
+    } catch (const std::exception &e) {
+        m_running = false;
+        ebox[CustomerField]->setText(typedCustomer);
+        CustomerName->setText(typedName);
+        Bar->setValue(0);
+        complain(u"伝票を作成できませんでした。"_qs + u'\n' + QString::fromStdString(e.what()), ConfirmField);
+        return false;
+    }
+    m_running = false;
+
+    if (!result.ledgerRunDone) {
+        // Nobody of class 1 has this closing day: nothing ran, the window stays for another try.
+        ebox[CustomerField]->setText(typedCustomer);
+        CustomerName->setText(typedName);
+        Bar->setValue(0);
+        complain(u"締日 %1 日の得意先はありません。"_qs.arg(request->closingDay), ClosingDayField);
+        return false;
+    }
+    guide(u"伝票作成が終了しました。"_qs);
+    ShowAlert(resultText(*request, result), ctx.settings, this);
+    m_closing = true;
+    close();
+    return true;
+}
+
+QString RondoDur_frm::dateText(const QDate &date) const
+{
+    const OperatingSettings &settings = m_services.context().settings;
+    if (settings.EraDisplay == 1)
+        return EraOfDate(date).letter + u"%1.%2.%3"_qs.arg(YearOfDate(date, settings))
+                                             .arg(date.month(), 2, 10, QLatin1Char('0'))
+                                             .arg(date.day(), 2, 10, QLatin1Char('0'));
+    return date.toString(u"yyyy/MM/dd"_qs);
+}
+
+QString RondoDur_frm::resultText(const GenerationRequest &request, const GenerationResult &result) const
+{
+    QStringList lines;
+    lines << u"伝票作成が終了しました。"_qs;
+    lines << u"%1月度 %2～%3"_qs.arg(request.month).arg(dateText(result.periodStart), dateText(result.periodEnd));
+    lines << u"作成した得意先 %1 件、伝票 %2 枚、明細 %3 行"_qs.arg(result.customersGenerated)
+                 .arg(result.slips)
+                 .arg(result.lines);
+    if (result.customersPassedOver > 0)
+        lines << u"既に伝票があるか契約のない得意先 %1 件は作成していません。"_qs.arg(result.customersPassedOver);
+    if (!result.warnings.isEmpty())
+        lines << u"単価の決まらない契約明細が %1 件あり、0円で作成しました。"_qs.arg(result.warnings.size());
+    return lines.join(u'\n');
+}
+
+bool RondoDur_frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && watched == ebox[MonthField]) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Only a move inside the window counts as leaving the field, not another window
+        // (an alert, the lookup list) coming up.
+        if (!m_running && !m_closing && isVisible() && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason)
+            checkMonthOnLeaving();
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+
+    if (m_running)
+        return true; // keys wait until the run has ended
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
+    key = TranslateTabKey(key, keyEvent->modifiers());
+
+    if (watched == RecField) {
+        switch (key) {
+        case Qt::Key_Return:
+            GenerateSlips();
+            return true;
+        case Qt::Key_Up:
+            moveTo(CustomerField);
+            return true;
+        case Qt::Key_Escape:
+            close();
+            return true;
+        default:
+            return false;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (watched != ebox[i])
+            continue;
+        bool handled = false;
+        fieldKey(i, key, handled);
+        return handled;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RondoDur_frm::fieldKey(int index, int key, bool &handled)
+{
+    handled = true;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Down:
+        if (index == CustomerField)
+            confirmCustomer();
+        else
+            moveTo(index + 1);
+        return;
+    case Qt::Key_Up:
+        if (index > YearField)
+            moveTo(index - 1);
+        return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_F6:
+        if (index == CustomerField)
+            lookupCustomer();
+        return;
+    default:
+        handled = false;
+        return;
+    }
+}
+
+void RondoDur_frm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !m_running)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void RondoDur_frm::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        event->ignore(); // the run goes on to its end
+        return;
+    }
+    m_closing = true;
+    event->accept();
+}
