@@ -1,0 +1,28 @@
+#include "masters/screens/MasterFields.h"
+
+#include "framework/screens/BoxHelpers.h"
+#include "framework/screens/FormScaling.h"
+#include "framework/screens/OperatorWindows.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+bool RefuseField(QLineEdit *field, const QString &problem, const OperatingSettings &settings, QWidget *window)
+{
+    if (problem.isEmpty())
+        return false;
+    ShowAlert(problem, settings, window);
+    SelectAllText(field);
+    return true;
+}
+
+QLabel *AddTitleLabel(QWidget *window, const QString &title, int left, int top, int width)
+{
+    auto *label = new QLabel(title, window);
+    QFont font(u"ＭＳ ゴシック"_qs);
+    font.setPointSizeF(15);
+    font.setBold(true);
+    label->setFont(font);
+    placeTwips(label, left, top, width, 450);
+    return label;
+}
