@@ -142,5 +142,7 @@ void EntryForm::lookupOnF6(QLineEdit *box, int &KeyCode, const QString &state, c
     } else {
         KeyCode = 0;
     }
+    // The list is shared by every screen and has no parent: give this window back the focus.
+    activateWindow();
     box->setFocus();
 }

@@ -3,12 +3,17 @@
 #include "framework/screens/mBureaucrat.h"
 #include "store/Recordset.h"
 
+// The controls every entry screen uses, so that a screen's own file needs no further includes.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 #include <array>
 #include <vector>
 
 class ScreenServices;
-class QPushButton;
 
 // The base of the record-entry windows: builds the common controls (the buttons
 // Command(0..4), the confirmation box RecField with its label "確認", the guidance line

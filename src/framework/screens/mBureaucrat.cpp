@@ -544,6 +544,8 @@ bool mBureaucrat::eventFilter(QObject *watched, QEvent *event)
             }
         } else {
             auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == 0 || key->key() == Qt::Key_unknown)
+                return false; // text without a key (composed input): the box takes it
             const Qt::KeyboardModifiers shift = key->modifiers();
             int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
             code = TranslateTabKey(code, shift);
@@ -562,6 +564,8 @@ bool mBureaucrat::eventFilter(QObject *watched, QEvent *event)
             cboxGotFocus(j);
         } else if (type == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == 0 || key->key() == Qt::Key_unknown)
+                return false;
             const Qt::KeyboardModifiers shift = key->modifiers();
             int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
             code = TranslateTabKey(code, shift);

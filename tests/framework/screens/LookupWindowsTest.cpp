@@ -1,0 +1,248 @@
+#include "framework/ChoiceLists.h"
+#include "framework/Context.h"
+#include "framework/screens/BoxHelpers.h"
+#include "framework/screens/ComboFill.h"
+#include "framework/screens/Help_frm.h"
+#include "framework/screens/LactPatHelp_frm.h"
+#include "framework/screens/ScreenServices.h"
+#include "support/TempStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HelpListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Twenty customers 1..20; the readings run backwards so that code and reading
+        // orders differ; districts 3, 2, 1, 3, 2, 1 ... so that "*3" differs from both.
+        for (int code = 1; code <= 20; ++code) {
+            const QString kana = u"ｶ"_qs + QString::number(100 - code);
+            store.db().execute(u"INSERT INTO Tor (Code, kana, Namae, CkuCode, Seikyu) VALUES (?, ?, ?, ?, ?)"_qs,
+                               {code, kana, u"客"_qs + QString::number(code), 3 - code % 3, code * 10});
+        }
+        store.db().execute(u"INSERT INTO Tor (Code, kana, Namae, CkuCode, Seikyu) VALUES (21, ?, ?, 9, 1)"_qs,
+                           {u"ｵ'ﾆｰﾙ"_qs, u"オニール"_qs});
+        help = &services.help();
+        help->init(u"Tor"_qs);
+        help->show();
+        help->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        help->kana->setFocus();
+    }
+
+    void key(int k) { QTest::keyClick(help->kana, Qt::Key(k)); }
+
+    void enter(const QString &text)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(help->kana, &press);
+        key(Qt::Key_Return);
+    }
+
+    QStringList shownCodes() const
+    {
+        QStringList out;
+        for (QLabel *cell : help->hCode)
+            out << cell->text();
+        return out;
+    }
+
+    TempStore store;
+    ScreenServices services{store.ctx};
+    Help_frm *help = nullptr;
+};
+
+TEST_F(HelpListTest, InitShowsTheListByCode)
+{
+    EXPECT_EQ(help->windowTitle().trimmed(), u"一覧"_qs);
+    EXPECT_EQ(help->Label7->text(), u"地区･順路 * 3"_qs);
+    EXPECT_FALSE(help->Append->isVisible());
+    EXPECT_EQ(help->hCode[0]->text(), u"1"_qs);
+    EXPECT_EQ(help->hRyaku[0]->text(), u"0020000010"_qs);
+    EXPECT_EQ(help->hNamae[14]->text(), u"客15"_qs);
+    // Row colours: the highlighted row black with a red code, the others blue / white.
+    EXPECT_EQ(help->hCode[0]->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(help->hCode[0]->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(help->hNamae[0]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(help->hCode[1]->palette().color(QPalette::Window), QColor(Qt::blue));
+    EXPECT_EQ(help->hNamae[1]->palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+TEST_F(HelpListTest, PagesOverTwentyOneCustomers)
+{
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(help->pager().top(), 7); // records 7..20 and an empty row
+    EXPECT_EQ(help->hCode[0]->text(), u"8"_qs);
+    EXPECT_EQ(help->hCode[13]->text(), u"21"_qs);
+    EXPECT_EQ(help->hCode[14]->text(), QString());
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(help->pager().top(), 7);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(help->hCode[0]->text(), u"1"_qs);
+
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(help->hCode[2]->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(help->hCode[0]->palette().color(QPalette::Window), QColor(Qt::blue));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(help->ReceiveFlg);
+    EXPECT_EQ(help->ReceiveValue, u"3"_qs);
+    EXPECT_FALSE(help->isVisible());
+}
+
+TEST_F(HelpListTest, KanaSearchTakesQuotesLiterally)
+{
+    enter(u"ｵ'"_qs);
+    EXPECT_EQ(shownCodes().first(), u"21"_qs);
+    EXPECT_EQ(shownCodes().at(1), QString());
+    EXPECT_EQ(help->kana->text(), QString()); // the box is emptied
+    EXPECT_EQ(help->sortField(), LookupList::Sort::Kana);
+
+    enter(u"ｶ8"_qs); // readings ｶ80..ｶ89: codes 20..11, sorted by reading
+    EXPECT_EQ(shownCodes().mid(0, 3), (QStringList{u"20"_qs, u"19"_qs, u"18"_qs}));
+    // A header click keeps the search and sorts by its column.
+    QTest::mouseClick(help->Label5, Qt::LeftButton);
+    EXPECT_EQ(shownCodes().mid(0, 3), (QStringList{u"11"_qs, u"12"_qs, u"13"_qs}));
+    EXPECT_EQ(help->searchText(), u"ｶ8"_qs);
+
+    enter(u"*"_qs); // all rows again, by reading
+    EXPECT_EQ(help->pager().recordCount(), 21);
+    EXPECT_EQ(shownCodes().first(), u"21"_qs);
+}
+
+TEST_F(HelpListTest, StarThreeSortsByDistrictAndRoute)
+{
+    enter(u"*3"_qs);
+    // District 1: codes 2, 5, 8, ... by route; then district 2: 1, 4, ...
+    EXPECT_EQ(shownCodes().mid(0, 8),
+              (QStringList{u"2"_qs, u"5"_qs, u"8"_qs, u"11"_qs, u"14"_qs, u"17"_qs, u"20"_qs, u"1"_qs}));
+    EXPECT_EQ(help->searchText(), u"*"_qs);
+    enter(u"*4"_qs);
+    EXPECT_EQ(help->sortField(), LookupList::Sort::Namae);
+}
+
+TEST_F(HelpListTest, EscAndEmptyRowsReturnNothing)
+{
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(help->ReceiveFlg);
+    EXPECT_FALSE(help->isVisible());
+
+    help->init(u"Cku"_qs); // an empty table
+    help->show();
+    help->kana->setFocus();
+    EXPECT_EQ(help->Label7->text(), u"略 称 * 3"_qs);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(help->ReceiveFlg);
+    EXPECT_EQ(help->ReceiveValue, QString());
+}
+
+TEST_F(HelpListTest, ProductCodesComeBackWithoutZeros)
+{
+    store.db().execute(u"INSERT INTO Hin (Code, Namae, Ryaku) VALUES ('0000000000123', '牛乳', 'ﾐﾙｸ')"_qs);
+    help->init(u"Hin"_qs);
+    help->show();
+    help->kana->setFocus();
+    EXPECT_EQ(help->Label7->text(), u"名 称 * 3"_qs);
+    EXPECT_EQ(help->hCode[0]->text(), u"123"_qs);
+    key(Qt::Key_Return);
+    EXPECT_EQ(help->ReceiveValue, u"123"_qs);
+}
+
+TEST_F(HelpListTest, AppendOpensTheUnitMaster)
+{
+    bool opened = false;
+    services.setCodeMasterOpener([&] { opened = true; });
+    help->init(u"Tni"_qs);
+    help->Append->show();
+    help->show();
+    QTest::mouseClick(help->Append, Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(help->ReceiveFlg);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_EQ(store.ctx.settings.CurrentTable, u"Tni"_qs);
+}
+
+TEST(PatternListTest, WeekdaysSumAndPick)
+{
+    TempStore store;
+    ScreenServices services(store.ctx);
+    store.db().execute(u"INSERT INTO Pat (Code, KohaiType) VALUES (1, '01020000000000'), (2, '00000000000003')"_qs);
+    LactPatHelp_frm &list = services.patternHelp();
+    list.init(u"Pat"_qs);
+    list.show();
+    EXPECT_EQ(list.windowTitle().trimmed(), u"戸配パターン一覧"_qs);
+    EXPECT_EQ(list.hCode[0]->text(), u"1"_qs);
+    EXPECT_EQ(list.hNichi(0)->text(), u"1"_qs);
+    EXPECT_EQ(list.hGetu(0)->text(), u"2"_qs);
+    EXPECT_EQ(list.hDo(0)->text(), u"0"_qs);
+    EXPECT_EQ(list.hKei[0]->text(), u"3"_qs);
+    EXPECT_EQ(list.hCode[0]->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xC0));
+    EXPECT_EQ(list.hCode[1]->palette().color(QPalette::Window), QColor(Qt::blue));
+
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, u"x"_qs);
+    QApplication::sendEvent(list.kana, &typed);
+    EXPECT_EQ(list.kana->text(), QString()); // typed text has no effect
+    QTest::keyClick(list.kana, Qt::Key_Down);
+    QTest::keyClick(list.kana, Qt::Key_Return);
+    EXPECT_TRUE(list.ReceiveFlg);
+    EXPECT_EQ(list.ReceiveValue, u"2"_qs);
+}
+
+TEST(ComboFillTest, FixedListsSelectTheirFirstEntryAndShowStoredValues)
+{
+    QComboBox box;
+    FillFixedList(&box, ChoiceLists::RoundingList());
+    EXPECT_EQ(box.currentIndex(), 0);
+    SelectComboByData(&box, 3);
+    EXPECT_EQ(box.currentText(), u"切り上げ"_qs);
+    for (int stored : {0, 9}) {
+        SelectComboByData(&box, stored);
+        EXPECT_EQ(box.currentIndex(), -1) << stored;
+    }
+
+    FillFixedList(&box, ChoiceLists::DepositKindList());
+    EXPECT_EQ(box.count(), 3);
+    EXPECT_EQ(ComboItemData(&box), 0);
+    box.setCurrentIndex(2);
+    EXPECT_EQ(ComboItemData(&box), 2);
+}
+
+TEST(ComboFillTest, ListsFromTheStore)
+{
+    TempStore store;
+    Database &db = store.db();
+    db.execute(u"INSERT INTO Tni (Code, Namae) VALUES (1, '本'), (2, '個')"_qs);
+    db.execute(u"INSERT INTO Tor (Code, TbnCode, kana, Namae) VALUES (1, 1, 'ﾔ', '山田'), (2, 1, 'ｱ', '青木')"_qs);
+    QComboBox box;
+    FillUnitCombo(&box, db);
+    EXPECT_EQ(box.count(), 2);
+    EXPECT_EQ(box.currentText(), u"本"_qs);
+    FillCustomerCombo(0, &box, db);
+    EXPECT_EQ(box.itemText(0), u"青木"_qs);
+    EXPECT_EQ(box.itemData(0).toInt(), 2);
+    FillCustomerClassCombo(&box, db);
+    EXPECT_EQ(box.currentText(), u"通常"_qs);
+
+    FillComboWithName(&box, db, u"Tni"_qs, 2);
+    EXPECT_EQ(box.count(), 1);
+    EXPECT_EQ(box.currentText(), u"個"_qs);
+    EXPECT_EQ(ComboItemData(&box), 2);
+    FillComboWithName(&box, db, u"Tni"_qs, 7);
+    EXPECT_EQ(box.count(), 0);
+    EXPECT_EQ(box.currentIndex(), -1);
+
+    FillComboFromQuery(&box, db, u"SELECT Code, Namae FROM Tni WHERE Code > ?"_qs, {5}, u"Namae"_qs, u"Code"_qs);
+    EXPECT_EQ(box.currentIndex(), -1); // no row: no entry
+}
+
+} // namespace

@@ -1,0 +1,421 @@
+#include "StaffTestScreen.h"
+
+#include "framework/ChoiceLists.h"
+#include "framework/screens/BoxHelpers.h"
+#include "framework/screens/ComboFill.h"
+#include "framework/screens/Help_frm.h"
+#include "store/Statement.h"
+#include "support/TempStore.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QStringList StaffTags = {u"00_N####0"_qs, u"01_S10"_qs, u"02_S20"_qs, u"03_S10"_qs, u"04_N###"_qs};
+const QString ConfirmHint = u"リターンキーで登録、↑で前に戻る。"_qs;
+
+class EntryControllerTest : public ::testing::Test
+{
+protected:
+    void open(const QStringList &eboxTags, const QStringList &cboxTags = {}, bool aOption = true)
+    {
+        screen = std::make_unique<StaffTestScreen>(services, eboxTags, cboxTags, aOption);
+        screen->show();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        screen->ebox(0)->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), screen->ebox(0));
+    }
+
+    void addStaff(int code, const QString &name, int level = 0)
+    {
+        store.db().execute(u"INSERT INTO Tan (Code, kana, Namae, Ryaku, TanLevel) VALUES (?, ?, ?, ?, ?)"_qs,
+                           {code, u"ｶﾅ"_qs, name, u" "_qs, level});
+    }
+
+    static QWidget *focus() { return QApplication::focusWidget(); }
+
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, Qt::Key(key), modifiers);
+    }
+
+    // Typed text, also Japanese: one key event carrying the characters.
+    static void type(const QString &text)
+    {
+        QWidget *w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &release);
+    }
+
+    QString modeLabel() const { return screen->mode()->text(); }
+
+    TempStore store;
+    ScreenServices services{store.ctx};
+    std::unique_ptr<StaffTestScreen> screen;
+};
+
+TEST_F(EntryControllerTest, WalksInTagOrderWhateverTheControlIndices)
+{
+    // ebox indices 0..4 carry positions 0, 3, 1, 4, 2.
+    open({u"00_N####0"_qs, u"03_S10"_qs, u"01_S10"_qs, u"04_N###"_qs, u"02_S20"_qs});
+    press(Qt::Key_Return); // empty code: 1 is proposed, a new record starts
+    EXPECT_EQ(focus(), screen->ebox(2));
+    press(Qt::Key_Down);
+    EXPECT_EQ(focus(), screen->ebox(4));
+    press(Qt::Key_Tab); // Tab acts as Return
+    EXPECT_EQ(focus(), screen->ebox(1));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focus(), screen->ebox(3));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focus(), screen->RecField());
+    EXPECT_EQ(screen->message()->text(), ConfirmHint);
+    press(Qt::Key_Up); // back to the last field
+    EXPECT_EQ(focus(), screen->ebox(3));
+    press(Qt::Key_Backtab, Qt::ShiftModifier); // Shift+Tab acts as Up
+    EXPECT_EQ(focus(), screen->ebox(1));
+    press(Qt::Key_Up);
+    EXPECT_EQ(focus(), screen->ebox(4));
+
+    // The tab order follows the positions.
+    EXPECT_EQ(screen->ebox(0)->nextInFocusChain(), screen->ebox(2));
+    EXPECT_EQ(screen->ebox(2)->nextInFocusChain(), screen->ebox(4));
+    EXPECT_EQ(screen->ebox(4)->nextInFocusChain(), screen->ebox(1));
+    EXPECT_EQ(screen->ebox(1)->nextInFocusChain(), screen->ebox(3));
+}
+
+TEST_F(EntryControllerTest, UpOnTheFirstFieldStaysThere)
+{
+    open(StaffTags);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focus(), screen->ebox(0));
+    EXPECT_EQ(screen->bureaucrat().currentItem(), 0);
+}
+
+TEST_F(EntryControllerTest, EmptyCodeProposesTheNextFreeCode)
+{
+    open(StaffTags);
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen->ebox(0)->text(), u"    1"_qs); // 1 in an empty table, formatted "####0"
+    EXPECT_EQ(modeLabel(), u"新規"_qs);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), u"NEW"_qs);
+    EXPECT_EQ(focus(), screen->ebox(1));
+
+    addStaff(1, u"田中"_qs);
+    addStaff(2, u"青木"_qs);
+    addStaff(5, u"佐藤"_qs);
+    screen->bureaucrat().Action(u"CLEAR"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen->ebox(0)->text().trimmed(), u"6"_qs); // the last code + 1
+    EXPECT_EQ(modeLabel(), u"新規"_qs);
+}
+
+TEST_F(EntryControllerTest, FoundRecordKeepsTheFocusThenEdits)
+{
+    addStaff(1, u"田中"_qs, 3);
+    addStaff(2, u"青木"_qs, 12);
+    addStaff(5, u"佐藤"_qs);
+    open(StaffTags);
+    screen->updateBarRange();
+    QTest::keyClicks(focus(), u"2"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focus(), screen->ebox(0)); // the focus stays on the code
+    EXPECT_EQ(screen->ebox(2)->text(), u"青木"_qs);
+    EXPECT_EQ(screen->ebox(4)->text(), u" 12"_qs);
+    EXPECT_EQ(modeLabel(), u"参照"_qs);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), u"EDIT"_qs);
+    EXPECT_EQ(screen->Bar()->value(), 1); // the record's position
+    EXPECT_FALSE(screen->pBarLockFlg);
+    EXPECT_EQ(screen->ebox(0)->selectedText(), u"2"_qs);
+
+    press(Qt::Key_Return); // second Return: on to the next field
+    EXPECT_EQ(focus(), screen->ebox(1));
+    EXPECT_EQ(modeLabel(), u"修正"_qs);
+
+    press(Qt::Key_Return);
+    screen->ebox(2)->setText(u"青木一郎"_qs);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focus(), screen->RecField());
+    press(Qt::Key_Return); // saves, then clears
+    EXPECT_EQ(screen->lastRegisterMode, u"EDIT"_qs);
+    EXPECT_EQ(store.db().scalar(u"SELECT Namae FROM Tan WHERE Code = 2"_qs).toString(), u"青木一郎"_qs);
+    EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM Tan"_qs).toInt(), 3);
+    EXPECT_EQ(screen->ebox(2)->text(), QString());
+    EXPECT_EQ(modeLabel(), u"参照"_qs);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), u"VIEW"_qs);
+    EXPECT_EQ(screen->bureaucrat().lastCode(), 0);
+    EXPECT_EQ(focus(), screen->ebox(0));
+}
+
+TEST_F(EntryControllerTest, NewRecordIsSavedFromTheConfirmationBox)
+{
+    open(StaffTags);
+    QTest::keyClicks(focus(), u"7"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(modeLabel(), u"新規"_qs);
+    type(u"ﾔﾏﾀﾞ"_qs);
+    press(Qt::Key_Return);
+    type(u"山田太郎"_qs);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    QTest::keyClicks(focus(), u"5"_qs);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focus(), screen->RecField());
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen->lastRegisterMode, u"NEW"_qs);
+    Statement st = store.db().prepare(u"SELECT kana, Namae, Ryaku, TanLevel FROM Tan WHERE Code = 7"_qs);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.column(0).toString(), u"ﾔﾏﾀﾞ"_qs);
+    EXPECT_EQ(st.column(1).toString(), u"山田太郎"_qs);
+    EXPECT_EQ(st.column(2).toString(), u" "_qs);
+    EXPECT_EQ(st.column(3).toInt(), 5);
+    EXPECT_EQ(focus(), screen->ebox(0));
+}
+
+TEST_F(EntryControllerTest, NumberFieldsTakeTheirPicture)
+{
+    open({u"00_N####0"_qs, u"01_N#,###,##0"_qs, u"02_N##0.00"_qs, u"03_N###"_qs}, {}, false);
+    EXPECT_EQ(screen->ebox(3)->maxLength(), 3);
+    EXPECT_EQ(screen->ebox(1)->maxLength(), 9);
+    EXPECT_EQ(screen->ebox(1)->font().family(), u"ＭＳ 明朝"_qs);
+
+    press(Qt::Key_Return);
+    QTest::keyClicks(focus(), u"12"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen->ebox(1)->text(), u"       12"_qs); // right-aligned in nine characters
+    press(Qt::Key_Return); // an empty "##0.00" field shows 0.00 in six characters
+    EXPECT_EQ(screen->ebox(2)->text(), u"  0.00"_qs);
+    QTest::keyClicks(focus(), u"12345"_qs);
+    EXPECT_EQ(screen->ebox(3)->text(), u"123"_qs); // "###" takes three characters
+    press(Qt::Key_Up); // Up formats too
+    EXPECT_EQ(screen->ebox(3)->text(), u"123"_qs);
+    EXPECT_EQ(focus(), screen->ebox(2));
+    screen->ebox(2)->setText(u"1234.5"_qs);
+    press(Qt::Key_Up);
+    EXPECT_EQ(screen->ebox(2)->text(), u"234.50"_qs); // a longer result keeps its rightmost characters
+}
+
+TEST_F(EntryControllerTest, TextFieldsAreCutToTheirBytes)
+{
+    open(StaffTags);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focus(), screen->ebox(2)); // "02_S20"
+
+    type(u"あいうえおかきくけこさしすせそ"_qs); // fifteen full-width characters, 30 bytes
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen->ebox(2)->text(), u"あいうえおかきくけこ"_qs); // ten of them: 20 bytes
+
+    // A text copied in by the screen is cut on Up as well...
+    screen->ebox(3)->setText(u"あいうえおかき"_qs); // "03_S10": 14 bytes
+    ASSERT_EQ(focus(), screen->ebox(3));
+    press(Qt::Key_Up);
+    EXPECT_EQ(screen->ebox(3)->text(), u"あいうえお"_qs);
+    ASSERT_EQ(focus(), screen->ebox(2));
+
+    // ... and on leaving the field, after which the screen's own handler runs.
+    screen->ebox(2)->setText(u"1234567890123456789あ"_qs); // 21 bytes
+    screen->lostFocus.clear();
+    screen->ebox(1)->setFocus();
+    EXPECT_EQ(screen->ebox(2)->text(), u"1234567890123456789"_qs);
+    EXPECT_EQ(screen->lostFocus, QList<int>{2});
+
+    // Half-width katakana count one byte each.
+    screen->ebox(2)->setText(u"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃあ"_qs);
+    screen->ebox(2)->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(screen->ebox(2)->text(), u"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃ"_qs);
+}
+
+TEST_F(EntryControllerTest, ComboBoxesClearWithDeleteAndTakeKeypadDigits)
+{
+    open({u"00_N####0"_qs}, {u"01*"_qs, u"02"_qs}, false);
+    FillFixedList(screen->cbox(0), ChoiceLists::RoundingList());
+    FillFixedList(screen->cbox(1), ChoiceLists::RoundingList());
+    press(Qt::Key_Return);
+    ASSERT_EQ(focus(), screen->cbox(0));
+    EXPECT_EQ(screen->message()->text(),
+              u"Up,Downで切り替え、↑で戻ります｡リターンキーで次の項目に移動｡Deleteでクリア"_qs);
+
+    screen->cbox(0)->setCurrentIndex(2);
+    press(Qt::Key_Delete); // "01*": the first entry
+    EXPECT_EQ(screen->cbox(0)->currentIndex(), 0);
+
+    press(Qt::Key_3, Qt::KeypadModifier); // typed on the keypad, taken on Return
+    EXPECT_EQ(screen->cbox(0)->currentIndex(), 0);
+    press(Qt::Key_Return);
+    EXPECT_EQ(ComboItemData(screen->cbox(0)), 3);
+    EXPECT_EQ(screen->cbox(0)->currentText(), u"切り上げ"_qs);
+    ASSERT_EQ(focus(), screen->cbox(1));
+
+    screen->cbox(1)->setCurrentIndex(1);
+    press(Qt::Key_Delete); // "02": no entry
+    EXPECT_EQ(screen->cbox(1)->currentIndex(), -1);
+
+    press(Qt::Key_9, Qt::KeypadModifier); // no entry stores 9: none is selected
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen->cbox(1)->currentIndex(), -1);
+    EXPECT_EQ(focus(), screen->RecField());
+
+    // Up and Down walk and never change the selection.
+    press(Qt::Key_Up);
+    ASSERT_EQ(focus(), screen->cbox(1));
+    press(Qt::Key_Up);
+    ASSERT_EQ(focus(), screen->cbox(0));
+    EXPECT_EQ(screen->cbox(0)->currentIndex(), 2);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focus(), screen->cbox(1));
+    EXPECT_EQ(screen->cbox(0)->currentIndex(), 2);
+}
+
+TEST_F(EntryControllerTest, HiddenFieldsAreSkippedBothWays)
+{
+    open({u"00_N####0"_qs, u"01_S10"_qs, u"02_S04"_qs, u"03_S10"_qs});
+    screen->bureaucrat().setVisibleFalse(u"E"_qs, 1);
+    screen->bureaucrat().setVisibleFalse(u"E"_qs, 3);
+    screen->bureaucrat().setVisibleFalse(u"C"_qs, 0); // no such combo box: nothing happens
+    EXPECT_FALSE(screen->ebox(1)->isVisible());
+    press(Qt::Key_Return);
+    EXPECT_EQ(focus(), screen->ebox(2));
+    press(Qt::Key_Return);
+    EXPECT_EQ(focus(), screen->RecField());
+    press(Qt::Key_Up);
+    EXPECT_EQ(focus(), screen->ebox(2));
+    press(Qt::Key_Up);
+    EXPECT_EQ(focus(), screen->ebox(0));
+}
+
+TEST_F(EntryControllerTest, FunctionKeysClearDeleteAndClose)
+{
+    addStaff(4, u"鈴木"_qs);
+    open(StaffTags);
+    screen->updateBarRange();
+    QTest::keyClicks(focus(), u"4"_qs);
+    press(Qt::Key_Return);
+    ASSERT_EQ(screen->ebox(2)->text(), u"鈴木"_qs);
+
+    press(Qt::Key_F1);
+    EXPECT_EQ(screen->ebox(0)->text(), QString());
+    EXPECT_EQ(screen->ebox(2)->text(), QString());
+    EXPECT_EQ(screen->bureaucrat().lastCode(), 0);
+
+    QTest::keyClicks(focus(), u"4"_qs);
+    press(Qt::Key_Return);
+    press(Qt::Key_F2);
+    EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM Tan"_qs).toInt(), 0);
+    EXPECT_EQ(screen->ebox(2)->text(), QString());
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(EntryControllerTest, WithoutCodeHandlingClearIsTheScreens)
+{
+    open(StaffTags, {}, false);
+    screen->ebox(2)->setText(u"x"_qs);
+    press(Qt::Key_F1);
+    EXPECT_EQ(screen->clearDisplayCalls, 1);
+    EXPECT_EQ(screen->ebox(2)->text(), QString());
+    // The mode is the screen's and goes to Register unchanged.
+    screen->bureaucrat().setRecordMode(u"EDIT"_qs);
+    press(Qt::Key_F10);
+    EXPECT_EQ(screen->lastRegisterMode, u"EDIT"_qs);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), u"VIEW"_qs);
+}
+
+TEST_F(EntryControllerTest, NothingIsSavedWithoutACodeOrWhenTheScreenRefuses)
+{
+    open(StaffTags);
+    press(Qt::Key_F10); // a cleared form: no record to save
+    EXPECT_EQ(screen->registerCalls, 0);
+    EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM Tan"_qs).toInt(), 0);
+
+    QTest::keyClicks(focus(), u"3"_qs);
+    press(Qt::Key_Return);
+    type(u"ﾃｽﾄ"_qs);
+    screen->refuseRegister = true;
+    press(Qt::Key_F10);
+    EXPECT_EQ(screen->registerCalls, 1);
+    EXPECT_EQ(screen->ebox(1)->text(), u"ﾃｽﾄ"_qs); // the typed fields stay
+    EXPECT_EQ(modeLabel(), u"新規"_qs);
+}
+
+TEST_F(EntryControllerTest, F6PicksACodeFromTheLookupList)
+{
+    addStaff(1, u"田中"_qs);
+    addStaff(2, u"青木"_qs);
+    open(StaffTags);
+    screen->updateBarRange();
+    QTimer::singleShot(0, [] {
+        auto *list = qobject_cast<Help_frm *>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list->kana, Qt::Key_Down);
+        QTest::keyClick(list->kana, Qt::Key_Return);
+    });
+    press(Qt::Key_F6);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    ASSERT_EQ(focus(), screen->ebox(0));
+    // The picked code was taken as if Return had been pressed: the record is shown.
+    EXPECT_EQ(screen->ebox(0)->text(), u"2"_qs);
+    EXPECT_EQ(screen->ebox(2)->text(), u"青木"_qs);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), u"EDIT"_qs);
+
+    QTimer::singleShot(0, [] {
+        auto *list = qobject_cast<Help_frm *>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list->kana, Qt::Key_Escape);
+    });
+    press(Qt::Key_F6);
+    EXPECT_FALSE(services.help().ReceiveFlg);
+    EXPECT_EQ(screen->ebox(0)->text(), u"2"_qs); // unchanged
+}
+
+TEST_F(EntryControllerTest, TheBrowserShowsTheRowAtItsPosition)
+{
+    addStaff(1, u"田中"_qs);
+    addStaff(2, u"青木"_qs);
+    addStaff(5, u"佐藤"_qs);
+    open(StaffTags);
+    screen->updateBarRange();
+    EXPECT_EQ(screen->Bar()->maximum(), 2);
+    screen->Bar()->setValue(2);
+    EXPECT_EQ(screen->ebox(2)->text(), u"佐藤"_qs);
+    screen->pBarLockFlg = true; // the controller moving the bar: the screen shows nothing
+    screen->Bar()->setValue(0);
+    EXPECT_EQ(screen->ebox(2)->text(), u"佐藤"_qs);
+}
+
+TEST_F(EntryControllerTest, MakeCBoxFillsFromAQueryWithoutSelecting)
+{
+    store.db().execute(u"INSERT INTO Tni (Code, Namae) VALUES (1, '本'), (2, NULL), (3, '箱')"_qs);
+    open({u"00_N####0"_qs}, {u"01"_qs}, false);
+    screen->bureaucrat().makeCBox(u"SELECT Code, Namae FROM Tni WHERE Code < ? ORDER BY Code"_qs, 0, {3});
+    QComboBox *box = screen->cbox(0);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(1), QString()); // a Null name
+    EXPECT_EQ(box->itemData(1).toInt(), 2);
+    EXPECT_EQ(box->currentIndex(), -1);
+}
+
+TEST_F(EntryControllerTest, BadTagsAreRefusedAtLoad)
+{
+    EXPECT_THROW(StaffTestScreen(services, {u"00_N####0"_qs, u"00_S10"_qs}), std::invalid_argument);
+    EXPECT_THROW(StaffTestScreen(services, {u"00_N####0"_qs, u"02_S10"_qs}), std::invalid_argument);
+    EXPECT_THROW(StaffTestScreen(services, {u"00_X10"_qs}), std::invalid_argument);
+}
+
+} // namespace
