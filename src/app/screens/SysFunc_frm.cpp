@@ -44,7 +44,8 @@ SysFunc_frm::SysFunc_frm(ScreenServices &services, QWidget *parent)
     Command(4)->setVisible(false); // no lookup list on this screen
     bureaucrat().formLoad(2, 2, 0, false);
     openMyrs(u"SELECT * FROM zSysFunc ORDER BY Code"_qs);
-    ebox(0)->setFocus(); // the window opens on the code
+    ebox(0)->setAlignment(Qt::AlignRight); // the code comes padded to its picture's width
+    ebox(0)->setFocus();                   // the window opens on the code
 }
 
 void SysFunc_frm::showContents(long long code, const QString &stored)

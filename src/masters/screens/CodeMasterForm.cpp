@@ -45,6 +45,10 @@ void CodeMasterForm::openTable()
 {
     // The table name is one of the four of CodeMasterTable::of.
     openMyrs(u"SELECT * FROM "_qs + m_table.table + u" ORDER BY Code"_qs);
+    // Numbers come padded to their picture's width; aligned right they line up with the box.
+    ebox(0)->setAlignment(Qt::AlignRight);
+    if (m_table.hasLevel)
+        ebox(4)->setAlignment(Qt::AlignRight);
     ebox(0)->setFocus(); // the window opens on the code
 }
 

@@ -33,7 +33,7 @@ protected:
 
     // The large title at the top of the window; also the window's caption.
     void setTitle(const QString &title, int width);
-    // Opens myrs on the table in code order (Bar follows it).
+    // Opens myrs on the table in code order (Bar follows it) and puts the focus on the code.
     void openTable();
 
 private:

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int FormWidth = 7800;
+constexpr int FormWidth = 9000;
 constexpr int FormHeight = 4650;
 constexpr int LabelLeft = 480;
 constexpr int BoxLeft = 2100;
