@@ -1,0 +1,100 @@
+#include "masters/ContractPeriod.h"
+
+#include "framework/Numbers.h"
+
+namespace ContractPeriod {
+
+namespace {
+
+const QString NotADate = QStringLiteral("は年月日８桁（例 20100401）の正しい日付で入力してください。");
+
+bool eightDigits(const QString &text)
+{
+    if (text.size() != 8)
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+QDate ParseDate(const QString &text)
+{
+    if (!eightDigits(text))
+        return QDate();
+    const QDate d(text.left(4).toInt(), text.mid(4, 2).toInt(), text.mid(6, 2).toInt());
+    return d.isValid() && d.year() >= 1 ? d : QDate();
+}
+
+QString DateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+Completion CompleteContractEnd(const QString &start, const QString &end)
+{
+    Completion c;
+    c.end = end;
+    if (!HasText(start)) {
+        c.start = QString();
+        return c;
+    }
+    // The numeric value, as typed numbers are read everywhere (a "-0" reads as 0).
+    c.start = TrimStr(NumVal(start) + 0.0);
+    const QDate from = ParseDate(c.start);
+    if (!from.isValid()) {
+        c.outcome = Completion::Refused;
+        c.reason = QStringLiteral("契約開始日") + NotADate;
+        return c;
+    }
+    if (HasText(end)) {
+        c.reason = CheckPeriod(c.start, end);
+        if (!c.reason.isEmpty())
+            c.outcome = Completion::Refused;
+        return c;
+    }
+    c.end = DateText(from.addYears(1).addDays(-1));
+    c.outcome = Completion::Completed;
+    return c;
+}
+
+QString CheckPeriod(const QString &start, const QString &end)
+{
+    const bool hasStart = HasText(start);
+    const bool hasEnd = HasText(end);
+    if (!hasStart && !hasEnd)
+        return QString();
+    if (!hasStart)
+        return QStringLiteral("契約開始日を入力してください。");
+    const QDate from = ParseDate(start.trimmed());
+    if (!from.isValid())
+        return QStringLiteral("契約開始日") + NotADate;
+    if (!hasEnd)
+        return QString();
+    const QDate to = ParseDate(end.trimmed());
+    if (!to.isValid())
+        return QStringLiteral("契約終了日") + NotADate;
+    if (to < from)
+        return QStringLiteral("契約終了日が契約開始日より前です。");
+    return QString();
+}
+
+QString Keiyaku(const QString &start, const QString &end)
+{
+    const QString text = start.trimmed() + end.trimmed();
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+QString StartOf(const QString &keiyaku)
+{
+    return keiyaku.trimmed().isEmpty() ? QString() : keiyaku.left(8).trimmed();
+}
+
+QString EndOf(const QString &keiyaku)
+{
+    return keiyaku.trimmed().isEmpty() ? QString() : keiyaku.right(8).trimmed();
+}
+
+} // namespace ContractPeriod

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The period of a delivery contract line: a start and an end date, each typed as eight digits
+// yyyymmdd, stored together in PatTor.Keiyaku (start text followed by end text, one blank
+// when both are empty). Slip generation reads the first eight characters as the start and
+// the last eight as the end, so a period with only a start delivers on that one day.
+namespace ContractPeriod {
+
+// The date of an eight-digit yyyymmdd text; an invalid date for any other text, and for a
+// day the month does not have (20100231).
+QDate ParseDate(const QString &text);
+QString DateText(const QDate &date); // yyyymmdd
+
+// What Enter on a contract start comes to.
+struct Completion
+{
+    enum Outcome {
+        Completed, // the end was empty and now runs to the day before the start's anniversary
+        Unchanged, // nothing to do: no start, or an end that fits the start is already there
+        Refused,   // the start or the given end is not a date, or the end is before the start
+    };
+    Outcome outcome = Unchanged;
+    QString start;  // the start as it now stands: its numeric value ("" stays "")
+    QString end;    // the end as it now stands
+    QString reason; // Refused: the message for the operator
+};
+
+// Completes an empty end from a typed start: one year on, less one day (a start of
+// 20100401 gives 20110331). The start is first replaced by its numeric value (every
+// character but digits, "." and "-" dropped), so "2010.04.01" is refused as not eight digits.
+Completion CompleteContractEnd(const QString &start, const QString &end);
+
+// Empty when the typed period can be stored, else the reason: a start or end that is not a
+// real eight-digit date, an end without a start, or an end before the start. Both empty,
+// or a start alone, are fine.
+QString CheckPeriod(const QString &start, const QString &end);
+
+// The stored Keiyaku of a period (start followed by end; " " when both are empty), and the
+// start and end read back from it (first and last eight characters; "" for a blank Keiyaku).
+QString Keiyaku(const QString &start, const QString &end);
+QString StartOf(const QString &keiyaku);
+QString EndOf(const QString &keiyaku);
+
+} // namespace ContractPeriod
