@@ -1,7 +1,7 @@
 #include "cli/BatchCommand.h"
 #include "store/StoreError.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <algorithm>
@@ -14,6 +14,18 @@ std::vector<BatchCommand> &batchCommands()
 }
 
 namespace {
+
+QtMessageHandler qtMessageHandler = nullptr;
+
+// Qt's notice that XDG_RUNTIME_DIR is not set (as under cron or a service) says nothing about
+// the run and would spoil the one-line failures; every other message goes on as before.
+void batchMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+        return;
+    if (qtMessageHandler)
+        qtMessageHandler(type, context, message);
+}
 
 void printHelp(QTextStream &out)
 {
@@ -30,7 +42,13 @@ void printHelp(QTextStream &out)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The printed lists measure and draw text, which needs the font database of a GUI
+    // application; rondo-batch shows no window, so it runs on the offscreen platform and
+    // needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtMessageHandler = qInstallMessageHandler(batchMessageHandler);
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);

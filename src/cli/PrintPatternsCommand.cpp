@@ -1,0 +1,51 @@
+#include "app/OperatingSettingsLoader.h"
+#include "cli/BatchArgs.h"
+#include "cli/BatchCommand.h"
+#include "framework/Context.h"
+#include "masters/PatternList.h"
+#include "reports/PdfTarget.h"
+#include "reports/ReportFonts.h"
+#include "store/StoreOpen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+int runPrintPatterns(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const BatchArgs a(args, {u"pdf"_qs});
+    const QString pdf = a.requiredText(u"pdf"_qs);
+    if (pdf.trimmed().isEmpty())
+        throw BatchUsageError{u"--pdf needs a file name"_qs};
+    const QFileInfo file(pdf);
+    if (file.isDir())
+        throw BatchUsageError{u"--pdf names a folder, not a file: "_qs + pdf};
+    if (!file.absoluteDir().exists())
+        throw BatchUsageError{u"the folder of the PDF file does not exist: "_qs + file.absolutePath()};
+
+    Context ctx;
+    OpenStoreForBatch(ctx, dataDir);
+    LoadOperatingSettings(ctx);
+
+    InstallReportFontSubstitutes();
+    PdfTarget target(pdf, u"配達パターン"_qs);
+    const int printed = PrintPatternList(ctx.YearDatabase, ctx.settings, target);
+    if (!target.endDocument()) {
+        err << "rondo-batch: " << target.errorString() << '\n';
+        return 1;
+    }
+    const int stored = ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Pat"_qs).toInt();
+    out << printed << " patterns printed";
+    if (stored > printed)
+        out << " (" << stored - printed << " more do not fit on the page)";
+    out << " to " << QFileInfo(pdf).absoluteFilePath() << '\n';
+    return 0;
+}
+
+const BatchCommandRegistration registration(BatchCommand{
+    u"print-patterns"_qs, u"--pdf FILE"_qs,
+    u"print the list of delivery patterns (at most 99, in code order) into a PDF file"_qs, runPrintPatterns});
+
+} // namespace
