@@ -142,14 +142,16 @@ void RondoDur_frm::guide(const QString &text)
 
 void RondoDur_frm::moveTo(int index)
 {
+    // The guidance first: leaving the month may send the cursor elsewhere with a message of
+    // its own, which must stay.
     if (index == ConfirmField) {
+        guide(ConfirmGuide);
         RecField->setFocus();
         RecField->selectAll();
-        guide(ConfirmGuide);
         return;
     }
-    SelectAllText(ebox[index]);
     guide(index == CustomerField ? CustomerGuide : FieldGuide);
+    SelectAllText(ebox[index]);
 }
 
 void RondoDur_frm::complain(const QString &text, int field)

@@ -421,6 +421,11 @@ bool mBureaucrat::Action(const QString &str)
         return true;
     }
     if (str == u"REGISTER"_qs) {
+        // F10 saves without leaving the field, so the field's width has not been checked
+        // yet: every text goes to the screen within its width.
+        for (const Item &item : m_items)
+            if (item.active && item.kind == u'S')
+                CutToMaxLength(m_sheet.ebox(item.control));
         if (m_aOption) {
             QLineEdit *codeBox = m_sheet.ebox(0);
             const long long code = static_cast<long long>(NumVal(codeBox->text()));

@@ -234,7 +234,18 @@ TEST_F(EntryControllerTest, TextFieldsAreCutToTheirBytes)
     EXPECT_EQ(screen->ebox(2)->text(), u"1234567890123456789"_qs);
     EXPECT_EQ(screen->lostFocus, QList<int>{2});
 
+    // F10 saves without leaving the field: the text still goes in within its width.
+    screen->ebox(1)->setFocus();
+    type(u"ﾀﾅｶ"_qs);
+    screen->ebox(2)->setText(u"あいうえおかきくけこさ"_qs);
+    screen->ebox(2)->setFocus();
+    press(Qt::Key_F10);
+    EXPECT_EQ(store.db().scalar(u"SELECT Namae FROM Tan WHERE Code = 1"_qs).toString(), u"あいうえおかきくけこ"_qs);
+
     // Half-width katakana count one byte each.
+    screen->ebox(0)->setFocus();
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
     screen->ebox(2)->setText(u"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃあ"_qs);
     screen->ebox(2)->setFocus();
     press(Qt::Key_Down);
