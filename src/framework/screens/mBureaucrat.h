@@ -97,9 +97,10 @@ public:
 
     EntryScreen &FormSheet() const { return m_sheet; }
 
-    // Reads and removes the tags of ebox(0..aEMax-1) and cbox(0..aCMax-1), sets up the item
-    // table, the widths, the tab order and the mode "VIEW". aOption: ebox(0) holds the
-    // record code and the controller looks records up by it in myrs().
+    // Reads the tags of ebox(0..aEMax-1) and cbox(0..aCMax-1), empties the boxes and lists
+    // (fill combo boxes afterwards), sets up the item table, the widths, the tab order and the
+    // mode "VIEW". aOption: ebox(0) holds the record code and the controller looks records up
+    // by it in myrs().
     // Throws std::invalid_argument for a missing or malformed tag or a position used twice.
     void formLoad(int aMax, int aEMax, int aCMax, bool aOption);
 
@@ -112,7 +113,10 @@ public:
     // The confirmation box: Return saves then clears, Up goes back to the last field.
     bool RecFieldKeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
 
-    // "CLEAR", "CLOSE", "REGISTER" or "DELETE". Returns false when "REGISTER" did not save.
+    // "CLEAR", "CLOSE", "REGISTER" or "DELETE". "REGISTER" first cuts every text field to
+    // its width; with code handling it does nothing (beep) while the code field is empty.
+    // Returns false when "REGISTER" did not save or "DELETE" did not delete; a StoreError
+    // from Register or deleteRec is shown in an alert and the fields stay as they are.
     bool Action(const QString &str);
     // Empties every active field and puts the focus on item 0.
     void clearDisplay();
