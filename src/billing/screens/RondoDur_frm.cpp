@@ -262,7 +262,13 @@ bool RondoDur_frm::GenerateSlips()
         return false;
     Context &ctx = m_services.context();
     ctx.settings.CustomerClass = 1;
-    const std::optional<GenerationRequest> request = requestOrComplain();
+    std::optional<GenerationRequest> request;
+    try {
+        request = requestOrComplain();
+    } catch (const StoreError &e) {
+        complain(u"伝票を作成できませんでした。データは元のままです。"_qs + u'\n' + e.description(), ConfirmField);
+        return false;
+    }
     if (!request)
         return false;
 
@@ -396,7 +402,13 @@ bool RondoDur_frm::eventFilter(QObject *watched, QEvent *event)
         if (watched != ebox[i])
             continue;
         bool handled = false;
-        fieldKey(i, key, handled);
+        try {
+            fieldKey(i, key, handled);
+        } catch (const StoreError &e) {
+            // Reading the customer failed; nothing was changed, the entry stays as typed.
+            complain(u"得意先を読めませんでした。"_qs + u'\n' + e.description(), i);
+            handled = true;
+        }
         return handled;
     }
     return QWidget::eventFilter(watched, event);

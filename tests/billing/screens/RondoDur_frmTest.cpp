@@ -315,6 +315,26 @@ TEST_F(RondoDurFrmTest, RunForOneCustomerPassesOverAMonthThatHasSlips)
     EXPECT_EQ(ledger(db(), 1, 6, u"Gaku"_qs), yen(500));
 }
 
+TEST_F(RondoDurFrmTest, StoreFailureMidRunKeepsNothingAndPutsTheEntryBack)
+{
+    addBusiness();
+    // The second customer's slips cannot be written: the run fails after the first one.
+    db().execute(u"CREATE TRIGGER refuse BEFORE INSERT ON Dud WHEN NEW.TorCode = 2 "
+                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_qs);
+    fill(u"2010"_qs, u"6"_qs, u"20"_qs, u"0"_qs);
+    screen->CustomerName->setText(u"すべて"_qs);
+    const QString alert = confirmAndReadAlert();
+    EXPECT_TRUE(alert.startsWith(u"伝票を作成できませんでした。データは元のままです。"_qs)) << alert.toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dur"_qs), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dud"_qs), 0);
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    // A second Return must run for all customers again, not for the one last shown.
+    EXPECT_EQ(screen->ebox[RondoDur_frm::CustomerField]->text(), u"0"_qs);
+    EXPECT_EQ(screen->CustomerName->text(), u"すべて"_qs);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 struct RefusalCase
 {
     const char *name;
