@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework/screens/EntryForm.h"
+
+class QLabel;
+class ScreenServices;
+
+// The customer master "得意先マスター登録" (caption "取引先"): the customers of Tor, found
+// by their code through the entry controller, browsed with the scroll bar. The window is
+// laid out for suppliers too; their fields (numbers 27 to 40) stay hidden for customers and
+// the window is 1200 twips lower.
+//
+// The menu calls CheckTbnSbn before it shows the window and shows it only when that
+// returns false (0).
+class Deal_frm : public EntryForm
+{
+    Q_OBJECT
+public:
+    // The text fields (ebox) and choice fields (cbox) by meaning.
+    enum Ebox {
+        CodeBox, KanaBox, NameBox, ShortNameBox, ShopBox, PostalBox, Address1Box, Address2Box, TelBox, FaxBox,
+        ContactBox, RankBox, ClosingDayBox, CollectionDayBox, CreditLimitBox, BankCodeBox, RouteBox,
+        CustomerEboxCount
+    };
+    enum Cbox {
+        ClassList, StatusList, HonorificList, DistrictList, TaxNoticeList, FractionUnitList, RoundingList,
+        CollectionMethodList, StaffList, CollectionMonthList, CustomerCboxCount
+    };
+
+    explicit Deal_frm(ScreenServices &services, QWidget *parent = nullptr);
+
+    // With no customer class registered: the alert "得意先分類が登録されていません。", the
+    // window closes and the answer is true (do not show it). Otherwise false.
+    bool CheckTbnSbn();
+    // The three checks before F10 in a field and Enter on the confirmation box save: closing
+    // day, class and district. False after telling the operator (focus on the field).
+    bool CheckCustomer();
+
+    bool Register(const QString &aMode) override;
+    void Display() override;
+    bool deleteRec() override;
+    void clearDisplay() override;
+
+    QLabel *accountLabel() const { return m_account; }
+    // The district the next new customer is offered (0: the first of the list).
+    int rememberedDistrict() const { return m_lastDistrict; }
+
+protected:
+    void eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift) override;
+    void cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift) override;
+    void eboxLostFocus(int Index) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildCustomerFields();
+    void buildSupplierFields(int top);
+    void fillLists();
+    // Shows the company account of the typed bank code beside it.
+    void showAccount();
+    // The typed numbers that do not fit their field or column; true after telling.
+    bool refuseNumbers();
+    bool refuseNumber(int index);
+    bool rankInRange() const;
+    // True when the focus is leaving for another record (clearing, saving) or the window.
+    bool leavingRecord() const;
+
+    QLabel *m_account = nullptr;
+    int m_lastDistrict = 0;
+};
