@@ -1,0 +1,362 @@
+#include "masters/screens/Kaisya_frm.h"
+
+#include "framework/ChoiceLists.h"
+#include "framework/Context.h"
+#include "framework/Numbers.h"
+#include "framework/screens/BoxHelpers.h"
+#include "framework/screens/ComboFill.h"
+#include "framework/screens/FormScaling.h"
+#include "framework/screens/OperatorWindows.h"
+#include "masters/CompanyMaster.h"
+#include "masters/EntryChecks.h"
+#include "masters/screens/MasterFields.h"
+#include "store/Normalisers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+constexpr int WindowWidth = 11400;
+constexpr int LeftLabel = 240;
+constexpr int LeftBox = 1800;
+constexpr int RightLabel = 6100;
+constexpr int RightBox = 7700;
+constexpr int FirstRow = 720;
+constexpr int RowPitch = 400;
+
+const QString TermPicture = u"###"_qs;
+const QString DayPicture = u"##"_qs;
+const QString RatePicture = u"##0.00"_qs;
+const QString TaxRatePicture = u"#0.00"_qs;
+
+int row(int n)
+{
+    return FirstRow + n * RowPitch;
+}
+
+QString tag(int position, const QString &rest)
+{
+    return QStringLiteral("%1_").arg(position, 2, 10, QLatin1Char('0')) + rest;
+}
+
+// The company's whole-number fields: label, range and picture.
+struct NumberRule
+{
+    int box;
+    const char16_t *label;
+    long long min;
+    long long max;
+    const QString *picture;
+};
+
+const NumberRule NumberRules[] = {
+    {Kaisya_frm::TermBox, u"会計期", Int16Min, Int16Max, &TermPicture},
+    {Kaisya_frm::ClosingDayBox, u"請求締日", 0, 31, &DayPicture},
+    {Kaisya_frm::PaymentDayBox, u"支払日", Int16Min, Int16Max, &DayPicture},
+};
+
+// Characters 5-6 of a yyyymmdd text: its month as the boxes show it.
+QString monthOf(const QString &yyyymmdd)
+{
+    return yyyymmdd.trimmed().mid(4, 2);
+}
+
+} // namespace
+
+Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
+    : EntryForm(services, parent)
+{
+    setWindowTitle(u"会社マスター"_qs);
+    AddTitleLabel(this, u"会社マスター"_qs, 240, 150, 4000);
+
+    const struct { const char16_t *label; const char16_t *tag; int width; } left[] = {
+        {u"会社名", u"00_S20", 3300},   {u"店名", u"01_S20", 3300},      {u"会社名略称", u"02_S10", 1800},
+        {u"電話番号", u"03_S12", 1900}, {u"ﾌｧｯｸｽ番号", u"04_S12", 1900}, {u"郵便番号", u"05_S8", 1300},
+        {u"住所１", u"06_S30", 4100},   {u"住所２", u"07_S30", 4100},
+    };
+    for (int i = 0; i < 8; ++i) {
+        addLabel(QString::fromUtf16(left[i].label), LeftLabel, row(i) + 30, LeftBox - LeftLabel - 60);
+        addEbox(QString::fromUtf16(left[i].tag), LeftBox, row(i), left[i].width);
+    }
+
+    auto monthBox = [this](int y) {
+        auto *box = new QLineEdit(this);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setAlignment(Qt::AlignRight);
+        placeTwips(box, RightBox + 1300, y, 450, 330);
+        addLabel(u"月"_qs, RightBox + 1800, y + 30, 300);
+        return box;
+    };
+    addLabel(u"会計期"_qs, RightLabel, row(0) + 30, 1500);
+    addEbox(u"08_N###"_qs, RightBox, row(0), 600);
+    addLabel(u"期"_qs, RightBox + 650, row(0) + 30, 300);
+    addLabel(u"開始会計期間"_qs, RightLabel, row(1) + 30, 1500);
+    addEbox(u"09_S8"_qs, RightBox, row(1), 1200);
+    m_startMonth = monthBox(row(1));
+    addLabel(u"終了会計期間"_qs, RightLabel, row(2) + 30, 1500);
+    addEbox(u"10_S8"_qs, RightBox, row(2), 1200);
+    m_endMonth = monthBox(row(2));
+    addLabel(u"請求締日"_qs, RightLabel, row(3) + 30, 1500);
+    addEbox(u"11_N##"_qs, RightBox, row(3), 500);
+    addLabel(u"日"_qs, RightBox + 550, row(3) + 30, 300);
+    addLabel(u"支払日"_qs, RightLabel, row(4) + 30, 1500);
+    addEbox(u"12_N##"_qs, RightBox, row(4), 500);
+    addLabel(u"日"_qs, RightBox + 550, row(4) + 30, 300);
+
+    // The rates have fields of their own that this window never shows.
+    for (int k = 0; k < 5; ++k)
+        addEbox(tag(17 + k, u"N##0.00"_qs), LeftBox + k * 900, row(8), 800);
+    addEbox(u"22_N#0.00"_qs, LeftBox + 4500, row(8), 700);
+
+    // The four accounts that customers pay into.
+    const int tableTop = row(8) + 120;
+    addLabel(u"振込先銀行"_qs, 600, tableTop + 30, 3200);
+    addLabel(u"振込先銀行支店"_qs, 3900, tableTop + 30, 3200);
+    addLabel(u"預金種類"_qs, 7200, tableTop + 30, 1400);
+    addLabel(u"口座番号"_qs, 8700, tableTop + 30, 1800);
+    for (int r = 0; r < 4; ++r) {
+        const int y = tableTop + (r + 1) * RowPitch;
+        addLabel(QString::number(r + 1), LeftLabel, y + 30, 300);
+        addEbox(tag(23 + 4 * r, u"S20"_qs), 600, y, 3200);
+        addEbox(tag(24 + 4 * r, u"S20"_qs), 3900, y, 3200);
+        addEbox(tag(26 + 4 * r, u"S10"_qs), 8700, y, 1800);
+    }
+    const struct { const char16_t *label; const char16_t *tag; } choices[] = {
+        {u"税額通知", u"13*"}, {u"端数処理ﾀｲﾌﾟ", u"14*"}, {u"端数処理", u"15*"}, {u"日付の設定", u"16*"}};
+    for (int i = 0; i < 4; ++i) {
+        addLabel(QString::fromUtf16(choices[i].label), RightLabel, row(5 + i) + 30, 1500);
+        addCbox(QString::fromUtf16(choices[i].tag), RightBox, row(5 + i), 1800);
+    }
+    for (int r = 0; r < 4; ++r)
+        addCbox(QString::number(25 + 4 * r), 7200, tableTop + (r + 1) * RowPitch, 1400);
+
+    const int height = tableTop + 5 * RowPitch + 1560;
+    layoutCommon(WindowWidth, height);
+    // This window saves and closes; it has no clear, no delete button and one record.
+    Command(1)->hide();
+    Command(3)->hide();
+    Command(4)->hide();
+    Bar()->hide();
+    const int buttonTop = height - 120 - 450;
+    placeTwips(Command(0), 120, buttonTop, 2400, 450);
+    placeTwips(Command(2), WindowWidth - 120 - 2400, buttonTop, 2400, 450);
+    disconnect(Command(2), &QPushButton::clicked, nullptr, nullptr);
+    connect(Command(2), &QPushButton::clicked, this, [this] { saveAndClose(); });
+
+    bureaucrat().formLoad(39, 31, 8, false);
+    FillFixedList(cbox(TaxNoticeList), ChoiceLists::TaxNoticeList());
+    FillFixedList(cbox(FractionUnitList), ChoiceLists::FractionUnitList());
+    FillFixedList(cbox(RoundingList), ChoiceLists::RoundingList());
+    FillFixedList(cbox(DateStyleList), ChoiceLists::DateStyleList());
+    for (int r = 0; r < 4; ++r)
+        FillFixedList(cbox(DepositList + r), ChoiceLists::DepositKindList());
+    for (int i = RateBox; i <= TaxRateBox; ++i)
+        bureaucrat().setVisibleFalse(u"E"_qs, i);
+
+    bureaucrat().setRecordMode(u"EDIT"_qs);
+    Display();
+}
+
+void Kaisya_frm::Display()
+{
+    Recordset rs(context().YearDatabase, u"SELECT * FROM Com"_qs);
+    if (rs.eof())
+        return;
+    auto text = [&rs](const QString &field) { return NullToEmpty(rs.field(field)); };
+    const char16_t *const texts[] = {u"Kaisya", u"Tenmei", u"Ryaku", u"Tel", u"Fax", u"Yubin", u"Addr1", u"Addr2"};
+    for (int i = CompanyBox; i <= Address2Box; ++i)
+        ebox(i)->setText(text(QString::fromUtf16(texts[i])));
+    ebox(TermBox)->setText(FormatRight(rs.field(u"Ki"_qs).toInt64(), TermPicture));
+    ebox(StartBox)->setText(text(u"SKai"_qs));
+    ebox(EndBox)->setText(text(u"EKai"_qs));
+    ebox(ClosingDayBox)->setText(FormatRight(rs.field(u"Sime"_qs).toInt64(), DayPicture));
+    ebox(PaymentDayBox)->setText(FormatRight(rs.field(u"SDate"_qs).toInt64(), DayPicture));
+    SelectComboByData(cbox(TaxNoticeList), rs.field(u"Zeituuchi"_qs).toInt());
+    SelectComboByData(cbox(FractionUnitList), rs.field(u"HsuType"_qs).toInt());
+    SelectComboByData(cbox(RoundingList), rs.field(u"Hsu"_qs).toInt());
+    SelectComboByData(cbox(DateStyleList), rs.field(u"Hiz"_qs).toInt());
+    for (int k = 0; k < 5; ++k) {
+        m_rates[k] = rs.field(u"Kake"_qs + QString::number(k + 1)).toCurrency();
+        ebox(RateBox + k)->setText(FormatRight(m_rates[k], RatePicture));
+    }
+    m_taxRate = rs.field(u"Zeiritu"_qs).toCurrency();
+    ebox(TaxRateBox)->setText(FormatRight(m_taxRate, TaxRatePicture));
+    for (int r = 0; r < 4; ++r) {
+        const QString n = QString::number(r + 1);
+        ebox(BankBox + 3 * r)->setText(text(u"Bank"_qs + n));
+        ebox(BankBox + 3 * r + 1)->setText(text(u"Mise"_qs + n));
+        ebox(BankBox + 3 * r + 2)->setText(text(u"koza"_qs + n));
+        SelectComboByData(cbox(DepositList + r), rs.field(u"shurui"_qs + n).toInt());
+    }
+    const QString start = ebox(StartBox)->text().trimmed();
+    if (start.size() == 8) {
+        m_startMonth->setText(monthOf(start));
+        m_endMonth->setText(monthOf(ebox(EndBox)->text()));
+    }
+}
+
+bool Kaisya_frm::CheckFiscalStart()
+{
+    const FiscalStartCheck check = ::CheckFiscalStart(ebox(StartBox)->text(), context().settings.FiscalYear,
+                                                      static_cast<int>(NumVal(ebox(ClosingDayBox)->text())));
+    if (RefuseField(ebox(StartBox), check.message(), context().settings, this))
+        return false;
+    m_startMonth->setText(QStringLiteral("%1").arg(check.startMonth, 2, 10, QLatin1Char('0')));
+    ebox(EndBox)->setText(check.end);
+    m_endMonth->setText(QStringLiteral("%1").arg(check.endMonth, 2, 10, QLatin1Char('0')));
+    return true;
+}
+
+bool Kaisya_frm::refuseNumber(int index)
+{
+    for (const NumberRule &r : NumberRules) {
+        if (r.box != index)
+            continue;
+        QLineEdit *box = ebox(r.box);
+        return RefuseField(box, CheckWholeNumber(box->text(), QString::fromUtf16(r.label), r.min, r.max, *r.picture),
+                           context().settings, this);
+    }
+    return false;
+}
+
+bool Kaisya_frm::refuseNumbers()
+{
+    for (const NumberRule &r : NumberRules)
+        if (refuseNumber(r.box))
+            return true;
+    return false;
+}
+
+bool Kaisya_frm::Register(const QString &aMode)
+{
+    (void)aMode; // there is one company row: it is always edited
+    // A start that the checks refuse would break every month key of the year (an emptied
+    // window, for one, is never saved over the company).
+    const FiscalStartCheck check = ::CheckFiscalStart(ebox(StartBox)->text(), context().settings.FiscalYear,
+                                                      static_cast<int>(NumVal(ebox(ClosingDayBox)->text())));
+    if (RefuseField(ebox(StartBox), check.message(), context().settings, this) || refuseNumbers())
+        return false;
+
+    Recordset rs(context().YearDatabase, u"SELECT * FROM Com"_qs);
+    if (rs.eof())
+        rs.addNew();
+    else
+        rs.edit();
+    const char16_t *const texts[] = {u"Kaisya", u"Tenmei", u"Ryaku", u"Tel", u"Fax", u"Yubin", u"Addr1", u"Addr2"};
+    for (int i = CompanyBox; i <= Address2Box; ++i)
+        rs.setField(QString::fromUtf16(texts[i]), EmptyToSpace(ebox(i)->text()));
+    rs.setField(u"sTuki"_qs, NumToInt(m_startMonth->text()));
+    rs.setField(u"Ki"_qs, NumToInt(ebox(TermBox)->text()));
+    rs.setField(u"SKai"_qs, EmptyToSpace(ebox(StartBox)->text()));
+    rs.setField(u"EKai"_qs, EmptyToSpace(ebox(EndBox)->text()));
+    rs.setField(u"Sime"_qs, NumToInt(ebox(ClosingDayBox)->text()));
+    rs.setField(u"SDate"_qs, NumToInt(ebox(PaymentDayBox)->text()));
+    rs.setField(u"Zeituuchi"_qs, ComboItemData(cbox(TaxNoticeList)));
+    rs.setField(u"HsuType"_qs, ComboItemData(cbox(FractionUnitList)));
+    rs.setField(u"Hsu"_qs, ComboItemData(cbox(RoundingList)));
+    rs.setField(u"Hiz"_qs, ComboItemData(cbox(DateStyleList)));
+    for (int k = 0; k < 5; ++k)
+        rs.setField(u"Kake"_qs + QString::number(k + 1), m_rates[k]);
+    rs.setField(u"Zeiritu"_qs, m_taxRate);
+    for (int r = 0; r < 4; ++r) {
+        const QString n = QString::number(r + 1);
+        rs.setField(u"Bank"_qs + n, EmptyToSpace(ebox(BankBox + 3 * r)->text()));
+        rs.setField(u"Mise"_qs + n, EmptyToSpace(ebox(BankBox + 3 * r + 1)->text()));
+        rs.setField(u"shurui"_qs + n, ComboItemData(cbox(DepositList + r)));
+        rs.setField(u"koza"_qs + n, EmptyToSpace(ebox(BankBox + 3 * r + 2)->text()));
+    }
+    rs.update();
+    return true;
+}
+
+void Kaisya_frm::saveAndClose()
+{
+    if (bureaucrat().Action(u"REGISTER"_qs))
+        bureaucrat().Action(u"CLOSE"_qs);
+}
+
+bool Kaisya_frm::deleteRec()
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), u"会社は削除できません｡"_qs, QMessageBox::Ok | QMessageBox::Cancel,
+                    this);
+    box.exec();
+    return false;
+}
+
+void Kaisya_frm::clearDisplay()
+{
+    m_startMonth->clear();
+    m_endMonth->clear();
+}
+
+void Kaisya_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
+{
+    (void)Shift;
+    switch (KeyCode) {
+    case Qt::Key_F1:
+        KeyCode = 0;
+        return;
+    case Qt::Key_F10:
+        saveAndClose();
+        KeyCode = 0;
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (Index == CompanyBox && KeyCode == Qt::Key_Return && !HasText(ebox(CompanyBox)->text())) {
+            KeyCode = 0;
+            return;
+        }
+        if (Index == StartBox) {
+            if (!CheckFiscalStart()) {
+                KeyCode = 0;
+                return;
+            }
+            m_startCheckedByKey = true;
+        }
+        if (refuseNumber(Index))
+            KeyCode = 0;
+        return;
+    default:
+        return;
+    }
+}
+
+void Kaisya_frm::cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
+{
+    (void)Index;
+    (void)Shift;
+    if (KeyCode == Qt::Key_F1) {
+        KeyCode = 0;
+    } else if (KeyCode == Qt::Key_F10) {
+        saveAndClose();
+        KeyCode = 0;
+    }
+}
+
+void Kaisya_frm::eboxLostFocus(int Index)
+{
+    if (Index == EndBox) {
+        m_endMonth->setText(monthOf(ebox(EndBox)->text()));
+        return;
+    }
+    if (Index != StartBox)
+        return;
+    if (m_startCheckedByKey) {
+        m_startCheckedByKey = false;
+        return;
+    }
+    // Left with the mouse: check once the focus change is over, unless the operator is
+    // back in the field or the window went.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && isActiveWindow() && focusWidget() != ebox(StartBox))
+            CheckFiscalStart();
+    });
+}
