@@ -30,7 +30,7 @@ constexpr int SupplierHeight = 1200; // the band of the supplier fields
 constexpr int LeftLabel = 240;
 constexpr int LeftBox = 1740;
 constexpr int RightLabel = 6000;
-constexpr int RightBox = 7620;
+constexpr int RightBox = 7740;
 constexpr int FirstRow = 720;
 constexpr int RowPitch = 400;
 
@@ -117,6 +117,7 @@ Deal_frm::Deal_frm(ScreenServices &services, QWidget *parent)
         cbox(i)->installEventFilter(this);
     // "画面クリア(F1)" also empties the account label.
     connect(Command(1), &QPushButton::clicked, this, [this] { m_account->clear(); });
+    ebox(CodeBox)->setFocus();
 }
 
 void Deal_frm::buildCustomerFields()
@@ -153,7 +154,7 @@ void Deal_frm::buildCustomerFields()
     addLabel(u"日"_qs, RightBox + 2780, row(10) + 30, 300);
     rightLabel(11, u"月額最大売掛金"_qs);
     addEbox(u"24_N###,###,##0"_qs, RightBox, row(11), 1800);
-    rightLabel(12, u"振込先銀行ｺｰﾄﾞ"_qs);
+    rightLabel(12, u"振込先銀行コード"_qs);
     addEbox(u"25_N#"_qs, RightBox, row(12), 400);
     m_account = addLabel(QString(), RightBox + 500, row(12) + 30, 2000);
     rightLabel(13, u"順路番号"_qs);
@@ -183,39 +184,43 @@ void Deal_frm::buildCustomerFields()
 void Deal_frm::buildSupplierFields(int top)
 {
     // The supplier's payment terms and bank account: three rows in the band below the
-    // customer's fields.
+    // customer's fields. Text fields first, then the choice fields in the order fillLists
+    // fills them.
     auto label = [this](const QString &text, int left, int y, int width) {
         addLabel(text, left, y + 30, width)->setProperty("supplier", true);
     };
     const int r0 = top;
     const int r1 = top + RowPitch;
     const int r2 = top + 2 * RowPitch;
-    label(u"支払締日"_qs, LeftLabel, r0, 1000);
-    addEbox(u"27_N##"_qs, 1300, r0, 500);
-    label(u"支払日"_qs, 4000, r0, 800);
-    addEbox(u"31_N##"_qs, 4850, r0, 500);
-    label(u"振込銀行"_qs, LeftLabel, r1, 1000);
-    addEbox(u"32_S20"_qs, 1300, r1, 2600);
-    label(u"支店"_qs, 4000, r1, 800);
-    addEbox(u"33_S20"_qs, 4850, r1, 2600);
-    label(u"口座番号"_qs, 7600, r1, 900);
-    addEbox(u"35_S10"_qs, 8550, r1, 1600);
-    label(u"口座名義"_qs, LeftLabel, r2, 1000);
-    addEbox(u"36_S30"_qs, 1300, r2, 3600);
-    label(u"買掛限度"_qs, 7600, r2, 900);
-    addEbox(u"40_N###,###,##0"_qs, 8550, r2, 1600);
+    label(u"支払締日"_qs, LeftLabel, r0, 900);
+    addEbox(u"27_N##"_qs, 1150, r0, 450);
+    label(u"支払日"_qs, 8200, r0, 700);
+    addEbox(u"31_N##"_qs, 8900, r0, 450);
+    label(u"振込銀行"_qs, LeftLabel, r1, 900);
+    addEbox(u"32_S20"_qs, 1150, r1, 2600);
+    label(u"支店"_qs, 3850, r1, 500);
+    addEbox(u"33_S20"_qs, 4350, r1, 2600);
+    label(u"口座番号"_qs, 9050, r1, 900);
+    addEbox(u"35_S10"_qs, 9950, r1, 1300);
+    label(u"口座名義"_qs, LeftLabel, r2, 900);
+    addEbox(u"36_S30"_qs, 1150, r2, 2600);
+    label(u"買掛限度"_qs, 9250, r2, 800);
+    addEbox(u"40_N###,###,##0"_qs, 10050, r2, 1300);
 
-    label(u"締日反映"_qs, 1900, r0, 900);
-    addCbox(u"28"_qs, 2800, r0, 1100);
-    label(u"支払方法"_qs, 5450, r0, 900);
-    addCbox(u"29"_qs, 6350, r0, 1100);
-    label(u"支払月"_qs, 7600, r0, 700);
-    addCbox(u"30"_qs, 8300, r0, 1000);
-    addCbox(u"34"_qs, 7600 + 2600, r1 - 0, 900);
-    label(u"銀行区分"_qs, 5000, r2, 0);
-    addCbox(u"37"_qs, 5000, r2, 900);
-    addCbox(u"38"_qs, 5950, r2, 800);
-    addCbox(u"39"_qs, 6800, r2, 700);
+    label(u"締日反映"_qs, 1700, r0, 900);
+    addCbox(u"28"_qs, 2600, r0, 1300);
+    label(u"支払方法"_qs, 4000, r0, 900);
+    addCbox(u"29"_qs, 4900, r0, 1300);
+    label(u"支払月"_qs, 6300, r0, 700);
+    addCbox(u"30"_qs, 7000, r0, 1100);
+    label(u"預金種類"_qs, 7050, r1, 900);
+    addCbox(u"34"_qs, 7950, r1, 1000);
+    label(u"銀行区分"_qs, 3850, r2, 900);
+    addCbox(u"37"_qs, 4750, r2, 1000);
+    label(u"振込区分"_qs, 5850, r2, 900);
+    addCbox(u"38"_qs, 6750, r2, 800);
+    label(u"手数料"_qs, 7650, r2, 700);
+    addCbox(u"39"_qs, 8350, r2, 800);
 }
 
 void Deal_frm::fillLists()

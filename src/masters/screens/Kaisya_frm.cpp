@@ -116,7 +116,7 @@ Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
     addEbox(u"22_N#0.00"_qs, LeftBox + 4500, row(8), 700);
 
     // The four accounts that customers pay into.
-    const int tableTop = row(8) + 120;
+    const int tableTop = row(9) + 120;
     addLabel(u"振込先銀行"_qs, 600, tableTop + 30, 3200);
     addLabel(u"振込先銀行支店"_qs, 3900, tableTop + 30, 3200);
     addLabel(u"預金種類"_qs, 7200, tableTop + 30, 1400);
@@ -162,6 +162,7 @@ Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
 
     bureaucrat().setRecordMode(u"EDIT"_qs);
     Display();
+    ebox(CompanyBox)->setFocus();
 }
 
 void Kaisya_frm::Display()

@@ -94,6 +94,7 @@ RondoHin_frm::RondoHin_frm(ScreenServices &services, QWidget *parent)
     // The reading and the units of the list change while the screen is open.
     cbox(0)->installEventFilter(this);
     clearDisplay();
+    ebox(0)->setFocus();
 }
 
 QString RondoHin_frm::labelOf(int index) const
