@@ -282,6 +282,25 @@ TEST_F(CustomerScreenTest, deleteWithoutSalesAndOfAMissingCustomer)
     EXPECT_TRUE(db.scalar(u"SELECT 1 FROM Tor WHERE Code = 3"_qs).isNull());
 }
 
+TEST_F(CustomerScreenTest, f6PicksAClassThenACustomerAndShowsIt)
+{
+    open();
+    ModalAnswers answers;
+    QStringList states;
+    auto pickFirstRow = [&](QWidget *w) {
+        auto *list = qobject_cast<Help_frm *>(w);
+        states << list->pState;
+        QTest::keyClick(list->kana, Qt::Key_Return);
+    };
+    answers.then(pickFirstRow).then(pickFirstRow);
+    press(Qt::Key_F6);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(states, (QStringList{u"Tbn"_qs, u"Tor"_qs}));
+    EXPECT_EQ(screen->mode()->text(), u"参照"_qs);
+    EXPECT_EQ(text(Deal_frm::NameBox), u"南の客1"_qs);
+    EXPECT_EQ(focused(), screen->ebox(Deal_frm::CodeBox));
+}
+
 TEST_F(CustomerScreenTest, browsingWithTheBarShowsEachCustomer)
 {
     open();

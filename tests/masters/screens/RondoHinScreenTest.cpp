@@ -133,6 +133,23 @@ TEST_F(ProductScreenTest, aShortCodeFindsItsPaddedProductAndShowsWithoutZeros)
     EXPECT_EQ(screen->ebox(0)->selectedText(), u"123"_qs);
 }
 
+TEST_F(ProductScreenTest, f6PicksAProductFromTheListAndShowsIt)
+{
+    ModalAnswers answers;
+    QString state;
+    answers.then([&](QWidget *w) {
+        auto *list = qobject_cast<Help_frm *>(w);
+        state = list->pState;
+        QTest::keyClick(list->kana, Qt::Key_Return);
+    });
+    press(Qt::Key_F6);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(state, u"Hin"_qs);
+    EXPECT_EQ(text(0), u"123"_qs);
+    EXPECT_EQ(text(1), u"コーヒー牛乳"_qs);
+    EXPECT_EQ(screen->mode()->text(), u"参照"_qs);
+}
+
 TEST_F(ProductScreenTest, deleteRefusedWhileASlipLineUsesTheProduct)
 {
     db.execute(u"INSERT INTO Dud (Dno, Eda, EigCode, HinCode) VALUES (1, 1, 1, '0000000000123')"_qs);
