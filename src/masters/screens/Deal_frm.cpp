@@ -88,6 +88,8 @@ QString problemOf(const NumberRule &r, const QString &text)
 Deal_frm::Deal_frm(ScreenServices &services, QWidget *parent)
     : EntryForm(services, parent)
 {
+    // A window of its own also when the menu is given as its parent.
+    setWindowFlag(Qt::Window);
     setWindowTitle(u"取引先"_qs);
     AddTitleLabel(this, u"得意先マスター登録"_qs, 240, 150, 5000);
     buildCustomerFields();

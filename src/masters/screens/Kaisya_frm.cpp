@@ -72,6 +72,8 @@ QString monthOf(const QString &yyyymmdd)
 Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
     : EntryForm(services, parent)
 {
+    // A window of its own also when the menu is given as its parent.
+    setWindowFlag(Qt::Window);
     setWindowTitle(u"会社マスター"_qs);
     AddTitleLabel(this, u"会社マスター"_qs, 240, 150, 4000);
 

@@ -45,6 +45,8 @@ bool isNumberBox(int index)
 RondoHin_frm::RondoHin_frm(ScreenServices &services, QWidget *parent)
     : EntryForm(services, parent)
 {
+    // A window of its own also when the menu is given as its parent.
+    setWindowFlag(Qt::Window);
     setWindowTitle(u"商品マスター"_qs);
     AddTitleLabel(this, u"商品マスター"_qs, 240, 150, 4000);
 

@@ -212,3 +212,17 @@ TEST_F(ProductScreenTest, numbersTooLongForTheirFieldAreRefusedNotCut)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MasterWindows, stayWindowsOfTheirOwnWhenTheMenuIsTheirParent)
+{
+    TempStore store;
+    ScreenServices services(store.ctx);
+    QWidget menu;
+    RondoHin_frm product(services, &menu);
+    EXPECT_TRUE(product.isWindow());
+    EXPECT_EQ(product.windowTitle(), u"商品マスター"_qs);
+}
+
+} // namespace
