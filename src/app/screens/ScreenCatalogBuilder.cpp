@@ -1,9 +1,22 @@
 #include "app/screens/ScreenCatalogBuilder.h"
 
+#include "app/screens/ChangePassword.h"
 #include "app/screens/Menu_frm.h"
+#include "app/screens/SysFunc_frm.h"
+#include "billing/screens/AfterWork_frm.h"
+#include "billing/screens/ReDud_frm.h"
+#include "billing/screens/RondoDur_frm.h"
 #include "framework/Context.h"
+#include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
+#include "masters/screens/Deal_frm.h"
+#include "masters/screens/Kaisya_frm.h"
+#include "masters/screens/RondoHin_frm.h"
+#include "masters/screens/RondoPatM_frm.h"
+#include "masters/screens/RondoPat_frm.h"
+#include "masters/screens/Tan_frm.h"
+#include "masters/screens/ms_frm.h"
 #include "store/YearStore.h"
 
 #include <QApplication>
@@ -41,7 +54,44 @@ void compactYearDatabase(Context &ctx, QWidget *menu)
 ScreenCatalog BuildScreenCatalog(ScreenServices &services)
 {
     Context &ctx = services.context();
+    ScreenServices *s = &services;
     ScreenCatalog catalog;
+    auto screen = [&catalog](const QString &name, ScreenCatalog::Opener opener) {
+        catalog.screens.insert(name, std::move(opener));
+    };
+
+    // The code masters; ms_frm serves the table the menu put into CurrentTable.
+    screen(u"地区"_qs, [s](QWidget *) { return new ms_frm(*s); });
+    screen(u"担当者"_qs, [s](QWidget *) { return new Tan_frm(*s); });
+    screen(u"地位"_qs, [s](QWidget *) { return new ms_frm(*s); });
+    screen(u"商品"_qs, [s](QWidget *) { return new RondoHin_frm(*s); });
+    screen(u"得意先"_qs, [s](QWidget *) -> QWidget * {
+        auto *w = new Deal_frm(*s);
+        if (w->CheckTbnSbn()) {   // no customer class: the screen has told the operator
+            w->deleteLater();
+            return nullptr;
+        }
+        return w;
+    });
+    screen(u"型登録"_qs, [s](QWidget *) { return new RondoPatM_frm(*s); });
+    screen(u"戸配先"_qs, [s](QWidget *) { return new RondoPat_frm(*s); });
+    screen(u"会社"_qs, [s](QWidget *) { return new Kaisya_frm(*s); });
+    screen(u"伝票作成"_qs, [s](QWidget *) { return new RondoDur_frm(*s); });
+    screen(u"台帳再集計"_qs, [s](QWidget *) { return new ReDud_frm(*s); });
+
     catalog.actions.insert(u"データ最適化"_qs, [&ctx](QWidget *menu) { compactYearDatabase(ctx, menu); });
+    catalog.actions.insert(u"パスワード"_qs, [s](QWidget *menu) { ChangePassword(*s, menu); });
+    catalog.settingsEditor = [s](QWidget *) { return new SysFunc_frm(*s); };
+    catalog.ledgerAfterWork = [s](QWidget *menu) { RunAfterWorkWindow(*s, menu); };
+
+    // The unit list's "新規登録" opens the unit master over the lookup list.
+    services.setCodeMasterOpener([s] {
+        s->context().settings.CurrentTable = u"Tni"_qs;
+        auto *units = new ms_frm(*s);
+        units->setAttribute(Qt::WA_DeleteOnClose);
+        units->setWindowModality(Qt::ApplicationModal);
+        ScaleForm(units, s->context().settings);
+        units->show();
+    });
     return catalog;
 }
