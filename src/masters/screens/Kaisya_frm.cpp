@@ -246,6 +246,14 @@ bool Kaisya_frm::Register(const QString &aMode)
                                                       static_cast<int>(NumVal(ebox(ClosingDayBox)->text())));
     if (RefuseField(ebox(StartBox), check.message(), context().settings, this) || refuseNumbers())
         return false;
+    // F10 right after typing the start: the month boxes and the end have not followed yet.
+    const int startMonth = NumToInt(m_startMonth->text());
+    if (startMonth < 1 || startMonth > 12)
+        m_startMonth->setText(QStringLiteral("%1").arg(check.startMonth, 2, 10, QLatin1Char('0')));
+    if (!HasText(ebox(EndBox)->text())) {
+        ebox(EndBox)->setText(check.end);
+        m_endMonth->setText(monthOf(check.end));
+    }
 
     Recordset rs(context().YearDatabase, u"SELECT * FROM Com"_qs);
     if (rs.eof())

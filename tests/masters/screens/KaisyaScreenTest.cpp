@@ -146,6 +146,15 @@ TEST_F(CompanyScreenTest, theConfirmationBoxSavesAndStaysAnEmptiedWindowIsNeverS
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(db.scalar(u"SELECT Kaisya FROM Com"_qs).toString(), u"新社名"_qs);
     EXPECT_TRUE(answers.allUsed());
+
+    // The start typed and saved at once: the start month and the end follow it.
+    type(u"新社名"_qs);
+    screen->ebox(Kaisya_frm::StartBox)->setText(u"20100501"_qs);
+    screen->ebox(Kaisya_frm::ClosingDayBox)->setText(u"20"_qs);
+    press(Qt::Key_F10);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(db.scalar(u"SELECT sTuki FROM Com"_qs).toInt(), 5);
+    EXPECT_EQ(db.scalar(u"SELECT EKai FROM Com"_qs).toString(), u"20110430"_qs);
 }
 
 TEST_F(CompanyScreenTest, theCompanyCannotBeDeleted)
