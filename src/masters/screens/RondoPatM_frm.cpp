@@ -46,6 +46,8 @@ RondoPatM_frm::RondoPatM_frm(ScreenServices &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
 {
+    // A window of its own also when the menu is given as its parent.
+    setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("パターンマスター"));
 
     auto label = [this](const QString &text, int left, int top, int width, Qt::Alignment align = Qt::AlignLeft) {

@@ -71,6 +71,8 @@ bool isForward(int key)
 RondoPat_frm::RondoPat_frm(ScreenServices &services, QWidget *parent)
     : EntryForm(services, parent)
 {
+    // A window of its own also when the menu is given as its parent.
+    setWindowFlag(Qt::Window);
     setWindowTitle(QStringLiteral("戸配設定"));
     services.context().settings.CustomerClass = 1;
 

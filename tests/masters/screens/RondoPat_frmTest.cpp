@@ -395,6 +395,17 @@ TEST_F(RondoPatFrmTest, ConfirmBoxSavesOnEnterOrF10AndClosesOnEsc)
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST(DeliveryScreens, AreWindowsOfTheirOwnWhenGivenAParent)
+{
+    TempStore store;
+    ScreenServices services(store.ctx);
+    QWidget menu;
+    RondoPat_frm contracts(services, &menu);
+    RondoPatM_frm patterns(services, &menu);
+    EXPECT_TRUE(contracts.isWindow());
+    EXPECT_TRUE(patterns.isWindow());
+}
+
 // With RONDO_SHOTS set to a folder, keeps a picture of the screen showing a customer.
 TEST_F(RondoPatFrmTest, Screenshot)
 {
