@@ -1,15 +1,19 @@
 #pragma once
 
 // Driving real windows from screen tests with key events (header only: the support library
-// itself links no widgets). Japanese text goes in as a key event carrying the text, since
-// QTest::keyClicks asserts on characters outside Latin-1.
+// itself links no widgets; only screen tests include this). Japanese text goes in as a key
+// event carrying the text, since QTest::keyClicks asserts on characters outside Latin-1.
+
+#include "framework/screens/Alert_frm.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -74,6 +78,17 @@ inline void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QWi
     QTest::keyClick(w, static_cast<Qt::Key>(key), modifiers);
 }
 
+// Replaces the focused field's text as the operator does: select all, then type (or Delete
+// for an empty text).
+inline void retype(const QString &text)
+{
+    press(Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        press(Qt::Key_Delete);
+    else
+        type(text);
+}
+
 // Answers the modal windows that open while a test runs, one step per window in the order
 // they open. A step gets the window and must close it (with keys or clicks). A modal window
 // for which no step is left is closed and counted, so the test fails instead of hanging.
@@ -124,9 +139,14 @@ private:
         if (stack().empty() || stack().back() != this)
             return;
         QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w == m_current)
+        // A window whose step is still running (the step may spin the event loop) is not
+        // answered twice. Once its step is done and it is closed, the same window may be
+        // shown again (the lookup list is one window that opens for the class and then for
+        // the customer): that showing is the next step.
+        if (!w || !w->isVisible() || std::ranges::any_of(m_answering, [w](const QPointer<QWidget> &a) { return a == w; }))
             return;
-        m_current = w;
+        QPointer<QWidget> answered = w;
+        m_answering.push_back(answered);
         if (m_next < m_steps.size()) {
             auto step = m_steps[m_next++];
             step(w);
@@ -137,17 +157,30 @@ private:
             w->close();
         }
         // A step that left its window open would block the test: close it.
-        if (m_current && m_current->isVisible()) {
-            ADD_FAILURE() << "a modal window stayed open: " << m_current->metaObject()->className();
-            m_current->close();
+        if (answered && answered->isVisible()) {
+            ADD_FAILURE() << "a modal window stayed open: " << answered->metaObject()->className();
+            answered->close();
         }
+        std::erase(m_answering, answered);
     }
 
     QTimer m_timer;
     std::vector<std::function<void(QWidget *)>> m_steps;
     size_t m_next = 0;
     int m_unexpected = 0;
-    QPointer<QWidget> m_current;
+    std::vector<QPointer<QWidget>> m_answering;
 };
+
+// Adds a step that expects the error window Alert_frm, keeps its message in `text` and
+// closes it with Return.
+inline void answerAlert(ModalAnswers &answers, QString *text)
+{
+    answers.then([text](QWidget *w) {
+        auto *alert = qobject_cast<Alert_frm *>(w);
+        ASSERT_NE(alert, nullptr) << w->metaObject()->className();
+        *text = alert->Message->text();
+        press(Qt::Key_Return, Qt::NoModifier, alert);
+    });
+}
 
 } // namespace ScreenKeys

@@ -80,12 +80,7 @@ TEST_F(ChangePasswordTest, aMismatchIsRefusedAndNothingStored)
     enter(answers, u"abc123"_qs);
     enter(answers, u"abc124"_qs);
     QString alert;
-    answers.then([&](QWidget *w) {
-        auto *a = qobject_cast<Alert_frm *>(w);
-        ASSERT_NE(a, nullptr);
-        alert = a->Message->text();
-        press(Qt::Key_Return, Qt::NoModifier, w);
-    });
+    answerAlert(answers, &alert);
     EXPECT_FALSE(ChangePassword(services));
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(alert, u"パスワードが一致しません。\nパスワードは更新しませんでした。"_qs);

@@ -1,6 +1,7 @@
 #include "app/screens/Menu_frm.h"
 #include "app/screens/ScreenCatalog.h"
 #include "framework/screens/Confirm_frm.h"
+#include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
 #include <QApplication>
@@ -8,20 +9,19 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
+
+using namespace ScreenKeys;
 
 namespace {
 
-// Answers the next two-choice question: Down selects the second answer ("いいえ").
-void answerNextQuestion(bool yes)
+// Answers a two-choice question: Down selects the second answer ("いいえ").
+void answerQuestion(ModalAnswers &answers, bool yes)
 {
-    QTimer::singleShot(0, [yes] {
-        QWidget *w = QApplication::activeModalWidget();
-        ASSERT_NE(w, nullptr);
+    answers.then([yes](QWidget *w) {
         if (!yes)
-            QTest::keyClick(w, Qt::Key_Down);
-        QTest::keyClick(w, Qt::Key_Return);
+            press(Qt::Key_Down, Qt::NoModifier, w);
+        press(Qt::Key_Return, Qt::NoModifier, w);
     });
 }
 
@@ -37,15 +37,23 @@ TEST(Menu, escapeAnsweredNoLeavesTheMenuOpenAndTheStoreUntouched)
     QSignalSpy ended(&menu, &Menu_frm::programEnded);
     menu.show();
 
-    answerNextQuestion(false);
-    QTest::keyClick(&menu, Qt::Key_Escape);
+    {
+        ModalAnswers answers;
+        answerQuestion(answers, false);
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        EXPECT_TRUE(answers.allUsed());
+    }
     EXPECT_TRUE(menu.isVisible());
     EXPECT_TRUE(store.db().isOpen());
     EXPECT_EQ(afterWorkRuns, 0);
     EXPECT_EQ(ended.count(), 0);
 
-    answerNextQuestion(true);
-    QTest::keyClick(&menu, Qt::Key_Escape);
+    {
+        ModalAnswers answers;
+        answerQuestion(answers, true);
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        EXPECT_TRUE(answers.allUsed());
+    }
     EXPECT_EQ(afterWorkRuns, 1);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(store.db().isOpen());

@@ -34,15 +34,6 @@ protected:
     {
         return store.db().scalar(u"SELECT contents FROM zSysFunc WHERE Code = ?"_qs, {code});
     }
-    void answerAlert(ModalAnswers &answers, QString *text)
-    {
-        answers.then([text](QWidget *w) {
-            auto *alert = qobject_cast<Alert_frm *>(w);
-            ASSERT_NE(alert, nullptr);
-            *text = alert->Message->text();
-            press(Qt::Key_Return, Qt::NoModifier, alert);
-        });
-    }
     // Every text the window shows.
     QStringList shownTexts() const
     {

@@ -120,10 +120,7 @@ protected:
             press(Qt::Key_Return, Qt::NoModifier, w);
         });
         if (yes && deletePayments)
-            answers.then([&](QWidget *w) {
-                alert = qobject_cast<Alert_frm *>(w)->Message->text();
-                press(Qt::Key_Return, Qt::NoModifier, w);
-            });
+            answerAlert(answers, &alert);
         type(month, screen->ebox[0]);
         press(Qt::Key_Return, Qt::NoModifier, screen->ebox[0]);
         EXPECT_EQ(focused(), screen->Command[0]);
@@ -161,10 +158,7 @@ TEST_F(ReDudFrmTest, AMonthOutsideZeroToTwelveIsRefusedWithAMessage)
     for (const QString &month : {u"13"_qs, u""_qs, u"-1"_qs, u"x"_qs}) {
         QString alert;
         ModalAnswers answers;
-        answers.then([&](QWidget *w) {
-            alert = qobject_cast<Alert_frm *>(w)->Message->text();
-            press(Qt::Key_Return, Qt::NoModifier, w);
-        });
+        answerAlert(answers, &alert);
         screen->ebox[0]->setText(month);
         press(Qt::Key_Return, Qt::NoModifier, screen->ebox[0]);
         EXPECT_TRUE(answers.allUsed());

@@ -73,13 +73,7 @@ protected:
     {
         QString alert;
         ModalAnswers answers;
-        answers.then([&](QWidget *w) {
-            auto *window = qobject_cast<Alert_frm *>(w);
-            EXPECT_NE(window, nullptr);
-            if (window)
-                alert = window->Message->text();
-            press(Qt::Key_Return, Qt::NoModifier, w);
-        });
+        answerAlert(answers, &alert);
         screen->RecField->setFocus();
         press(Qt::Key_Return, Qt::NoModifier, screen->RecField);
         EXPECT_TRUE(answers.allUsed());
@@ -230,10 +224,7 @@ TEST_F(RondoDurFrmTest, CustomerCodeShowsTheNameAndTakesItsClosingDay)
     QString alert;
     {
         ModalAnswers answers;
-        answers.then([&](QWidget *w) {
-            alert = qobject_cast<Alert_frm *>(w)->Message->text();
-            press(Qt::Key_Return, Qt::NoModifier, w);
-        });
+        answerAlert(answers, &alert);
         code->setFocus();
         code->setText(u"99"_qs);
         press(Qt::Key_Return, Qt::NoModifier, code);

@@ -5,6 +5,7 @@
 #include "framework/screens/Help_frm.h"
 #include "framework/screens/LactPatHelp_frm.h"
 #include "framework/screens/ScreenServices.h"
+#include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
 #include <QApplication>
@@ -44,8 +45,7 @@ protected:
 
     void enter(const QString &text)
     {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(help->kana, &press);
+        ScreenKeys::type(text, help->kana);
         key(Qt::Key_Return);
     }
 

@@ -5,6 +5,7 @@
 #include "framework/screens/Message_frm.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/Request_frm.h"
+#include "support/ScreenKeys.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -34,13 +35,6 @@ void whenShown(std::function<void(Window *)> drive, bool *closedByKeys = nullptr
         if (w->isVisible())
             w->reject();
     });
-}
-
-void typeText(QWidget *w, const QString &text)
-{
-    // QTest::keyClicks cannot send non-Latin-1 text; a key event with the text can.
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
 }
 
 TEST(OperatorWindows, askYesNoDownAndReturnAnswersNo)
@@ -94,7 +88,7 @@ TEST(OperatorWindows, askTextReturnsTheTypedText)
     whenShown<Request_frm>([&](Request_frm *w) {
         label = w->Message->text();
         EXPECT_EQ(w->ebox->selectedText(), u"既定"_qs);
-        typeText(w->ebox, u"山田"_qs); // replaces the selected default
+        ScreenKeys::type(u"山田"_qs, w->ebox); // replaces the selected default
         QTest::keyClicks(w->ebox, u"12"_qs);
         QTest::keyClick(w->ebox, Qt::Key_Return);
     }, &closed);

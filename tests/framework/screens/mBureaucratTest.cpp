@@ -5,6 +5,7 @@
 #include "framework/screens/ComboFill.h"
 #include "framework/screens/Help_frm.h"
 #include "store/Statement.h"
+#include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+using namespace ScreenKeys;
 
 namespace {
 
@@ -27,9 +30,7 @@ protected:
     void open(const QStringList &eboxTags, const QStringList &cboxTags = {}, bool aOption = true)
     {
         screen = std::make_unique<StaffTestScreen>(services, eboxTags, cboxTags, aOption);
-        screen->show();
-        screen->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        showActive(screen.get());
         screen->ebox(0)->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), screen->ebox(0));
     }
@@ -41,24 +42,6 @@ protected:
     }
 
     static QWidget *focus() { return QApplication::focusWidget(); }
-
-    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget *w = QApplication::focusWidget();
-        ASSERT_NE(w, nullptr);
-        QTest::keyClick(w, Qt::Key(key), modifiers);
-    }
-
-    // Typed text, also Japanese: one key event carrying the characters.
-    static void type(const QString &text)
-    {
-        QWidget *w = QApplication::focusWidget();
-        ASSERT_NE(w, nullptr);
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(w, &release);
-    }
 
     QString modeLabel() const { return screen->mode()->text(); }
 

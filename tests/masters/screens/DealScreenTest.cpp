@@ -1,18 +1,18 @@
 #include "masters/screens/Deal_frm.h"
 
-#include "MasterScreenDriver.h"
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/Confirm_frm.h"
 #include "framework/screens/Help_frm.h"
 #include "framework/screens/ScreenServices.h"
 #include "store/Recordset.h"
+#include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
 #include <QGroupBox>
 #include <gtest/gtest.h>
 #include <memory>
 
-using namespace MasterScreenDriver;
+using namespace ScreenKeys;
 
 namespace {
 
@@ -41,14 +41,6 @@ protected:
     }
 
     QString text(int box) const { return screen->ebox(box)->text(); }
-
-    void expectAlert(ModalAnswers &answers, QString *message)
-    {
-        answers.then([message](QWidget *w) {
-            *message = qobject_cast<Alert_frm *>(w)->Message->text();
-            QTest::keyClick(w, Qt::Key_Return);
-        });
-    }
 
     // A keypad digit and Return: how a choice is picked by its code.
     void pick(int digit)
@@ -166,17 +158,17 @@ TEST_F(CustomerScreenTest, checkCustomerBeforeF10AndTheConfirmationBox)
     type(u"8"_qs);
     press(Qt::Key_Return);
     QString message;
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     press(Qt::Key_F10);
     EXPECT_EQ(message, u"締日が記入されてません。"_qs);
     EXPECT_EQ(focused(), screen->ebox(Deal_frm::ClosingDayBox));
     type(u"20"_qs);
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     press(Qt::Key_F10);
     EXPECT_EQ(message, u"分類コードが設定されていません。"_qs);
     EXPECT_EQ(focused(), screen->cbox(Deal_frm::ClassList));
     pick(1);
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     press(Qt::Key_F10);
     EXPECT_EQ(message, u"地区コードが設定されていません。"_qs);
     EXPECT_TRUE(db.scalar(u"SELECT 1 FROM Tor WHERE Code = 8"_qs).isNull());
@@ -184,7 +176,7 @@ TEST_F(CustomerScreenTest, checkCustomerBeforeF10AndTheConfirmationBox)
     // A closing day beyond the month's days is refused, not stored.
     screen->cbox(Deal_frm::DistrictList)->setCurrentIndex(0);
     screen->ebox(Deal_frm::ClosingDayBox)->setText(u"40000"_qs);
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     press(Qt::Key_F10);
     EXPECT_EQ(message, u"請求締日は0～31の範囲で入力してください。"_qs);
     EXPECT_EQ(focused(), screen->ebox(Deal_frm::ClosingDayBox));
@@ -219,7 +211,7 @@ TEST_F(CustomerScreenTest, aCodeTakenMeanwhileIsRenumbered)
     db.execute(u"INSERT INTO Tor (Code, Namae) VALUES (7, '先の客')"_qs);
     ModalAnswers answers;
     QString message;
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     press(Qt::Key_F10);
     EXPECT_EQ(message, u"マスターは、No.8で登録しました。"_qs);
     EXPECT_EQ(db.scalar(u"SELECT Namae FROM Tor WHERE Code = 7"_qs).toString(), u"先の客"_qs);
@@ -268,7 +260,7 @@ TEST_F(CustomerScreenTest, deleteWithoutSalesAndOfAMissingCustomer)
         question = qobject_cast<Confirm_frm *>(w)->Frame->title();
         QTest::keyClick(w, Qt::Key_Return);
     });
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     type(u"99"_qs);
     press(Qt::Key_F2);
     EXPECT_EQ(question, u"この得意先を削除しますか？"_qs);
@@ -315,7 +307,7 @@ TEST_F(CustomerScreenTest, withoutCustomerClassesTheScreenDoesNotOpen)
     Deal_frm deal(services);
     ModalAnswers answers;
     QString message;
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     EXPECT_TRUE(deal.CheckTbnSbn());
     EXPECT_EQ(message, u"得意先分類が登録されていません。"_qs);
     EXPECT_FALSE(deal.isVisible());

@@ -120,10 +120,7 @@ TEST_F(JyunroFrmTest, decideRefusesAMissingStepAndEscapeAcceptsNothing)
     QString alert;
     run([&] {
         ModalAnswers inner;
-        inner.then([&](QWidget *w) {
-            alert = qobject_cast<Alert_frm *>(w)->Message->text();
-            press(Qt::Key_Return, Qt::NoModifier, w);
-        });
+        answerAlert(inner, &alert);
         dialog.ebox[2]->setText(u"10"_qs);
         dialog.Decide->click();
         EXPECT_TRUE(inner.allUsed());

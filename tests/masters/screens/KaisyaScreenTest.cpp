@@ -1,16 +1,16 @@
 #include "masters/screens/Kaisya_frm.h"
 
-#include "MasterScreenDriver.h"
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/ScreenServices.h"
 #include "store/Recordset.h"
+#include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
 #include <QMessageBox>
 #include <gtest/gtest.h>
 #include <memory>
 
-using namespace MasterScreenDriver;
+using namespace ScreenKeys;
 
 namespace {
 
@@ -34,14 +34,6 @@ protected:
         while (focused() != screen->ebox(box) && focused() != screen->RecField())
             press(Qt::Key_Return);
         ASSERT_EQ(focused(), screen->ebox(box));
-    }
-
-    void expectAlert(ModalAnswers &answers, QString *message)
-    {
-        answers.then([message](QWidget *w) {
-            *message = qobject_cast<Alert_frm *>(w)->Message->text();
-            QTest::keyClick(w, Qt::Key_Return);
-        });
     }
 
     TempStore store;
@@ -82,13 +74,13 @@ TEST_F(CompanyScreenTest, leavingTheFiscalStartChecksItAndDerivesTheMonths)
     press(Qt::Key_Up);
 
     QString message;
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     retype(u"20110401"_qs); // well formed, but another year
     press(Qt::Key_Return);
     EXPECT_EQ(message, u"ここで、対象年度は変更できません。"_qs);
     EXPECT_EQ(focused(), screen->ebox(Kaisya_frm::StartBox));
 
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     retype(u"20101301"_qs);
     press(Qt::Key_Down);
     EXPECT_EQ(message, u"開始会計期間の年度設定が間違ってます。"_qs);
@@ -140,7 +132,7 @@ TEST_F(CompanyScreenTest, theConfirmationBoxSavesAndStaysAnEmptiedWindowIsNeverS
     EXPECT_EQ(screen->startMonthBox()->text(), QString());
 
     QString message;
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     press(Qt::Key_F10);
     EXPECT_EQ(message, u"開始会計期間の年度設定が間違ってます。"_qs);
     EXPECT_TRUE(screen->isVisible());

@@ -1,16 +1,16 @@
 #include "masters/screens/RondoHin_frm.h"
 
-#include "MasterScreenDriver.h"
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/Help_frm.h"
 #include "framework/screens/ScreenServices.h"
 #include "store/Recordset.h"
+#include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
-using namespace MasterScreenDriver;
+using namespace ScreenKeys;
 
 namespace {
 
@@ -28,15 +28,6 @@ protected:
     }
 
     QString text(int box) const { return screen->ebox(box)->text(); }
-
-    // Answers the next alert and keeps its text.
-    void expectAlert(ModalAnswers &answers, QString *message)
-    {
-        answers.then([message](QWidget *w) {
-            *message = qobject_cast<Alert_frm *>(w)->Message->text();
-            QTest::keyClick(w, Qt::Key_Return);
-        });
-    }
 
     TempStore store;
     Database &db = store.db();
@@ -157,7 +148,7 @@ TEST_F(ProductScreenTest, deleteRefusedWhileASlipLineUsesTheProduct)
     press(Qt::Key_Return);
     ModalAnswers answers;
     QString message;
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     press(Qt::Key_F2);
     EXPECT_EQ(message, u"この商品は伝票に存在するので、削除はできません。"_qs);
     EXPECT_FALSE(db.scalar(u"SELECT 1 FROM Hin WHERE Code = '0000000000123'"_qs).isNull());
@@ -184,7 +175,7 @@ TEST_F(ProductScreenTest, numbersTooLongForTheirFieldAreRefusedNotCut)
 
     // Twelve digits would show as 9,999,999.99's last twelve characters.
     QString message;
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     type(u"123456789012"_qs);
     press(Qt::Key_Return);
     EXPECT_EQ(message, u"標準小売価格の桁数が多すぎます。"_qs);
@@ -194,7 +185,7 @@ TEST_F(ProductScreenTest, numbersTooLongForTheirFieldAreRefusedNotCut)
     // A proposal that does not fit its price field leaves the price as it was.
     retype(u"9999999"_qs);
     press(Qt::Key_Return);
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     type(u"999"_qs);
     press(Qt::Key_Return);
     EXPECT_EQ(message, u"販売価格１の桁数が多すぎます。"_qs);
@@ -204,7 +195,7 @@ TEST_F(ProductScreenTest, numbersTooLongForTheirFieldAreRefusedNotCut)
     // Saving checks every amount too.
     screen->ebox(RondoHin_frm::PurchasePriceBox)->setText(u"99999999"_qs);
     retype(u"50"_qs);
-    expectAlert(answers, &message);
+    answerAlert(answers, &message);
     press(Qt::Key_F10);
     EXPECT_EQ(message, u"標準仕入価格の桁数が多すぎます。"_qs);
     EXPECT_TRUE(db.scalar(u"SELECT 1 FROM Hin WHERE Code = '0000000000055'"_qs).isNull());

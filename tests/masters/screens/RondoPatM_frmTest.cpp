@@ -49,16 +49,6 @@ protected:
         EXPECT_EQ(focused(), form->RecField());
     }
 
-    void expectAlert(ModalAnswers &answers, QString *text)
-    {
-        answers.then([text](QWidget *w) {
-            auto *alert = qobject_cast<Alert_frm *>(w);
-            ASSERT_NE(alert, nullptr);
-            *text = alert->Message->text();
-            press(Qt::Key_Return, Qt::NoModifier, alert);
-        });
-    }
-
     TempStore store;
     ScreenServices services{store.ctx};
     std::unique_ptr<RondoPatM_frm> form;
@@ -147,7 +137,7 @@ TEST_F(RondoPatMFrmTest, SameQuantitiesUnderASecondCodeAreRefusedAndTheExistingC
 
     ModalAnswers answers;
     QString text;
-    expectAlert(answers, &text);
+    answerAlert(answers, &text);
     press(Qt::Key_F10);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(text, u"このパターンは、コード1で既に登録済みです。"_qs);
@@ -167,7 +157,7 @@ TEST_F(RondoPatMFrmTest, QuantityThatCannotBeStoredIsRefused)
 
     ModalAnswers answers;
     QString text;
-    expectAlert(answers, &text);
+    answerAlert(answers, &text);
     press(Qt::Key_Return);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(text, u"配達本数は -9 から 99 までの整数で入力してください。"_qs);
@@ -189,7 +179,7 @@ TEST_F(RondoPatMFrmTest, PatternInUseIsNotDeletedAnOtherOneAfterOk)
     {
         ModalAnswers answers;
         QString text;
-        expectAlert(answers, &text);
+        answerAlert(answers, &text);
         press(Qt::Key_F2);
         EXPECT_TRUE(answers.allUsed());
         EXPECT_EQ(text, u"このパターンは戸配先で使用中のため、削除できません。"_qs);

@@ -93,16 +93,6 @@ protected:
         press(Qt::Key_Return);
     }
 
-    void expectAlert(ModalAnswers &answers, QString *text)
-    {
-        answers.then([text](QWidget *w) {
-            auto *alert = qobject_cast<Alert_frm *>(w);
-            ASSERT_NE(alert, nullptr);
-            *text = alert->Message->text();
-            press(Qt::Key_Return, Qt::NoModifier, alert);
-        });
-    }
-
     QString dayTexts(int line)
     {
         QStringList t;
@@ -309,7 +299,7 @@ TEST_F(RondoPatFrmTest, BadContractDatesAreRefusedWithAMessage)
     {
         ModalAnswers answers;
         QString text;
-        expectAlert(answers, &text);
+        answerAlert(answers, &text);
         type(u"20100231"_qs);
         press(Qt::Key_Return);
         EXPECT_TRUE(answers.allUsed());
@@ -324,7 +314,7 @@ TEST_F(RondoPatFrmTest, BadContractDatesAreRefusedWithAMessage)
     {
         ModalAnswers answers;
         QString text;
-        expectAlert(answers, &text);
+        answerAlert(answers, &text);
         type(u"201004"_qs);
         press(Qt::Key_Return);
         EXPECT_TRUE(answers.allUsed());
@@ -339,8 +329,8 @@ TEST_F(RondoPatFrmTest, BadContractDatesAreRefusedWithAMessage)
     {
         ModalAnswers answers;
         QString onEnter, onSave;
-        expectAlert(answers, &onEnter);
-        expectAlert(answers, &onSave);
+        answerAlert(answers, &onEnter);
+        answerAlert(answers, &onSave);
         press(Qt::Key_Return); // the start: the end is there, and before it
         press(Qt::Key_F10);
         EXPECT_TRUE(answers.allUsed());

@@ -40,16 +40,6 @@ protected:
     {
         return store.db().scalar(u"SELECT COUNT(*) FROM Tan WHERE "_qs + where).toInt();
     }
-    // Answers the next alert with Return and keeps its text.
-    void expectAlert(ModalAnswers &answers, QString *text)
-    {
-        answers.then([text](QWidget *w) {
-            auto *alert = qobject_cast<Alert_frm *>(w);
-            ASSERT_NE(alert, nullptr);
-            *text = alert->Message->text();
-            press(Qt::Key_Return, Qt::NoModifier, alert);
-        });
-    }
 
     TempStore store;
     ScreenServices services{store.ctx};
@@ -196,7 +186,7 @@ TEST_F(TanFrmTest, aCodeTakenMeanwhileIsRenumbered)
 
     ModalAnswers answers;
     QString alert;
-    expectAlert(answers, &alert);
+    answerAlert(answers, &alert);
     press(Qt::Key_F10);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(alert, u"担当者は、No.6で登録しました。"_qs);
@@ -243,7 +233,7 @@ TEST_F(TanFrmTest, deletingAMissingCodeSaysSo)
     box(0)->setFocus();
     ModalAnswers answers;
     QString alert;
-    expectAlert(answers, &alert);
+    answerAlert(answers, &alert);
     press(Qt::Key_F2);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(alert, u"この担当者は有りません。"_qs);
@@ -254,7 +244,7 @@ TEST_F(TanFrmTest, aCodeBeyondTheColumnIsRefused)
 {
     ModalAnswers answers;
     QString alert;
-    expectAlert(answers, &alert);
+    answerAlert(answers, &alert);
     type(u"40000"_qs);
     press(Qt::Key_Return);
     EXPECT_TRUE(answers.allUsed());
@@ -264,7 +254,7 @@ TEST_F(TanFrmTest, aCodeBeyondTheColumnIsRefused)
 
     // Nor can it be saved with F10.
     QString second;
-    expectAlert(answers, &second);
+    answerAlert(answers, &second);
     press(Qt::Key_F10);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(second, alert);

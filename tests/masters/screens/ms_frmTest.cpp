@@ -27,15 +27,6 @@ protected:
         showActive(form.get());
     }
     QLineEdit *box(int i) const { return form->ebox(i); }
-    void answerAlert(ModalAnswers &answers, QString *text)
-    {
-        answers.then([text](QWidget *w) {
-            auto *alert = qobject_cast<Alert_frm *>(w);
-            ASSERT_NE(alert, nullptr);
-            *text = alert->Message->text();
-            press(Qt::Key_Return, Qt::NoModifier, alert);
-        });
-    }
 
     TempStore store;
     ScreenServices services{store.ctx};
