@@ -2,6 +2,7 @@
 
 #include "framework/Context.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/ListCells.h"
 #include "framework/screens/OperatorWindows.h"
 #include "store/StoreError.h"
 
@@ -20,22 +21,6 @@ constexpr int ThirdLeft = 3160, ThirdWidth = 1900;
 constexpr int NameLeft = 5080, NameWidth = 3700;
 constexpr int HeaderTop = 120, RowTop = 460, RowHeight = 300, CellHeight = 285;
 
-void paintCell(QLabel *cell, const QColor &background, const QColor &text)
-{
-    QPalette pal = cell->palette();
-    pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::WindowText, text);
-    cell->setPalette(pal);
-}
-
-QLabel *makeLabel(QWidget *parent, const QString &text, int left, int top, int width, int height)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAutoFillBackground(true);
-    placeTwips(label, left, top, width, height);
-    return label;
-}
-
 } // namespace
 
 Help_frm::Help_frm(Context &context, QWidget *parent)
@@ -45,10 +30,10 @@ Help_frm::Help_frm(Context &context, QWidget *parent)
     setWindowTitle(QStringLiteral("一覧"));
     setModal(true);
 
-    Label5 = makeLabel(this, QStringLiteral("コード  *1"), CodeLeft, HeaderTop, CodeWidth, CellHeight);
-    Label6 = makeLabel(this, QStringLiteral("ふりがな *2"), KanaLeft, HeaderTop, KanaWidth, CellHeight);
-    Label7 = makeLabel(this, QStringLiteral("略 称 * 3"), ThirdLeft, HeaderTop, ThirdWidth, CellHeight);
-    Label8 = makeLabel(this, QStringLiteral("名  称  *4"), NameLeft, HeaderTop, NameWidth, CellHeight);
+    Label5 = ListCells::make(this, QStringLiteral("コード  *1"), CodeLeft, HeaderTop, CodeWidth, CellHeight);
+    Label6 = ListCells::make(this, QStringLiteral("ふりがな *2"), KanaLeft, HeaderTop, KanaWidth, CellHeight);
+    Label7 = ListCells::make(this, QStringLiteral("略 称 * 3"), ThirdLeft, HeaderTop, ThirdWidth, CellHeight);
+    Label8 = ListCells::make(this, QStringLiteral("名  称  *4"), NameLeft, HeaderTop, NameWidth, CellHeight);
     for (QLabel *header : {Label5, Label6, Label7, Label8}) {
         header->setAutoFillBackground(false);
         header->setCursor(Qt::PointingHandCursor);
@@ -57,11 +42,11 @@ Help_frm::Help_frm(Context &context, QWidget *parent)
 
     for (int i = 0; i < ListPager::Rows; ++i) {
         const int top = RowTop + i * RowHeight;
-        hCode[i] = makeLabel(this, QString(), CodeLeft, top, CodeWidth, CellHeight);
+        hCode[i] = ListCells::make(this, QString(), CodeLeft, top, CodeWidth, CellHeight);
         hCode[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        hKana[i] = makeLabel(this, QString(), KanaLeft, top, KanaWidth, CellHeight);
-        hRyaku[i] = makeLabel(this, QString(), ThirdLeft, top, ThirdWidth, CellHeight);
-        hNamae[i] = makeLabel(this, QString(), NameLeft, top, NameWidth, CellHeight);
+        hKana[i] = ListCells::make(this, QString(), KanaLeft, top, KanaWidth, CellHeight);
+        hRyaku[i] = ListCells::make(this, QString(), ThirdLeft, top, ThirdWidth, CellHeight);
+        hNamae[i] = ListCells::make(this, QString(), NameLeft, top, NameWidth, CellHeight);
     }
 
     const int bottom = RowTop + ListPager::Rows * RowHeight + 120;
@@ -136,13 +121,13 @@ void Help_frm::paintRows()
 {
     for (int i = 0; i < ListPager::Rows; ++i) {
         if (i == m_pager.highlighted()) {
-            paintCell(hCode[i], Qt::black, Qt::red);
+            ListCells::paint(hCode[i], Qt::black, Qt::red);
             for (QLabel *cell : {hKana[i], hRyaku[i], hNamae[i]})
-                paintCell(cell, Qt::black, Qt::white);
+                ListCells::paint(cell, Qt::black, Qt::white);
         } else {
-            paintCell(hCode[i], Qt::blue, Qt::white);
+            ListCells::paint(hCode[i], Qt::blue, Qt::white);
             for (QLabel *cell : {hKana[i], hRyaku[i], hNamae[i]})
-                paintCell(cell, Qt::white, Qt::black);
+                ListCells::paint(cell, Qt::white, Qt::black);
         }
     }
 }
@@ -225,27 +210,7 @@ bool Help_frm::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Escape:
         cancel();
         return true;
-    case Qt::Key_Down:
-        if (m_pager.down())
-            fillRows();
-        else
-            paintRows();
-        return true;
-    case Qt::Key_Up:
-        if (m_pager.up())
-            fillRows();
-        else
-            paintRows();
-        return true;
-    case Qt::Key_PageDown:
-        if (m_pager.pageDown())
-            fillRows();
-        return true;
-    case Qt::Key_PageUp:
-        if (m_pager.pageUp())
-            fillRows();
-        return true;
     default:
-        return false;
+        return ListCells::page(m_pager, key->key(), [this] { fillRows(); }, [this] { paintRows(); });
     }
 }

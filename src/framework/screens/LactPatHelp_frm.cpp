@@ -2,6 +2,7 @@
 
 #include "framework/Context.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/ListCells.h"
 #include "framework/screens/OperatorWindows.h"
 #include "store/StoreError.h"
 
@@ -16,20 +17,10 @@ constexpr int HeaderTop = 120, RowTop = 460, RowHeight = 300, CellHeight = 285;
 
 QLabel *makeCell(QWidget *parent, const QString &text, int left, int top, int width, bool right)
 {
-    auto *label = new QLabel(text, parent);
-    label->setAutoFillBackground(true);
+    QLabel *label = ListCells::make(parent, text, left, top, width, CellHeight);
     if (right)
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placeTwips(label, left, top, width, CellHeight);
     return label;
-}
-
-void paintCell(QLabel *cell, const QColor &background, const QColor &text)
-{
-    QPalette pal = cell->palette();
-    pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::WindowText, text);
-    cell->setPalette(pal);
 }
 
 } // namespace
@@ -111,9 +102,9 @@ void LactPatHelp_frm::paintRows()
 {
     for (int i = 0; i < ListPager::Rows; ++i) {
         if (i == m_pager.highlighted())
-            paintCell(hCode[i], QColor(0xFF, 0xFF, 0xC0), Qt::black);
+            ListCells::paint(hCode[i], QColor(0xFF, 0xFF, 0xC0), Qt::black);
         else
-            paintCell(hCode[i], Qt::blue, Qt::white);
+            ListCells::paint(hCode[i], Qt::blue, Qt::white);
     }
 }
 
@@ -146,27 +137,7 @@ bool LactPatHelp_frm::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Escape:
         reject();
         return true;
-    case Qt::Key_Down:
-        if (m_pager.down())
-            fillRows();
-        else
-            paintRows();
-        return true;
-    case Qt::Key_Up:
-        if (m_pager.up())
-            fillRows();
-        else
-            paintRows();
-        return true;
-    case Qt::Key_PageDown:
-        if (m_pager.pageDown())
-            fillRows();
-        return true;
-    case Qt::Key_PageUp:
-        if (m_pager.pageUp())
-            fillRows();
-        return true;
     default:
-        return false;
+        return ListCells::page(m_pager, key->key(), [this] { fillRows(); }, [this] { paintRows(); });
     }
 }
