@@ -10,6 +10,7 @@
 #include "framework/Numbers.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/PlacedControls.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 #include "store/Statement.h"
@@ -36,24 +37,6 @@ const QString ClosingDayRange = u"締日は 1 から 31 までの数字で入れ
 const QString CustomerDigits = u"得意先コードは数字で入れて下さい。(0 ですべての得意先)"_qs;
 const QString OutsideFiscalYear = u"年度の範囲外の月度です。年と月度を確かめて下さい。"_qs;
 
-QLabel *makeLabel(QWidget *parent, const QString &text, int left, int top, int width)
-{
-    auto *label = new QLabel(text, parent);
-    placeTwips(label, left, top, width, 300);
-    return label;
-}
-
-QLineEdit *makeNumberBox(QWidget *parent, const QString &name, int maxLength, int left, int top, int width)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    box->setAlignment(Qt::AlignRight);
-    box->setFont(QFont(u"ＭＳ 明朝"_qs));
-    placeTwips(box, left, top, width, 330);
-    return box;
-}
-
 } // namespace
 
 RondoDur_frm::RondoDur_frm(ScreenServices &services, QWidget *parent)
@@ -67,20 +50,20 @@ RondoDur_frm::RondoDur_frm(ScreenServices &services, QWidget *parent)
 
     // One line for the month: [平成] [22] 年 [ 6] 月度 [20] 日締
     constexpr int monthTop = 420;
-    EraName = makeLabel(this, QString(), 360, monthTop + 15, 660);
+    EraName = placeLabel(this, QString(), 360, monthTop + 15, 660);
     EraName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ebox[YearField] = makeNumberBox(this, u"ebox0"_qs, 4, 1080, monthTop, 660);
-    makeLabel(this, u"年"_qs, 1800, monthTop + 15, 300);
-    ebox[MonthField] = makeNumberBox(this, u"ebox1"_qs, 2, 2160, monthTop, 480);
-    makeLabel(this, u"月度"_qs, 2700, monthTop + 15, 600);
-    ebox[ClosingDayField] = makeNumberBox(this, u"ebox2"_qs, 2, 3420, monthTop, 480);
-    makeLabel(this, u"日締"_qs, 3960, monthTop + 15, 600);
+    ebox[YearField] = placeNumberBox(this, u"ebox0"_qs, 4, 1080, monthTop, 660);
+    placeLabel(this, u"年"_qs, 1800, monthTop + 15, 300);
+    ebox[MonthField] = placeNumberBox(this, u"ebox1"_qs, 2, 2160, monthTop, 480);
+    placeLabel(this, u"月度"_qs, 2700, monthTop + 15, 600);
+    ebox[ClosingDayField] = placeNumberBox(this, u"ebox2"_qs, 2, 3420, monthTop, 480);
+    placeLabel(this, u"日締"_qs, 3960, monthTop + 15, 600);
 
     // The customer: ｺｰﾄﾞ [    0] 得意先名 [すべて        ]
     constexpr int customerTop = 1080;
-    makeLabel(this, u"ｺｰﾄﾞ"_qs, 360, customerTop + 15, 660)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ebox[CustomerField] = makeNumberBox(this, u"ebox3"_qs, 9, 1080, customerTop, 1080);
-    makeLabel(this, u"得意先名"_qs, 2280, customerTop + 15, 840);
+    placeLabel(this, u"ｺｰﾄﾞ"_qs, 360, customerTop + 15, 660)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ebox[CustomerField] = placeNumberBox(this, u"ebox3"_qs, 9, 1080, customerTop, 1080);
+    placeLabel(this, u"得意先名"_qs, 2280, customerTop + 15, 840);
     CustomerName = new QLabel(this);
     CustomerName->setObjectName(u"CustomerName"_qs);
     CustomerName->setFrameShape(QFrame::Panel);
@@ -88,7 +71,7 @@ RondoDur_frm::RondoDur_frm(ScreenServices &services, QWidget *parent)
     placeTwips(CustomerName, 3180, customerTop, 3300, 330);
 
     constexpr int confirmTop = 1740;
-    makeLabel(this, u"確認"_qs, 5340, confirmTop + 15, 540);
+    placeLabel(this, u"確認"_qs, 5340, confirmTop + 15, 540);
     RecField = new QLineEdit(this);
     RecField->setObjectName(u"RecField"_qs);
     RecField->setMaxLength(1);

@@ -6,6 +6,7 @@
 #include "framework/Numbers.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/PlacedControls.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 
@@ -17,13 +18,6 @@
 namespace {
 
 const QString AllDistricts = u"全地区"_qs;
-
-QLabel *makeLabel(QWidget *parent, const QString &text, int left, int top, int width)
-{
-    auto *label = new QLabel(text, parent);
-    placeTwips(label, left, top, width, 300);
-    return label;
-}
 
 } // namespace
 
@@ -47,16 +41,11 @@ Jyunro_frm::Jyunro_frm(ScreenServices &services, QWidget *parent)
     const int tops[4] = {840, 1260, 1800, 2220};
     const int widths[4] = {750, 750, 1050, 1050};
     const int lengths[4] = {5, 5, 7, 7};
-    makeLabel(this, u"地区"_qs, 360, tops[0] + 30, 1300);
-    makeLabel(this, u"開始順路"_qs, 360, tops[2] + 30, 1300);
-    makeLabel(this, u"順路間隔"_qs, 360, tops[3] + 30, 1300);
-    QFont numberFont(u"ＭＳ 明朝"_qs);
+    placeLabel(this, u"地区"_qs, 360, tops[0] + 30, 1300);
+    placeLabel(this, u"開始順路"_qs, 360, tops[2] + 30, 1300);
+    placeLabel(this, u"順路間隔"_qs, 360, tops[3] + 30, 1300);
     for (int i = 0; i < 4; ++i) {
-        ebox[i] = new QLineEdit(this);
-        ebox[i]->setMaxLength(lengths[i]);
-        ebox[i]->setFont(numberFont);
-        ebox[i]->setAlignment(Qt::AlignRight);
-        placeTwips(ebox[i], 1800, tops[i], widths[i], 330);
+        ebox[i] = placeNumberBox(this, QString(), lengths[i], 1800, tops[i], widths[i]);
         ebox[i]->installEventFilter(this);
         if (i > 0)
             setTabOrder(ebox[i - 1], ebox[i]);
