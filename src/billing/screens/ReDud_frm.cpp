@@ -8,6 +8,7 @@
 #include "framework/Keys.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/PlacedControls.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 #include "store/StoreError.h"
@@ -22,15 +23,6 @@ namespace {
 
 const QString MonthRange = u"月度は 0 から 12 までの数字で入れて下さい。"_qs;
 
-QLabel *makeLabel(QWidget *parent, const QString &text, int left, int top, int width,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(alignment);
-    placeTwips(label, left, top, width, 300);
-    return label;
-}
-
 } // namespace
 
 ReDud_frm::ReDud_frm(ScreenServices &services, QWidget *parent)
@@ -42,16 +34,11 @@ ReDud_frm::ReDud_frm(ScreenServices &services, QWidget *parent)
     placeTwips(this, 0, 0, 6300, 3480);
     setFixedSize(size());
 
-    Hint[0] = makeLabel(this, u"指定月度で集計します"_qs, 600, 480, 5100, Qt::AlignCenter);
-    makeLabel(this, u"対象"_qs, 2400, 1290, 780, Qt::AlignRight | Qt::AlignVCenter);
-    ebox[0] = new QLineEdit(this);
-    ebox[0]->setObjectName(u"ebox0"_qs);
-    ebox[0]->setMaxLength(2);
-    ebox[0]->setAlignment(Qt::AlignRight);
-    ebox[0]->setFont(QFont(u"ＭＳ 明朝"_qs));
-    placeTwips(ebox[0], 3285, 1275, 570, 330);
-    makeLabel(this, u"月度"_qs, 3945, 1290, 900);
-    Hint[1] = makeLabel(this, u"     月度を入れて下さい"_qs, 2400, 1770, 3300);
+    Hint[0] = placeLabel(this, u"指定月度で集計します"_qs, 600, 480, 5100, Qt::AlignCenter);
+    placeLabel(this, u"対象"_qs, 2400, 1290, 780, Qt::AlignRight | Qt::AlignVCenter);
+    ebox[0] = placeNumberBox(this, u"ebox0"_qs, 2, 3285, 1275, 570);
+    placeLabel(this, u"月度"_qs, 3945, 1290, 900);
+    Hint[1] = placeLabel(this, u"     月度を入れて下さい"_qs, 2400, 1770, 3300);
 
     const QString captions[2] = {u"売上再集計"_qs, u"入金削除"_qs};
     for (int i = 0; i < 2; ++i) {
@@ -84,7 +71,7 @@ void ReDud_frm::backToMonth()
         SelectAllText(ebox[0]);
 }
 
-void ReDud_frm::RecalcMonthSales()
+void ReDud_frm::runForMonth(const QString &question, const QString &failure, const std::function<void(int)> &run)
 {
     if (m_running)
         return;
@@ -92,52 +79,45 @@ void ReDud_frm::RecalcMonthSales()
     if (!month)
         return;
     Context &ctx = m_services.context();
-    if (!AskYesNo(u"売上台帳再集計を実行しますか?"_qs, u"はい"_qs, u"いいえ"_qs, ctx.settings, this)) {
+    if (!AskYesNo(question, u"はい"_qs, u"いいえ"_qs, ctx.settings, this)) {
         backToMonth();
         return;
     }
     m_running = true;
     try {
-        AfterWork_frm window(m_services, this);
-        ScaleForm(&window, ctx.settings);
-        window.show();
-        window.raise();
-        window.runShown([&](const LedgerRunProgress &p) { ::RecalcMonthSales(ctx, *month, p); });
+        run(*month);
     } catch (const StoreError &e) {
-        // The run is one transaction: after a failure the ledger is as it was.
-        ShowAlert(u"再集計できませんでした。台帳は元のままです。"_qs + u'\n' + e.description(), ctx.settings, this);
+        // Each run is one transaction: after a failure the data is as it was.
+        ShowAlert(failure + u'\n' + e.description(), ctx.settings, this);
     }
     m_running = false;
     backToMonth();
 }
 
+void ReDud_frm::RecalcMonthSales()
+{
+    Context &ctx = m_services.context();
+    runForMonth(u"売上台帳再集計を実行しますか?"_qs, u"再集計できませんでした。台帳は元のままです。"_qs, [&](int month) {
+        AfterWork_frm window(m_services, this);
+        ScaleForm(&window, ctx.settings);
+        window.show();
+        window.raise();
+        window.runShown([&](const LedgerRunProgress &p) { ::RecalcMonthSales(ctx, month, p); });
+    });
+}
+
 void ReDud_frm::DeleteMonthPayments()
 {
-    if (m_running)
-        return;
-    const std::optional<int> month = monthOrComplain();
-    if (!month)
-        return;
     Context &ctx = m_services.context();
-    if (!AskYesNo(u"入金データを削除しますか?"_qs, u"はい"_qs, u"いいえ"_qs, ctx.settings, this)) {
-        backToMonth();
-        return;
-    }
-    m_running = true;
-    try {
+    runForMonth(u"入金データを削除しますか?"_qs, u"入金データを削除できませんでした。データは元のままです。"_qs, [&](int month) {
         PaymentDeletionResult result;
         {
             LongRun run;
-            result = ::DeleteMonthPayments(ctx, *month);
+            result = ::DeleteMonthPayments(ctx, month);
         }
-        ShowAlert(u"%1月度の入金データを %2 件削除しました。"_qs.arg(*month).arg(result.paymentsDeleted), ctx.settings,
+        ShowAlert(u"%1月度の入金データを %2 件削除しました。"_qs.arg(month).arg(result.paymentsDeleted), ctx.settings,
                   this);
-    } catch (const StoreError &e) {
-        ShowAlert(u"入金データを削除できませんでした。データは元のままです。"_qs + u'\n' + e.description(), ctx.settings,
-                  this);
-    }
-    m_running = false;
-    backToMonth();
+    });
 }
 
 bool ReDud_frm::eventFilter(QObject *watched, QEvent *event)

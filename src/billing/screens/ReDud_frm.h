@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -40,6 +41,9 @@ private:
     // The month key in the field, or nothing after telling the operator why not.
     std::optional<int> monthOrComplain();
     void backToMonth();
+    // Asks `question` about the month in the field and runs `run` with it; a store error
+    // is shown after `failure`. Keys wait while it runs.
+    void runForMonth(const QString &question, const QString &failure, const std::function<void(int)> &run);
 
     ScreenServices &m_services;
     bool m_running = false;
