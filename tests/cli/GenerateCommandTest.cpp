@@ -3,31 +3,15 @@
 #include "framework/Context.h"
 #include "store/Statement.h"
 #include "store/StoreOpen.h"
+#include "support/BatchRun.h"
 
 #include <QCryptographicHash>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
-
-struct BatchRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-BatchRun rondoBatch(const QString &dataDir, const QStringList &args)
-{
-    QProcess p;
-    p.start(QString::fromUtf8(RONDO_BATCH_PATH), QStringList{u"--data"_qs, dataDir} + args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray billingHash(Database &db)
 {
@@ -47,7 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        const BatchRun init = rondoBatch(dir.path(), {u"init"_qs, u"--year"_qs, u"2010"_qs, u"--start-month"_qs,
+        const BatchRun init = BatchRun::run(dir.path(), {u"init"_qs, u"--year"_qs, u"2010"_qs, u"--start-month"_qs,
                                                       u"4"_qs, u"--demo"_qs, u"40"_qs, u"--seed"_qs, u"7"_qs});
         ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
     }
@@ -66,7 +50,7 @@ protected:
 // year-end balance.
 TEST_F(GenerateCommandTest, LedgerAgreesWithTheSlipLines)
 {
-    const BatchRun r = rondoBatch(dir.path(), {u"generate"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs});
+    const BatchRun r = BatchRun::run(dir.path(), {u"generate"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"customers generated"_qs)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"groups posted"_qs)) << r.out.toStdString();
@@ -162,7 +146,7 @@ TEST_F(GenerateCommandTest, BadArgumentsChangeNothing)
         {u"ledger-run"_qs, u"--month"_qs, u"6"_qs},
     };
     for (const QStringList &args : bad) {
-        const BatchRun r = rondoBatch(dir.path(), args);
+        const BatchRun r = BatchRun::run(dir.path(), args);
         EXPECT_NE(r.exitCode, 0) << args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.startsWith(u"rondo-batch: "_qs)) << r.err.toStdString();
         EXPECT_EQ(r.err.trimmed().count(u'\n'), 0) << r.err.toStdString();
@@ -172,14 +156,14 @@ TEST_F(GenerateCommandTest, BadArgumentsChangeNothing)
     EXPECT_EQ(billingHash(ctx.YearDatabase), before);
 
     QTemporaryDir empty;
-    const BatchRun none = rondoBatch(empty.path(), {u"ledger-run"_qs});
+    const BatchRun none = BatchRun::run(empty.path(), {u"ledger-run"_qs});
     EXPECT_NE(none.exitCode, 0);
     EXPECT_TRUE(none.err.startsWith(u"rondo-batch: "_qs)) << none.err.toStdString();
 }
 
 TEST_F(GenerateCommandTest, MonthlyCycleCommandsRunInTurn)
 {
-    ASSERT_EQ(rondoBatch(dir.path(), {u"generate"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"31"_qs}).exitCode,
+    ASSERT_EQ(BatchRun::run(dir.path(), {u"generate"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"31"_qs}).exitCode,
               0);
     QByteArray afterGenerate;
     {
@@ -188,18 +172,18 @@ TEST_F(GenerateCommandTest, MonthlyCycleCommandsRunInTurn)
         afterGenerate = billingHash(ctx.YearDatabase);
     }
     // Generating the same month again adds nothing; the recalculation rebuilds what the run posted.
-    const BatchRun again = rondoBatch(dir.path(), {u"generate"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"31"_qs});
+    const BatchRun again = BatchRun::run(dir.path(), {u"generate"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"31"_qs});
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.out.contains(u" 0 slips"_qs)) << again.out.toStdString();
-    const BatchRun recalc = rondoBatch(dir.path(), {u"recalc"_qs, u"--month"_qs, u"6"_qs});
+    const BatchRun recalc = BatchRun::run(dir.path(), {u"recalc"_qs, u"--month"_qs, u"6"_qs});
     EXPECT_EQ(recalc.exitCode, 0) << recalc.err.toStdString();
-    const BatchRun run = rondoBatch(dir.path(), {u"ledger-run"_qs});
+    const BatchRun run = BatchRun::run(dir.path(), {u"ledger-run"_qs});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.startsWith(u"ledger run: 0 groups posted"_qs)) << run.out.toStdString();
     Context ctx;
     open(ctx);
     EXPECT_EQ(billingHash(ctx.YearDatabase), afterGenerate);
-    const BatchRun del = rondoBatch(dir.path(), {u"delete-payments"_qs, u"--month"_qs, u"6"_qs});
+    const BatchRun del = BatchRun::run(dir.path(), {u"delete-payments"_qs, u"--month"_qs, u"6"_qs});
     EXPECT_EQ(del.exitCode, 0);
     EXPECT_TRUE(del.out.startsWith(u"deleted 0 payment slips"_qs)) << del.out.toStdString();
 }

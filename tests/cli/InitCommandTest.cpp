@@ -1,31 +1,15 @@
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/YearStore.h"
+#include "support/BatchRun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct BatchRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-BatchRun rondoBatch(const QString &dataDir, const QStringList &args)
-{
-    QProcess p;
-    p.start(QString::fromUtf8(RONDO_BATCH_PATH), QStringList{u"--data"_qs, dataDir} + args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -52,7 +36,7 @@ QByteArray contentHash(Database &db)
 TEST(InitCommand, CreatesTheYearStoreWithItsFirstRows)
 {
     QTemporaryDir dir;
-    const BatchRun r = rondoBatch(dir.path(), {u"init"_qs, u"--year"_qs, u"2010"_qs, u"--start-month"_qs, u"4"_qs,
+    const BatchRun r = BatchRun::run(dir.path(), {u"init"_qs, u"--year"_qs, u"2010"_qs, u"--start-month"_qs, u"4"_qs,
                                           u"--company"_qs, u"ロンド乳業"_qs});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(ReadYearMarker(dir.path()), 2010);
@@ -85,10 +69,10 @@ TEST(InitCommand, CreatesTheYearStoreWithItsFirstRows)
 TEST(InitCommand, RefusesAnExistingStoreAndLeavesItAlone)
 {
     QTemporaryDir dir;
-    ASSERT_EQ(rondoBatch(dir.path(), {u"init"_qs, u"--year"_qs, u"2010"_qs, u"--start-month"_qs, u"4"_qs}).exitCode, 0);
+    ASSERT_EQ(BatchRun::run(dir.path(), {u"init"_qs, u"--year"_qs, u"2010"_qs, u"--start-month"_qs, u"4"_qs}).exitCode, 0);
     const QByteArray before = readAll(dir.filePath(u"2010/MASTER.MDB"_qs));
     for (const QString &year : {u"2010"_qs, u"2011"_qs}) {
-        const BatchRun r = rondoBatch(dir.path(), {u"init"_qs, u"--year"_qs, year, u"--start-month"_qs, u"4"_qs});
+        const BatchRun r = BatchRun::run(dir.path(), {u"init"_qs, u"--year"_qs, year, u"--start-month"_qs, u"4"_qs});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_EQ(r.err.trimmed().count(u'\n'), 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(u"already"_qs)) << r.err.toStdString();
@@ -102,9 +86,9 @@ TEST(InitCommand, RefusesAnExistingStoreAndLeavesItAlone)
     QTemporaryDir other;
     QDir(other.path()).mkdir(u"2012"_qs);
     QFile(other.filePath(u"2012/master.mdb"_qs)).open(QIODevice::WriteOnly);
-    EXPECT_NE(rondoBatch(other.path(), {u"init"_qs, u"--year"_qs, u"2012"_qs, u"--start-month"_qs, u"4"_qs}).exitCode, 0);
+    EXPECT_NE(BatchRun::run(other.path(), {u"init"_qs, u"--year"_qs, u"2012"_qs, u"--start-month"_qs, u"4"_qs}).exitCode, 0);
     QFile(other.filePath(u"MASTER.MDB"_qs)).open(QIODevice::WriteOnly);
-    EXPECT_NE(rondoBatch(other.path(), {u"init"_qs, u"--year"_qs, u"2013"_qs, u"--start-month"_qs, u"4"_qs}).exitCode, 0);
+    EXPECT_NE(BatchRun::run(other.path(), {u"init"_qs, u"--year"_qs, u"2013"_qs, u"--start-month"_qs, u"4"_qs}).exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(other.filePath(u"NENDO"_qs)));
 }
 
@@ -122,7 +106,7 @@ TEST(InitCommand, RejectsValuesOutOfRange)
     };
     for (const QStringList &args : cases) {
         QTemporaryDir dir;
-        const BatchRun r = rondoBatch(dir.path(), QStringList{u"init"_qs} + args);
+        const BatchRun r = BatchRun::run(dir.path(), QStringList{u"init"_qs} + args);
         EXPECT_NE(r.exitCode, 0) << args.join(u' ').toStdString();
         EXPECT_FALSE(r.err.trimmed().isEmpty());
         EXPECT_TRUE(QDir(dir.path()).isEmpty()) << args.join(u' ').toStdString();
@@ -134,11 +118,11 @@ TEST(InitCommand, DemoBusinessIsTheSameForTheSameSeed)
     QTemporaryDir a, b, c;
     const QStringList args = {u"init"_qs, u"--year"_qs, u"2010"_qs, u"--start-month"_qs, u"4"_qs, u"--demo"_qs,
                               u"200"_qs, u"--seed"_qs, u"7"_qs};
-    ASSERT_EQ(rondoBatch(a.path(), args).exitCode, 0);
-    ASSERT_EQ(rondoBatch(b.path(), args).exitCode, 0);
+    ASSERT_EQ(BatchRun::run(a.path(), args).exitCode, 0);
+    ASSERT_EQ(BatchRun::run(b.path(), args).exitCode, 0);
     QStringList otherSeed = args;
     otherSeed.last() = u"8"_qs;
-    ASSERT_EQ(rondoBatch(c.path(), otherSeed).exitCode, 0);
+    ASSERT_EQ(BatchRun::run(c.path(), otherSeed).exitCode, 0);
 
     Database da, db, dc;
     da.open(a.filePath(u"2010/MASTER.MDB"_qs));

@@ -1,3 +1,4 @@
+#include "support/BatchRun.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 
@@ -8,25 +9,9 @@
 
 namespace {
 
-struct BatchRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 BatchRun rondoBatch(const QString &dataDir, const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"QT_QPA_PLATFORM"_qs); // rondo-batch must not need a display
-    env.remove(u"DISPLAY"_qs);
-    env.remove(u"WAYLAND_DISPLAY"_qs);
-    p.setProcessEnvironment(env);
-    p.start(QString::fromUtf8(RONDO_BATCH_PATH), QStringList{u"--data"_qs, dataDir} + args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return BatchRun::run(dataDir, args, BatchRun::Display::None); // rondo-batch must not need a display);
 }
 
 QString pdfText(const QString &path)
