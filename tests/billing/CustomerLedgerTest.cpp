@@ -3,6 +3,7 @@
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace BillingRows;
 
@@ -113,6 +114,12 @@ struct SlipTaxCase
     long long lineTax;
     long long expected;
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const SlipTaxCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SlipTaxTest : public CustomerLedgerTest, public ::testing::WithParamInterface<SlipTaxCase>
 {

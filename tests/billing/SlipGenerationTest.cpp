@@ -5,6 +5,7 @@
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace BillingRows;
 
@@ -107,6 +108,12 @@ struct PeriodCase
     QDate last;
 };
 
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const PeriodCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class GenerationPeriodTest : public SlipGenerationTest, public ::testing::WithParamInterface<PeriodCase>
 {
 };
@@ -155,6 +162,12 @@ struct ContractPeriodCase
     QDate last;
     int slips;
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const ContractPeriodCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ContractPeriodTest : public SlipGenerationTest, public ::testing::WithParamInterface<ContractPeriodCase>
 {
@@ -252,6 +265,12 @@ struct LineTaxCase
     int zeiFlag;
     long long expectedTax;
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const LineTaxCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LineTaxTest : public SlipGenerationTest, public ::testing::WithParamInterface<LineTaxCase>
 {
@@ -486,6 +505,12 @@ struct DefaultsCase
     int yearField;
     int month;
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const DefaultsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class GenerationDefaultsTest : public ::testing::TestWithParam<DefaultsCase>
 {

@@ -2,6 +2,7 @@
 #include "framework/OperatingSettings.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -19,6 +20,12 @@ struct TaxCase
     int Hsu;
     const char *expected;
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const TaxCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const TaxCase taxCases[] = {
     // 1234 at 5 % (raw tax 61.7) by unit and kind.

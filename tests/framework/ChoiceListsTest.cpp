@@ -3,6 +3,7 @@
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -12,6 +13,12 @@ struct ListCase
     ChoiceList (*list)();
     std::vector<std::pair<const char16_t *, int>> expected;
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const ListCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FixedListTest : public ::testing::TestWithParam<ListCase>
 {

@@ -1,8 +1,14 @@
 #include "framework/Currency.h"
+#include "support/CasePrinting.h"
 
 #include <gtest/gtest.h>
 
 struct ParseCase { const char16_t *text; bool ok; int64_t raw; };
+
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << quoted(c.text) << (c.ok ? " -> raw " + std::to_string(c.raw) : std::string(" -> refused"));
+}
 
 class CurrencyParse : public ::testing::TestWithParam<ParseCase> {};
 

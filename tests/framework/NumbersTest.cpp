@@ -1,5 +1,6 @@
 #include "framework/Numbers.h"
 #include "store/Value.h"
+#include "support/CasePrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,11 @@ QString q(const char16_t *s)
 }
 
 struct ValCase { const char16_t *text; double value; const char16_t *digits; };
+
+void PrintTo(const ValCase &c, std::ostream *os)
+{
+    *os << quoted(c.text) << " -> " << c.value << ", digits " << quoted(c.digits);
+}
 
 class NumValTable : public ::testing::TestWithParam<ValCase> {};
 
@@ -55,6 +61,12 @@ TEST(Numbers, currencyIsReadExactly)
 }
 
 struct IntCase { const char16_t *text; std::optional<int> int16; std::optional<int> int32; };
+
+void PrintTo(const IntCase &c, std::ostream *os)
+{
+    const auto number = [](const std::optional<int> &n) { return n ? std::to_string(*n) : std::string("none"); };
+    *os << quoted(c.text) << " -> int16 " << number(c.int16) << ", int32 " << number(c.int32);
+}
 
 class NumToIntTable : public ::testing::TestWithParam<IntCase> {};
 
@@ -101,6 +113,11 @@ TEST(Numbers, trimStrGivesPlainText)
 
 struct PictureCase { const char16_t *picture; long long value; const char16_t *right; };
 
+void PrintTo(const PictureCase &c, std::ostream *os)
+{
+    *os << quoted(c.picture) << " " << c.value << " -> " << quoted(c.right);
+}
+
 class FormatRightIntegers : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(FormatRightIntegers, alignsInThePicturesWidth)
@@ -131,6 +148,11 @@ INSTANTIATE_TEST_SUITE_P(Helpers, FormatRightIntegers, ::testing::Values(
     PictureCase{u"#", 1234, u"4"}));
 
 struct CurrencyPictureCase { const char16_t *picture; int64_t raw; const char16_t *formatted; };
+
+void PrintTo(const CurrencyPictureCase &c, std::ostream *os)
+{
+    *os << quoted(c.picture) << " raw " << c.raw << " -> " << quoted(c.formatted);
+}
 
 class FormatCurrency : public ::testing::TestWithParam<CurrencyPictureCase> {};
 
@@ -178,6 +200,11 @@ TEST(Numbers, hasTextIgnoresBlanksAndNull)
 }
 
 struct CodeCase { const char16_t *text; const char16_t *result; };
+
+void PrintTo(const CodeCase &c, std::ostream *os)
+{
+    *os << quoted(c.text) << " -> " << quoted(c.result);
+}
 
 class StripLeadingZerosTable : public ::testing::TestWithParam<CodeCase> {};
 

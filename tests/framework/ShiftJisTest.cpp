@@ -1,10 +1,16 @@
 #include "framework/ShiftJis.h"
+#include "support/CasePrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct CutCase { const char *name; const char16_t *text; int maxBytes; const char16_t *kept; int bytes; };
+
+void PrintTo(const CutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CutToMaxLengthTable : public ::testing::TestWithParam<CutCase> {};
 

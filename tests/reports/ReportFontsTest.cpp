@@ -1,5 +1,6 @@
 #include "reports/RecordingTarget.h"
 #include "reports/ReportFonts.h"
+#include "support/CasePrinting.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
@@ -11,6 +12,11 @@ struct FontCase
     const char16_t *reportName;
     const char *installedFamily;
 };
+
+void PrintTo(const FontCase &c, std::ostream *os)
+{
+    *os << quoted(c.reportName) << " -> " << quoted(c.installedFamily);
+}
 
 class ReportFontsTest : public ::testing::TestWithParam<FontCase>
 {

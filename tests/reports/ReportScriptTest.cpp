@@ -4,6 +4,7 @@
 #include "support/FixedPitchTarget.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 // The script pass of the report engine, one keyword at a time, on a target whose text widths
 // are round numbers (100 twips a half-width character, 200 a full-width one, 200 high).
@@ -15,6 +16,12 @@ struct ScriptCase
     QStringList script;
     QString expected;   // the recorded page (without its "page" line)
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const ScriptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 QString recordedItems(const RecordingTarget &target)
 {

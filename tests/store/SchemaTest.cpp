@@ -5,6 +5,7 @@
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -51,6 +52,12 @@ struct DuplicateCase
     std::vector<Value> first;
     std::vector<Value> second;
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const DuplicateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SchemaKeys : public ::testing::TestWithParam<DuplicateCase>
 {

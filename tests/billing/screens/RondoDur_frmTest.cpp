@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace BillingRows;
 using namespace ScreenKeys;
@@ -98,6 +99,12 @@ struct DefaultsCase
     const char16_t *era;
 };
 
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const DefaultsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RondoDurDefaultsTest : public RondoDurFrmTest, public ::testing::WithParamInterface<DefaultsCase>
 {
 };
@@ -145,6 +152,12 @@ struct RangeCase
     const char16_t *month;
     bool accepted;
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const RangeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RondoDurMonthRangeTest : public RondoDurFrmTest, public ::testing::WithParamInterface<RangeCase>
 {
@@ -336,6 +349,12 @@ struct RefusalCase
     const char16_t *alert;
     int field; // where the cursor stands afterwards
 };
+
+// Listed by its name (not its bytes) where GoogleTest prints the parameter.
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RondoDurRefusalTest : public RondoDurFrmTest, public ::testing::WithParamInterface<RefusalCase>
 {
