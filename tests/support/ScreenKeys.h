@@ -103,7 +103,10 @@ inline void retype(const QString &text)
 class ModalAnswers
 {
 public:
+    // A window that is already modal when the answers are set up (the dialog whose step
+    // creates them) is their surrounding, never one of their windows.
     ModalAnswers()
+        : m_enclosing(QApplication::activeModalWidget())
     {
         stack().push_back(this);
         m_timer.setInterval(5);
@@ -143,7 +146,7 @@ private:
         // answered twice. Once its step is done and it is closed, the same window may be
         // shown again (the lookup list is one window that opens for the class and then for
         // the customer): that showing is the next step.
-        if (!w || !w->isVisible() || std::ranges::any_of(m_answering, [w](const QPointer<QWidget> &a) { return a == w; }))
+        if (!w || !w->isVisible() || w == m_enclosing || std::ranges::any_of(m_answering, [w](const QPointer<QWidget> &a) { return a == w; }))
             return;
         QPointer<QWidget> answered = w;
         m_answering.push_back(answered);
@@ -164,6 +167,7 @@ private:
         std::erase(m_answering, answered);
     }
 
+    QPointer<QWidget> m_enclosing;
     QTimer m_timer;
     std::vector<std::function<void(QWidget *)>> m_steps;
     size_t m_next = 0;
