@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -158,16 +157,8 @@ bool SysFunc_frm::deleteRec()
     // Only the row of the code shown is ever deleted; without one there is nothing to do.
     if (!code || *code == 0 || !rs->findFirst(u"Code"_qs, *code))
         return false;
-    const QString question = u"コード : "_qs + TrimStr(*code) + u'\n' + NullToEmpty(rs->field(u"contents"_qs))
-                             + u'\n' + u"を削除してよろしいですか？"_qs;
-    QMessageBox box(QMessageBox::Critical, u"削除"_qs, question, QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok)
+    if (!askAndDeleteCurrent(*code, NullToEmpty(rs->field(u"contents"_qs))))
         return false;
-    rs->deleteCurrent();
-    rs->requery();
-    updateBarRange();
     clearDisplay();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -114,6 +115,21 @@ void EntryForm::openMyrs(const QString &sql, std::vector<Value> params)
 {
     m_myrs.open(context().YearDatabase, sql, std::move(params));
     updateBarRange();
+}
+
+bool EntryForm::askAndDeleteCurrent(long long code, const QString &detail)
+{
+    const QString question = u"コード : "_qs + QString::number(code) + u'\n' + detail + u'\n'
+                             + u"を削除してよろしいですか？"_qs;
+    QMessageBox box(QMessageBox::Critical, u"削除"_qs, question, QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (box.exec() != QMessageBox::Ok)
+        return false;
+    myrs()->deleteCurrent();
+    myrs()->requery();
+    updateBarRange();
+    return true;
 }
 
 void EntryForm::updateBarRange()

@@ -78,6 +78,10 @@ protected:
     void openMyrs(const QString &sql, std::vector<Value> params = {});
     // Bar's range from myrs's record count (after a record was added or deleted).
     void updateBarRange();
+    // The delete question of the code masters: "コード : <code>", the record's name and
+    // "を削除してよろしいですか？" in a box titled "削除" with OK and Cancel. On OK deletes
+    // myrs's current row, reads myrs again and updates Bar. True when it deleted.
+    bool askAndDeleteCurrent(long long code, const QString &detail);
 
     // Bar moved: unless pBarLockFlg is set, shows the row at Bar's position (Display).
     virtual void BarChange(int value);

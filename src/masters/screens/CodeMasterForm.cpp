@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 
 namespace {
 
@@ -160,15 +159,5 @@ bool CodeMasterForm::deleteRec()
         ShowAlert(m_missingText, context().settings, this);
         return false;
     }
-    const QString question = u"コード : "_qs + TrimStr(code) + u'\n' + NullToEmpty(rs->field(u"Namae"_qs)) + u'\n'
-                             + u"を削除してよろしいですか？"_qs;
-    QMessageBox box(QMessageBox::Critical, u"削除"_qs, question, QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok)
-        return false;
-    rs->deleteCurrent();
-    rs->requery();
-    updateBarRange();
-    return true;
+    return askAndDeleteCurrent(code, NullToEmpty(rs->field(u"Namae"_qs)));
 }
