@@ -105,7 +105,7 @@ TEST_F(JyunroFrmTest, routeNumbersOfZeroOrLessKeepTheCursor)
 {
     run([&] {
         for (int field : {2, 3}) {
-            for (const QString typed : {u""_qs, u"0"_qs, u"-4"_qs}) {
+            for (const QString &typed : {u""_qs, u"0"_qs, u"-4"_qs}) {
                 dialog.ebox[field]->setFocus();
                 dialog.ebox[field]->setText(typed);
                 press(Qt::Key_Return);

@@ -64,7 +64,7 @@ TEST_F(MsFrmTest, captionsFollowTheCurrentTable)
 
 TEST_F(MsFrmTest, anotherTableIsAProgramError)
 {
-    for (const QString table : {u"Tan"_qs, u"Tor"_qs, u""_qs, u"Cku; DROP TABLE Tor"_qs}) {
+    for (const QString &table : {u"Tan"_qs, u"Tor"_qs, u""_qs, u"Cku; DROP TABLE Tor"_qs}) {
         store.ctx.settings.CurrentTable = table;
         EXPECT_THROW(ms_frm form(services), std::invalid_argument) << table.toStdString();
     }
