@@ -352,10 +352,6 @@ GenerationDefaults DefaultGenerationMonth(const QDate &today, const OperatingSet
 
 bool GenerationMonthInFiscalYear(int yearField, int month, const OperatingSettings &settings)
 {
-    // The year field shows the fiscal year in the screen's style; the difference between
-    // the shown and the western fiscal year turns it back into a western year.
-    const int shownFiscalYear = DigitsOnlyStrict(FiscalYearCaption(settings)).toInt();
-    const int westernYear = yearField + (settings.FiscalYear - shownFiscalYear);
-    const int key = westernYear * 100 + month;
+    const int key = WesternYearOfYearField(yearField, settings) * 100 + month;
     return key >= settings.PeriodStart && key <= settings.PeriodEnd;
 }

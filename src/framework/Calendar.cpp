@@ -109,6 +109,12 @@ QString FiscalYearCaption(const OperatingSettings &settings)
     return TrimStr(settings.FiscalYear) + u'年';
 }
 
+int WesternYearOfYearField(int yearField, const OperatingSettings &settings)
+{
+    const int shownFiscalYear = DigitsOnlyStrict(FiscalYearCaption(settings)).toInt();
+    return yearField + (settings.FiscalYear - shownFiscalYear);
+}
+
 QString WeekdayName(const QDate &date)
 {
     static const std::array<const char16_t *, 7> names{u"日曜", u"月曜", u"火曜", u"水曜",

@@ -54,5 +54,10 @@ int YearOfDate(const QDate &date, const OperatingSettings &settings);
 // the fiscal year's first day ("H22年"; fiscal 2019 from April is "H31年", 2020 "R2年").
 QString FiscalYearCaption(const OperatingSettings &settings);
 
+// The western year of a year field that shows years in the style of FiscalYearCaption (the era
+// year of the fiscal year's era with EraDisplay 1): the field's value moved by the difference
+// between the fiscal year and its caption.
+int WesternYearOfYearField(int yearField, const OperatingSettings &settings);
+
 // "日曜", "月曜", ... "土曜"; "" for an invalid date.
 QString WeekdayName(const QDate &date);
