@@ -288,3 +288,14 @@ void PostCustomerMonth(Context &ctx, int customer, int paymentKind, const Ledger
     CustomerLedger ledger(ctx);
     ledger.PostCustomerMonth(customer, paymentKind, amounts, monthKey, office, slipTaxFlag);
 }
+
+void RechainCustomerLedger(Context &ctx, int customer, int office)
+{
+    // A posting of nothing into the fiscal start month: every posting ends with the chain.
+    LedgerAmounts nothing;
+    ClearLedgerAmounts(nothing);
+    const int start = ctx.settings.FiscalStartMonth >= 1 && ctx.settings.FiscalStartMonth <= 12
+                          ? ctx.settings.FiscalStartMonth
+                          : 0;
+    PostCustomerMonth(ctx, customer, 0, nothing, start, office, 1);
+}

@@ -75,3 +75,9 @@ private:
 // One posting on its own (payments, corrections): prepares the statements for this call.
 void PostCustomerMonth(Context &ctx, int customer, int paymentKind, const LedgerAmounts &amounts, int monthKey,
                        int office, int slipTaxFlag);
+
+// Brings one ledger (customer, office) up to date without adding anything: missing month
+// rows are created as a posting creates them, the balances are chained from the opening
+// balance to the fiscal end month and Tto.Zan is set to its closing balance (the header is
+// added when missing). Writes inside the caller's transaction.
+void RechainCustomerLedger(Context &ctx, int customer, int office);
