@@ -1,0 +1,137 @@
+#include "app/OperatingSettingsLoader.h"
+#include "framework/Context.h"
+#include "store/Statement.h"
+#include "store/StoreOpen.h"
+#include "support/BatchRun.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A demo store of 40 customers with month 6 generated for every closing day.
+class PayCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const BatchRun init = BatchRun::run(dir.path(), {u"init"_qs, u"--year"_qs, u"2010"_qs, u"--start-month"_qs,
+                                                      u"4"_qs, u"--demo"_qs, u"40"_qs, u"--seed"_qs, u"7"_qs});
+        ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+        QStringList days;
+        {
+            Context ctx;
+            open(ctx);
+            Statement q(ctx.YearDatabase, u"SELECT DISTINCT Sime FROM Tor"_qs);
+            while (q.step())
+                days << QString::number(q.column(0).toInt());
+        }
+        for (const QString &day : days) {
+            const BatchRun g = BatchRun::run(dir.path(), {u"generate"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, day});
+            ASSERT_EQ(g.exitCode, 0) << g.err.toStdString();
+        }
+    }
+
+    void open(Context &ctx)
+    {
+        OpenStoreForBatch(ctx, dir.path());
+        LoadOperatingSettings(ctx);
+    }
+
+    QByteArray paymentsHash()
+    {
+        Context ctx;
+        open(ctx);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const QString &table : {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs}) {
+            Statement st = ctx.YearDatabase.prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
+            while (st.step())
+                for (int i = 0; i < st.columnCount(); ++i)
+                    hash.addData((st.column(i).toString() + u'|').toUtf8());
+        }
+        return hash.result().toHex();
+    }
+
+    // The figure printed before `what` ("12 payments booked").
+    static int figure(const QString &out, const QString &what)
+    {
+        const QRegularExpressionMatch m = QRegularExpression(u"(\\d+) "_qs + QRegularExpression::escape(what)).match(out);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PayCommandTest, BooksEveryBilledCustomerOnceAndCountsTheRest)
+{
+    const BatchRun r = BatchRun::run(dir.path(), {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"0"_qs});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const int booked = figure(r.out, u"payments booked"_qs);
+    const int nothing = figure(r.out, u"with nothing to pay"_qs);
+    EXPECT_GT(booked, 0) << r.out.toStdString();
+    EXPECT_EQ(figure(r.out, u"skipped as already booked"_qs), 0);
+    EXPECT_TRUE(r.out.contains(u"2010-06 (month key 6)"_qs)) << r.out.toStdString();
+
+    Context ctx;
+    open(ctx);
+    Database &db = ctx.YearDatabase;
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Dny"_qs).toInt(), booked);
+    EXPECT_EQ(booked + nothing, db.scalar(u"SELECT COUNT(*) FROM Tor WHERE TbnCode = 1"_qs).toInt());
+    // Every booked customer's month 6 is paid in full: nothing is carried into July.
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM TtoD INNER JOIN Dny ON Dny.TorCode = TtoD.TorCode "
+                        "WHERE TtoD.Getudo = 7 AND TtoD.Zenkaigaku <> 0"_qs)
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.scalar(u"SELECT DnyNo FROM Eig WHERE Code = 1"_qs).toInt(),
+              db.scalar(u"SELECT MAX(Dno) FROM Dny"_qs).toInt() + 1);
+
+    const BatchRun again = BatchRun::run(dir.path(), {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"0"_qs});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(figure(again.out, u"payments booked"_qs), 0) << again.out.toStdString();
+    EXPECT_EQ(figure(again.out, u"skipped as already booked"_qs), booked);
+}
+
+TEST_F(PayCommandTest, BadOptionsAndAMissingStoreChangeNothing)
+{
+    const QByteArray before = paymentsHash();
+    const QStringList bad[] = {
+        {u"pay"_qs, u"--month"_qs, u"13"_qs, u"--closing-day"_qs, u"20"_qs},
+        {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"32"_qs},
+        {u"pay"_qs, u"--closing-day"_qs, u"20"_qs},
+        {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs, u"--customer"_qs, u"999999"_qs},
+        {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs, u"--year"_qs, u"2012"_qs},
+        {u"pay"_qs, u"--month"_qs, u"2"_qs, u"--closing-day"_qs, u"20"_qs, u"--year"_qs, u"2010"_qs},
+        {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs, u"--bank"_qs, u"1"_qs},
+    };
+    for (const QStringList &args : bad) {
+        const BatchRun r = BatchRun::run(dir.path(), args);
+        EXPECT_NE(r.exitCode, 0) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(u"rondo-batch: "_qs)) << r.err.toStdString();
+        EXPECT_EQ(r.err.trimmed().count(u'\n'), 0) << r.err.toStdString();
+    }
+    EXPECT_EQ(paymentsHash(), before);
+
+    QTemporaryDir empty;
+    const BatchRun none = BatchRun::run(empty.path(), {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"0"_qs});
+    EXPECT_NE(none.exitCode, 0);
+    EXPECT_TRUE(none.err.startsWith(u"rondo-batch: "_qs)) << none.err.toStdString();
+}
+
+TEST_F(PayCommandTest, MarchOfTheStartYearBooksMonthKeyZero)
+{
+    // Nothing billed before the fiscal year in a new store: every customer has nothing to pay.
+    const BatchRun r = BatchRun::run(dir.path(), {u"pay"_qs, u"--month"_qs, u"3"_qs, u"--closing-day"_qs, u"31"_qs,
+                                                  u"--year"_qs, u"2010"_qs});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"2010-03 (month key 0)"_qs)) << r.out.toStdString();
+    EXPECT_EQ(figure(r.out, u"payments booked"_qs), 0);
+    // Without --year, March is the fiscal year's end.
+    const BatchRun end = BatchRun::run(dir.path(), {u"pay"_qs, u"--month"_qs, u"3"_qs, u"--closing-day"_qs, u"31"_qs});
+    ASSERT_EQ(end.exitCode, 0) << end.err.toStdString();
+    EXPECT_TRUE(end.out.contains(u"2011-03 (month key 3)"_qs)) << end.out.toStdString();
+}
+
+} // namespace
