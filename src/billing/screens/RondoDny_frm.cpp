@@ -1,0 +1,371 @@
+#include "billing/screens/RondoDny_frm.h"
+
+#include "billing/AutomaticPayment.h"
+#include "billing/SlipGeneration.h"
+#include "billing/screens/FieldNumbers.h"
+#include "billing/screens/LongRun.h"
+#include "framework/CodeLookups.h"
+#include "framework/Context.h"
+#include "framework/Era.h"
+#include "framework/Keys.h"
+#include "framework/Numbers.h"
+#include "framework/screens/BoxHelpers.h"
+#include "framework/screens/FormScaling.h"
+#include "framework/screens/OperatorWindows.h"
+#include "framework/screens/PlacedControls.h"
+#include "framework/screens/ScreenServices.h"
+#include "store/StoreError.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace {
+
+const QString AllCustomers = u"すべて"_qs;
+const QString FieldGuide = u"↑で戻ります｡リターンキーで次の項目に移動｡"_qs;
+const QString CustomerGuide = u"0ですべての得意先｡F6で一覧｡リターンキーで確認に移動｡"_qs;
+const QString ConfirmGuide = u"リターンキーで入金処理を実行します。↑で前に戻る。"_qs;
+const QString MonthRange = u"月度は 1 から 12 までの数字で入れて下さい。"_qs;
+const QString ClosingDayRange = u"締日は 0 から 31 までの数字で入れて下さい。(0 ですべての締日)"_qs;
+const QString CustomerDigits = u"得意先コードは数字で入れて下さい。(0 ですべての得意先)"_qs;
+const QString OutsideFiscalYear = u"年度の範囲外の月度です。年と月度を確かめて下さい。"_qs;
+const QString RunFailed = u"入金処理ができませんでした。データは元のままです。"_qs;
+
+} // namespace
+
+RondoDny_frm::RondoDny_frm(ScreenServices &services, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_services(services)
+{
+    setObjectName(u"RondoDny_frm"_qs);
+    setWindowTitle(u"自動入金"_qs);
+    placeTwips(this, 0, 0, 4590, 3000);
+    setFixedSize(size());
+
+    // Captions above their fields: [平成][22] 年  [ 6] 月度  [20] 日締
+    EraName = placeLabel(this, QString(), 0, 645, 400, Qt::AlignRight | Qt::AlignVCenter);
+    placeLabel(this, u"年"_qs, 420, 300, 600);
+    ebox[YearField] = placeNumberBox(this, u"ebox0"_qs, 4, 420, 630, 660);
+    placeLabel(this, u"月度"_qs, 1500, 300, 600);
+    ebox[MonthField] = placeNumberBox(this, u"ebox1"_qs, 2, 1500, 630, 480);
+    placeLabel(this, u"日締"_qs, 2250, 300, 600);
+    ebox[ClosingDayField] = placeNumberBox(this, u"ebox2"_qs, 2, 2250, 630, 480);
+
+    placeLabel(this, u"ｺｰﾄﾞ"_qs, 420, 960, 660);
+    ebox[CustomerField] = placeNumberBox(this, u"ebox3"_qs, 9, 420, 1275, 660);
+    placeLabel(this, u"得意先名"_qs, 1140, 960, 900);
+    Lbl[0] = new QLabel(this);
+    Lbl[0]->setObjectName(u"Lbl0"_qs);
+    Lbl[0]->setFrameShape(QFrame::Panel);
+    Lbl[0]->setFrameShadow(QFrame::Sunken);
+    placeTwips(Lbl[0], 1140, 1275, 3000, 330);
+
+    placeLabel(this, u"確認"_qs, 2880, 1650, 540, Qt::AlignRight | Qt::AlignVCenter);
+    RecField = new QLineEdit(this);
+    RecField->setObjectName(u"RecField"_qs);
+    RecField->setMaxLength(1);
+    placeTwips(RecField, 3510, 1635, 630, 330);
+
+    Bar = new QProgressBar(this);
+    Bar->setObjectName(u"Bar"_qs);
+    Bar->setTextVisible(false);
+    Bar->setRange(0, 1);
+    Bar->setValue(0);
+    placeTwips(Bar, 450, 2055, 3690, 240);
+
+    message = new QLabel(this);
+    message->setObjectName(u"message"_qs);
+    placeTwips(message, 420, 2400, 3990, 300);
+
+    for (QLineEdit *box : ebox)
+        box->installEventFilter(this);
+    RecField->installEventFilter(this);
+    setTabOrder(ebox[YearField], ebox[MonthField]);
+    setTabOrder(ebox[MonthField], ebox[ClosingDayField]);
+    setTabOrder(ebox[ClosingDayField], ebox[CustomerField]);
+    setTabOrder(ebox[CustomerField], RecField);
+
+    setDefaults(QDate::currentDate());
+}
+
+void RondoDny_frm::setDefaults(const QDate &today)
+{
+    const OperatingSettings &settings = m_services.context().settings;
+    // The payment window proposes the month as the slip generation does.
+    const GenerationDefaults d = DefaultGenerationMonth(today, settings);
+    EraName->setText(settings.EraDisplay == 1 ? EraOfFiscalYear(settings.FiscalYear, settings.FiscalStartMonth).name
+                                              : QString());
+    ebox[YearField]->setText(TrimStr(d.yearField));
+    ebox[MonthField]->setText(TrimStr(d.month));
+    ebox[ClosingDayField]->clear();
+    ebox[CustomerField]->clear();
+    Lbl[0]->clear();
+    RecField->clear();
+    Bar->setValue(0);
+    moveTo(YearField);
+}
+
+void RondoDny_frm::moveTo(int index)
+{
+    if (index == ConfirmField) {
+        message->setText(ConfirmGuide);
+        RecField->setFocus();
+        RecField->selectAll();
+        return;
+    }
+    message->setText(index == CustomerField ? CustomerGuide : FieldGuide);
+    SelectAllText(ebox[index]);
+}
+
+void RondoDny_frm::complain(const QString &text, int field)
+{
+    ShowAlert(text, m_services.context().settings, this);
+    moveTo(field);
+    message->setText(text);
+}
+
+void RondoDny_frm::confirmCustomer()
+{
+    QLineEdit *box = ebox[CustomerField];
+    const std::optional<int> code = IsBlank(box->text()) ? std::optional<int>(0) : WholeNumberOf(box->text());
+    if (!code) {
+        Lbl[0]->clear();
+        complain(CustomerDigits, CustomerField);
+        return;
+    }
+    if (*code == 0) {
+        box->setText(u"0"_qs);
+        Lbl[0]->setText(AllCustomers);
+        moveTo(ConfirmField);
+        return;
+    }
+    Database &db = m_services.db();
+    box->setText(TrimStr(*code));
+    const QString name = CodeLookups::CodeName(db, u"Tor"_qs, *code);
+    Lbl[0]->setText(name.trimmed());
+    if (name == CodeLookups::NoMatch) {
+        // Nothing to book for a code that is not there: the cursor stays for another code.
+        QApplication::beep();
+        moveTo(CustomerField);
+        message->setText(u"得意先コード %1 は登録されていません。"_qs.arg(*code));
+        return;
+    }
+    ebox[ClosingDayField]->setText(TrimStr(CodeLookups::CustomerClosingDay(db, *code)));
+    moveTo(ConfirmField);
+}
+
+void RondoDny_frm::lookupCustomer()
+{
+    const QString customerClass = TrimStr(m_services.context().settings.CustomerClass);
+    if (const std::optional<QString> code = m_services.lookup(u"Tor"_qs, customerClass)) {
+        ebox[CustomerField]->setText(*code);
+        confirmCustomer(); // a chosen code is handled as Return
+        return;
+    }
+    moveTo(CustomerField);
+}
+
+std::optional<PaymentRequest> RondoDny_frm::requestOrComplain()
+{
+    const OperatingSettings &settings = m_services.context().settings;
+    PaymentRequest request;
+    const std::optional<int> month = WholeNumberOf(ebox[MonthField]->text());
+    if (!month || *month < 1 || *month > 12) {
+        complain(MonthRange, MonthField);
+        return std::nullopt;
+    }
+    request.month = *month;
+    const std::optional<int> year = WholeNumberOf(ebox[YearField]->text());
+    request.yearField = year.value_or(0);
+    if (!year || !PaymentMonthOf(request, settings)) {
+        complain(OutsideFiscalYear, YearField);
+        return std::nullopt;
+    }
+    const std::optional<int> closingDay = WholeNumberOf(ebox[ClosingDayField]->text());
+    if (!closingDay || *closingDay > 31) {
+        complain(ClosingDayRange, ClosingDayField);
+        return std::nullopt;
+    }
+    request.closingDay = *closingDay;
+    const QString codeText = ebox[CustomerField]->text();
+    const std::optional<int> customer = IsBlank(codeText) ? std::optional<int>(0) : WholeNumberOf(codeText);
+    if (!customer) {
+        complain(CustomerDigits, CustomerField);
+        return std::nullopt;
+    }
+    request.customer = *customer;
+    const QString reason = CheckPaymentRequest(m_services.context(), request);
+    if (!reason.isEmpty()) {
+        // Only the office can still be missing here: the fields have been checked above.
+        complain(u"営業所 %1 が登録されていないため、入金番号を取れません。"_qs.arg(settings.SalesOfficeCode),
+                 ConfirmField);
+        return std::nullopt;
+    }
+    return request;
+}
+
+bool RondoDny_frm::RunPayments()
+{
+    if (m_running)
+        return false;
+    Context &ctx = m_services.context();
+    std::optional<PaymentRequest> request;
+    try {
+        request = requestOrComplain();
+    } catch (const StoreError &e) {
+        complain(RunFailed + u'\n' + e.description(), ConfirmField);
+        return false;
+    }
+    if (!request)
+        return false;
+
+    PaymentResult result;
+    m_running = true;
+    try {
+        LongRun run;
+        message->setText(u"入金処理を実行しています。"_qs);
+        message->repaint();
+        PaymentProgress progress;
+        progress.customer = [&](int, const QString &name) {
+            Lbl[0]->setText(name);
+            run.repaint();
+        };
+        progress.progress = [&](int done, int total) {
+            Bar->setRange(0, std::max(total, 1));
+            Bar->setValue(std::clamp(done, 0, std::max(total, 1)));
+            run.repaint();
+        };
+        result = ::RunPayments(ctx, *request, progress);
+    } catch (const StoreError &e) {
+        m_running = false;
+        Bar->setValue(0);
+        complain(RunFailed + u'\n' + e.description(), ConfirmField);
+        return false;
+    } catch (const std::exception &e) {
+        m_running = false;
+        Bar->setValue(0);
+        complain(RunFailed + u'\n' + QString::fromStdString(e.what()), ConfirmField);
+        return false;
+    }
+    m_running = false;
+
+    if (!result.customerFound) {
+        Bar->setValue(0);
+        complain(u"得意先コード %1 は登録されていません。"_qs.arg(request->customer), CustomerField);
+        return false;
+    }
+    if (result.customersSelected == 0) {
+        Bar->setValue(0);
+        complain(request->closingDay == 0 ? u"得意先がありません。"_qs
+                                          : u"締日 %1 日の得意先はありません。"_qs.arg(request->closingDay),
+                 ClosingDayField);
+        return false;
+    }
+    ShowAlert(resultText(*request, result), ctx.settings, this);
+    close();
+    return true;
+}
+
+QString RondoDny_frm::resultText(const PaymentRequest &request, const PaymentResult &result) const
+{
+    QStringList lines;
+    lines << u"入金処理が終了しました。"_qs;
+    lines << u"%1月度 入金 %2 件 合計 %3 円"_qs.arg(request.month)
+                 .arg(result.booked)
+                 .arg(FormatPicture(result.total, u"#,###,###,##0"_qs));
+    if (result.alreadyBooked > 0)
+        lines << u"同じ入金が既にある得意先 %1 件は入金していません。"_qs.arg(result.alreadyBooked);
+    if (result.nothingToPay > 0)
+        lines << u"請求額のない得意先 %1 件"_qs.arg(result.nothingToPay);
+    return lines.join(u'\n');
+}
+
+bool RondoDny_frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    if (m_running)
+        return true; // keys wait until the run has ended
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
+    key = TranslateTabKey(key, keyEvent->modifiers());
+
+    if (watched == RecField) {
+        switch (key) {
+        case Qt::Key_Return:
+            RunPayments();
+            return true;
+        case Qt::Key_Up:
+            moveTo(CustomerField);
+            return true;
+        case Qt::Key_Escape:
+            close();
+            return true;
+        default:
+            return false;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (watched != ebox[i])
+            continue;
+        bool handled = false;
+        try {
+            fieldKey(i, key, handled);
+        } catch (const StoreError &e) {
+            complain(u"得意先を読めませんでした。"_qs + u'\n' + e.description(), i);
+            handled = true;
+        }
+        return handled;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RondoDny_frm::fieldKey(int index, int key, bool &handled)
+{
+    handled = true;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Down:
+        if (index == CustomerField)
+            confirmCustomer();
+        else
+            moveTo(index + 1);
+        return;
+    case Qt::Key_Up:
+        if (index > YearField)
+            moveTo(index - 1);
+        return;
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_F6:
+        if (index == CustomerField)
+            lookupCustomer();
+        return;
+    default:
+        handled = false;
+        return;
+    }
+}
+
+void RondoDny_frm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !m_running)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void RondoDny_frm::closeEvent(QCloseEvent *event)
+{
+    if (m_running)
+        event->ignore(); // the run goes on to its end
+    else
+        event->accept();
+}
