@@ -80,11 +80,14 @@ QString CheckPaymentRequest(Context &ctx, const PaymentRequest &request)
 struct PaymentBooker::Statements
 {
     explicit Statements(Database &db)
-        : amount(db, QStringLiteral("SELECT SUM(TtoD.Zenkaigaku), SUM(TtoD.Gaku), SUM(TtoD.HGaku), SUM(TtoD.NGaku), "
-                                    "SUM(TtoD.KGaku), SUM(TtoD.Zeigaku), SUM(TtoD.NTotal) "
+        // All month rows of the customer's ledgers, the month picked here: a condition on
+        // Getudo would lead the engine to the month's rows of every customer instead of
+        // the customer's own few, and the run would slow down with the square of its size.
+        : amount(db, QStringLiteral("SELECT TtoD.Getudo, TtoD.Zenkaigaku, TtoD.Gaku, TtoD.HGaku, TtoD.NGaku, "
+                                    "TtoD.KGaku, TtoD.Zeigaku, TtoD.NTotal "
                                     "FROM Tto INNER JOIN TtoD ON Tto.TorCode = TtoD.TorCode "
                                     "AND Tto.NouCode = TtoD.NouCode AND Tto.EigCode = TtoD.EigCode "
-                                    "WHERE Tto.TorCode = ? AND TtoD.Getudo = ? AND Tto.EigCode = ?"))
+                                    "WHERE Tto.TorCode = ? AND Tto.EigCode = ?"))
         , sameBooked(db, QStringLiteral("SELECT 1 FROM Dny WHERE TorCode = ? AND EigCode = ? AND Hizuke = ? "
                                         "AND Ngaku = ?"))
         , numberTaken(db, QStringLiteral("SELECT 1 FROM Dny WHERE EigCode = ? AND Dno = ?"))
@@ -115,13 +118,16 @@ PaymentBooker::~PaymentBooker() = default;
 Currency PaymentBooker::BilledAmount(int customer)
 {
     Statement &q = m_st->amount;
-    q.bindAll({customer, m_month.monthKey, m_office});
+    q.bindAll({customer, m_office});
+    const bool startMonth = m_request.month == m_ctx.settings.FiscalStartMonth;
     Currency amount;
-    if (q.step()) {
-        for (int i = 0; i < 6; ++i)
-            amount += q.column(i).toCurrency(); // Null (no row) counts as 0
-        if (m_request.month == m_ctx.settings.FiscalStartMonth)
-            amount -= q.column(6).toCurrency();
+    while (q.step()) {
+        if (q.column(0).toInt() != m_month.monthKey)
+            continue;
+        for (int i = 1; i <= 6; ++i)
+            amount += q.column(i).toCurrency(); // Null counts as 0
+        if (startMonth)
+            amount -= q.column(7).toCurrency();
     }
     q.reset();
     return amount;
