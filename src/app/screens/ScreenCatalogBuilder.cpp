@@ -4,6 +4,7 @@
 #include "app/screens/Menu_frm.h"
 #include "app/screens/SysFunc_frm.h"
 #include "billing/screens/AfterWork_frm.h"
+#include "billing/screens/Daityo_frm.h"
 #include "billing/screens/ReDud_frm.h"
 #include "billing/screens/RondoDny_frm.h"
 #include "billing/screens/RondoDur_frm.h"
@@ -80,6 +81,7 @@ ScreenCatalog BuildScreenCatalog(ScreenServices &services)
     screen(u"伝票作成"_qs, [s](QWidget *) { return new RondoDur_frm(*s); });
     screen(u"台帳再集計"_qs, [s](QWidget *) { return new ReDud_frm(*s); });
     screen(u"自動入金"_qs, [s](QWidget *) { return new RondoDny_frm(*s); });
+    screen(u"請求台帳"_qs, [s](QWidget *) { return new Daityo_frm(*s); });
 
     catalog.actions.insert(u"データ最適化"_qs, [&ctx](QWidget *menu) { compactYearDatabase(ctx, menu); });
     catalog.actions.insert(u"パスワード"_qs, [s](QWidget *menu) { ChangePassword(*s, menu); });

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "billing/BillingLedger.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ScreenServices;
+struct Context;
+
+// The billing ledger screen "請求台帳": one customer's ledger as thirteen month lines (month
+// key 0, the month before the fiscal year, to 12) of brought-forward balance, sales, tax and
+// receipts, with the computed sales total and amount billed, the month's payment slips
+// (入金累計) and the opening balance (初期値). The office corrects the figures by hand and saves
+// them (F10, or Return in "確認"); F2 saves and chains the balances through the year.
+// Payment slips and the opening balance are written at once, field by field: a changed
+// receipts figure (Return in 当月入金 or 入金累計) replaces the month's payment slips by one
+// cash slip, Return in 初期値 sets the opening balance, Delete there removes it.
+//
+// Keys: Return (or Down, Tab) to the next field, Up to the previous one; Return in the code
+// field shows the customer, F6 there opens the customer list of the class; F1 clears, F2
+// recomputes, F10 saves and clears, Esc closes. Store failures are shown and leave the data
+// as it was; a figure that does not fit is refused with a message and the cursor on it.
+class Daityo_frm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Daityo_frm(ScreenServices &services, QWidget *parent = nullptr);
+
+    // The field numbers of line k's four figures in ebox.
+    static int ZenkaigakuField(int k) { return 4 * k + 1; }
+    static int GakuField(int k) { return 4 * k + 2; }
+    static int ZeigakuField(int k) { return 4 * k + 3; }
+    static int NTotalField(int k) { return 4 * k + 4; }
+
+    // Shows the customer of the code field (a blank code beeps; an unknown one clears).
+    void ShowLedger();
+    // Empties the code field, the name and the thirteen lines and forgets the receipts shown.
+    void ClearLedgerScreen();
+    // "売上合計" and "請求金額" of line k from its fields.
+    void RecalcLine(int k);
+    // Writes the thirteen lines into the ledger; false (after telling why) when nothing was saved.
+    bool SaveLedger();
+    // SaveLedger and the balance chain, then the ledger is shown again.
+    bool RecomputeBalances();
+    // The month's payment slips replaced by one slip of line k's receipts.
+    bool ReplaceMonthPayments(int k);
+    // The opening balance typed in 初期値 of line k; Delete there removes it.
+    bool EnterOpeningBalance(int k);
+    bool DeleteOpeningBalance(int k);
+
+    // The customer shown, 0 for none.
+    int customer() const { return m_customer; }
+
+    std::array<QLineEdit *, 53> ebox{}; // 0: the customer code; 4k+1..4k+4: line k's figures
+    QLabel *sNamae = nullptr;
+    std::array<QLabel *, 13> lMonth{};
+    std::array<QLabel *, 13> lUrikei{};
+    std::array<QLabel *, 13> lSeikyu{};
+    std::array<QLineEdit *, 13> fNyukin{};
+    std::array<QLineEdit *, 13> fSyoki{};
+    std::array<QPushButton *, 11> Command{}; // 0 戻る, 1 クリア, 2 残再計算, 10 保存
+    QLineEdit *RecField = nullptr;
+    QLabel *message = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool commonKey(int key);
+    void fieldKey(int index, int key, bool &handled);
+    void codeReturn();
+    void lookupCustomer();
+    void moveTo(int index);
+    void focusLineStart(int k);
+    void focusAfterLine(int k);
+    // The figure in a field, or nothing after telling the operator and putting the cursor there.
+    std::optional<Currency> amountIn(QLineEdit *box);
+    std::optional<LedgerLine> lineOf(int k);
+    std::optional<LedgerLines> allLines();
+    void showAmount(QLineEdit *box, Currency value);
+    void showAmount(QLabel *label, Currency value);
+    bool customerShown();
+    // Reads the thirteen lines and hands them to `write`; a failure is told with `failure`.
+    bool writeLines(const QString &failure, const std::function<void(Context &, int, const LedgerLines &)> &write);
+    void failed(const QString &what, const QString &detail);
+    int lineOfWidget(QObject *watched, const std::array<QLineEdit *, 13> &boxes) const;
+
+    ScreenServices &m_services;
+    int m_customer = 0;
+    std::array<Currency, 13> m_receiptsShown{};
+};
