@@ -45,7 +45,7 @@ RondoDny_frm::RondoDny_frm(ScreenServices &services, QWidget *parent)
 {
     setObjectName(u"RondoDny_frm"_qs);
     setWindowTitle(u"自動入金"_qs);
-    placeTwips(this, 0, 0, 4590, 3000);
+    placeTwips(this, 0, 0, 5700, 3000);
     setFixedSize(size());
 
     // Captions above their fields: [平成][22] 年  [ 6] 月度  [20] 日締
@@ -64,7 +64,7 @@ RondoDny_frm::RondoDny_frm(ScreenServices &services, QWidget *parent)
     Lbl[0]->setObjectName(u"Lbl0"_qs);
     Lbl[0]->setFrameShape(QFrame::Panel);
     Lbl[0]->setFrameShadow(QFrame::Sunken);
-    placeTwips(Lbl[0], 1140, 1275, 3000, 330);
+    placeTwips(Lbl[0], 1140, 1275, 4110, 330);
 
     placeLabel(this, u"確認"_qs, 2880, 1650, 540, Qt::AlignRight | Qt::AlignVCenter);
     RecField = new QLineEdit(this);
@@ -77,11 +77,11 @@ RondoDny_frm::RondoDny_frm(ScreenServices &services, QWidget *parent)
     Bar->setTextVisible(false);
     Bar->setRange(0, 1);
     Bar->setValue(0);
-    placeTwips(Bar, 450, 2055, 3690, 240);
+    placeTwips(Bar, 450, 2055, 4800, 240);
 
     message = new QLabel(this);
     message->setObjectName(u"message"_qs);
-    placeTwips(message, 420, 2400, 3990, 300);
+    placeTwips(message, 420, 2400, 5100, 300);
 
     for (QLineEdit *box : ebox)
         box->installEventFilter(this);
