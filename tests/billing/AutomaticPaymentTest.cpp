@@ -114,6 +114,25 @@ INSTANTIATE_TEST_SUITE_P(
                       MonthCase{"JanuaryStartDecemberBeforeIsMonthZero", 1, 2009, 12, true, 0, 2009}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(PaymentMonthEraTest, TheYearFieldInEraYears)
+{
+    OperatingSettings s;
+    s.FiscalYear = 2010;
+    s.FiscalStartMonth = 4;
+    s.FiscalEndMonth = 3;
+    s.PeriodStart = 201004;
+    s.PeriodEnd = 201103;
+    s.EraDisplay = 1;
+    const std::optional<PaymentMonth> june = PaymentMonthOf({22, 6, 20, 0}, s);
+    ASSERT_TRUE(june);
+    EXPECT_EQ(june->year, 2010);
+    EXPECT_EQ(june->monthKey, 6);
+    const std::optional<PaymentMonth> march = PaymentMonthOf({22, 3, 20, 0}, s);
+    ASSERT_TRUE(march);
+    EXPECT_EQ(march->monthKey, 0);
+    EXPECT_FALSE(PaymentMonthOf({2010, 6, 20, 0}, s)); // a western year where era years are shown
+}
+
 TEST_F(AutomaticPaymentTest, BooksTheBilledAmountAsASlipAndPostsItAsTheCollectionMethod)
 {
     customer(1, 20, 3, 7);
