@@ -1,0 +1,235 @@
+#include "billing/InvoiceCorrections.h"
+
+#include "billing/CustomerLedger.h"
+#include "billing/InvoiceData.h"
+#include "billing/LedgerAmounts.h"
+#include "billing/TaxRules.h"
+#include "framework/Calendar.h"
+#include "framework/Context.h"
+#include "framework/SlipCounters.h"
+#include "store/Normalisers.h"
+#include "store/Statement.h"
+#include "store/Transaction.h"
+
+namespace {
+
+// A line without a size carries this size code, as the generated slips do.
+const QString noSize = QStringLiteral("0000000000000");
+
+// The customer's ledger month waits for the ledger run: its sales and tax go to 0 and every
+// slip line of the month is flagged, so the run posts the whole month again. The receipts and
+// the brought-forward balance stay: the run does not post payment slips again.
+void resetLedgerMonth(Database &db, int customer, int month)
+{
+    db.execute(QStringLiteral("UPDATE Dud SET ThiFlag = -1 WHERE Getudo = ? AND TorCode = ?"), {month, customer});
+    db.execute(QStringLiteral("UPDATE TtoD SET Gaku = 0, HGaku = 0, NGaku = 0, KGaku = 0, Zeigaku = 0, KTotal = 0 "
+                              "WHERE TorCode = ? AND NouCode = 0 AND Getudo = ?"),
+               {customer, month});
+}
+
+void insertLine(Database &db, int dno, int eda, int office, const InvoiceData &data, const InvoiceRow &row,
+                const QDate &date, int64_t quantity, Currency amount, Currency tax)
+{
+    db.execute(QStringLiteral("INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, SizCode, "
+                              "HinNamae, SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, "
+                              "ThiFlag) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ' ', ?, ?, 0, 0, ?, ?, ?, ?, -1)"),
+               {dno, eda, office, data.month, Value(date), data.customer, row.productCode, noSize,
+                EmptyToSpace(row.productName == QStringLiteral("NoMatch") ? QString() : row.productName), row.unit,
+                static_cast<long long>(quantity), row.unitPrice, amount, row.taxFlag, tax});
+}
+
+// The receipt field of a payment kind 1..6; "" for any other kind.
+QString receiptFieldName(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("Genkin");
+    case 2: return QStringLiteral("Kogite");
+    case 3: return QStringLiteral("Furikomi");
+    case 4: return QStringLiteral("Tegata");
+    case 5: return QStringLiteral("Sousai");
+    case 6: return QStringLiteral("Chousei");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+bool WriteDayQuantity(Context &ctx, InvoiceData &data, int rowIndex, int day, int64_t quantity)
+{
+    if (rowIndex < 0 || rowIndex >= static_cast<int>(data.rows.size()) || !data.period.contains(day))
+        return false;
+    const OperatingSettings &s = ctx.settings;
+    Database &db = ctx.YearDatabase;
+    InvoiceRow &row = data.rows[rowIndex];
+    const QDate date = data.period.date(day);
+    const int office = s.SalesOfficeCode;
+
+    const Currency amount = LineAmount(quantity, row.unitPrice);
+    const Currency tax = (data.taxNotice == TaxPerLine && row.taxFlag == 0)
+                             ? TaxOnAmount(s, amount, data.fractionUnit, data.rounding)
+                             : Currency();
+
+    Transaction tx(db);
+    // The customer's slip of that date, the current office's first.
+    Statement header(db, QStringLiteral("SELECT Dno, EigCode FROM Dur WHERE TorCode = ? AND Hizuke = ? "
+                                        "ORDER BY CASE WHEN EigCode = ? THEN 0 ELSE 1 END, Dno"));
+    header.bindAll({data.customer, Value(date), office});
+    if (!header.step()) {
+        int number = ReadSlipCounter(db, QStringLiteral("Dur"), office);
+        // A counter lowered outside the program must not make the slip collide.
+        while (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Dur WHERE EigCode = ? AND Dno = ?"), {office, number})
+                   .toInt()
+               > 0)
+            ++number;
+        RaiseSlipCounter(db, QStringLiteral("Dur"), office, number + 1);
+        db.execute(QStringLiteral("INSERT INTO Dur (Dno, EigCode, Hizuke, TorCode, NouCode, Kubun, TbnCode, TanCode, "
+                                  "TakCode, SNo, Koguchi, Tekiyo, Point) "
+                                  "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, ' ', 0)"),
+                   {number, office, Value(date), data.customer});
+        insertLine(db, number, 1, office, data, row, date, quantity, amount, tax);
+    } else {
+        const int dno = header.column(0).toInt();
+        const int slipOffice = header.column(1).toInt();
+        Statement lines(db, QStringLiteral("SELECT Eda FROM Dud WHERE EigCode = ? AND Dno = ? AND Hizuke = ? "
+                                           "AND TorCode = ? AND HinCode = ? AND ZeiFlag = ? ORDER BY Eda"));
+        lines.bindAll({slipOffice, dno, Value(date), data.customer, row.productCode, row.taxFlag});
+        bool first = true;
+        bool found = false;
+        while (lines.step()) {
+            found = true;
+            const int eda = lines.column(0).toInt();
+            if (first)
+                db.execute(QStringLiteral("UPDATE Dud SET Suu = ?, UGaku = ?, Zeigaku = ?, ThiFlag = -1 "
+                                          "WHERE EigCode = ? AND Dno = ? AND Eda = ?"),
+                           {static_cast<long long>(quantity), amount, tax, slipOffice, dno, eda});
+            else
+                db.execute(QStringLiteral("UPDATE Dud SET Suu = 0, UGaku = 0, Zeigaku = 0, ThiFlag = -1 "
+                                          "WHERE EigCode = ? AND Dno = ? AND Eda = ?"),
+                           {slipOffice, dno, eda});
+            first = false;
+        }
+        if (!found && quantity > 0) {
+            const int eda = db.scalar(QStringLiteral("SELECT MAX(Eda) FROM Dud WHERE EigCode = ? AND Dno = ?"),
+                                      {slipOffice, dno})
+                                .toInt()
+                            + 1;
+            insertLine(db, dno, eda, slipOffice, data, row, date, quantity, amount, tax);
+        }
+    }
+    resetLedgerMonth(db, data.customer, data.month);
+    tx.commit();
+
+    row.days[day] = quantity;
+    RecalcInvoice(data, s);
+    return true;
+}
+
+int DeleteCustomerMonth(Context &ctx, int customer, int month)
+{
+    Database &db = ctx.YearDatabase;
+    Transaction tx(db);
+    // The slips of the billing month: the headers of the month's lines (a header that also
+    // carries a line of another month stays), then the lines.
+    db.execute(QStringLiteral("DELETE FROM Dur WHERE TorCode = ? "
+                              "AND EXISTS (SELECT 1 FROM Dud WHERE Dud.EigCode = Dur.EigCode AND Dud.Dno = Dur.Dno "
+                              "AND Dud.Getudo = ?) "
+                              "AND NOT EXISTS (SELECT 1 FROM Dud WHERE Dud.EigCode = Dur.EigCode AND Dud.Dno = Dur.Dno "
+                              "AND Dud.Getudo <> ?)"),
+               {customer, month, month});
+    const int lines = db.execute(QStringLiteral("DELETE FROM Dud WHERE TorCode = ? AND Getudo = ?"), {customer, month});
+    resetLedgerMonth(db, customer, month);
+    RechainCustomerLedger(ctx, customer);
+    tx.commit();
+    return lines;
+}
+
+void RechainCustomerLedger(Context &ctx, int customer)
+{
+    Database &db = ctx.YearDatabase;
+    const int office = ctx.settings.SalesOfficeCode;
+    Transaction tx(db);
+
+    CustomerLedger::MonthRows rows;
+    bool any = false;
+    Statement q(db, QStringLiteral("SELECT Getudo, Zenkaigaku, Gaku, HGaku, NGaku, KGaku, Zeigaku, KTotal, Genkin, "
+                                   "Kogite, Furikomi, Tegata, Sousai, Chousei, NTotal, Point FROM TtoD "
+                                   "WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"));
+    q.bindAll({customer, office});
+    while (q.step()) {
+        const int key = q.column(0).toInt();
+        if (key < 0 || key > 12)
+            continue;
+        CustomerLedger::MonthRow &row = rows[key];
+        row.exists = row.stored = true;
+        for (int f = 0; f < CustomerLedger::FieldCount; ++f) {
+            const Value v = q.column(f + 1);
+            row.values[f] = v.toCurrency();
+            if (!v.isNull())
+                row.setFields |= 1u << f;
+        }
+        any = true;
+    }
+    if (!any)
+        return;
+
+    CustomerLedger::Header header;
+    const Value zan = db.scalar(QStringLiteral("SELECT Zan FROM Tto WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"),
+                                {customer, office});
+    header.exists = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tto WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"),
+                              {customer, office})
+                        .toInt()
+                    > 0;
+    header.Zan = zan.toCurrency();
+
+    CustomerLedger ledger(ctx);
+    ledger.CarryForwardBalances(header, rows, customer);
+    for (int key = 0; key <= 12; ++key) {
+        if (!rows[key].dirty)
+            continue;
+        db.execute(QStringLiteral("UPDATE TtoD SET Zenkaigaku = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? "
+                                  "AND Getudo = ?"),
+                   {rows[key].get(CustomerLedger::Zenkaigaku), customer, office, key});
+    }
+    if (header.exists)
+        db.execute(QStringLiteral("UPDATE Tto SET Zan = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"),
+                   {header.Zan, customer, office});
+    tx.commit();
+}
+
+bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amount)
+{
+    Database &db = ctx.YearDatabase;
+    const OperatingSettings &s = ctx.settings;
+    const int office = s.SalesOfficeCode;
+    const int previous = month == s.FiscalStartMonth ? 0 : (month == 1 ? 12 : month - 1);
+
+    Transaction tx(db);
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TtoD WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? "
+                                 "AND Getudo = ?"),
+                  {customer, office, previous})
+            .toInt()
+        == 0)
+        return false;
+
+    const int kind = db.scalar(QStringLiteral("SELECT Shicode FROM Tor WHERE Code = ?"), {customer}).toInt();
+    const QString field = receiptFieldName(kind);
+    db.execute(QStringLiteral("UPDATE TtoD SET ") + (field.isEmpty() ? QString() : field + QStringLiteral(" = ?, "))
+                   + QStringLiteral("NTotal = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? AND Getudo = ?"),
+               field.isEmpty() ? std::vector<Value>{amount, customer, office, previous}
+                               : std::vector<Value>{amount, amount, customer, office, previous});
+
+    Statement payment(db, QStringLiteral("SELECT EigCode, Dno FROM Dny WHERE TorCode = ? AND Getudo = ? "
+                                         "ORDER BY EigCode, Dno"));
+    payment.bindAll({customer, previous});
+    if (payment.step()) {
+        db.execute(QStringLiteral("UPDATE Dny SET Ngaku = ? WHERE EigCode = ? AND Dno = ?"),
+                   {amount, payment.column(0), payment.column(1)});
+        LedgerAmounts nothing;
+        ClearLedgerAmounts(nothing);
+        PostCustomerMonth(ctx, customer, 0, nothing, previous, office, 1);
+    } else {
+        RechainCustomerLedger(ctx, customer);
+    }
+    tx.commit();
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framework/Currency.h"
+
+#include <cstdint>
+
+struct Context;
+struct InvoiceData;
+
+// The corrections the invoice screen makes to one customer's billing month. Each runs in one
+// transaction (joining the caller's when there is one) and throws StoreError on a store
+// failure, leaving the store as it was.
+//
+// A correction of the slips leaves the customer's ledger month waiting for the ledger run:
+// the month's sales and tax are set to 0 and every slip line of the month is flagged, so the
+// next ledger run posts the whole month again. The brought-forward balance and the month's
+// receipts stay as they are (the payment slips are not posted again by the ledger run).
+
+// Writes the quantity of product row `row` on day `day` of the period into the slips and
+// updates `data` (the day, the row's totals, the taxes and the amount billed):
+// - the customer has no slip on that date: a new slip (header and line) under the office's
+//   next slip number;
+// - the slip has a line of that product and tax flag: its quantity, amount and line tax are
+//   replaced (further lines of the same product on that slip are set to 0, so the day holds
+//   exactly the typed quantity);
+// - the slip has no line of that product: a quantity above 0 joins the slip as its next line
+//   (same slip number, the next Eda), so the ledger run posts it with the slip; 0 or below
+//   writes nothing.
+// Returns false (nothing written) for a day outside the period or a row that does not exist.
+bool WriteDayQuantity(Context &ctx, InvoiceData &data, int row, int day, int64_t quantity);
+
+// Deletes the customer's slips of billing month `month` (the lines with that Getudo and their
+// slip headers, whatever the closing day) and resets the customer's ledger month (see above),
+// then brings the customer's balance chain up to date. Returns the slip lines deleted.
+int DeleteCustomerMonth(Context &ctx, int customer, int month);
+
+// The customer's balance chain of the current office: each month's brought-forward balance
+// from the month before (from the opening balance or month 0 at the start) up to the fiscal
+// year's last month, and Tto.Zan = the balance carried out of it. The same chain the ledger
+// posting keeps. Nothing is written when the customer has no ledger month rows.
+void RechainCustomerLedger(Context &ctx, int customer);
+
+// Books `amount` as the payment against the customer's previous invoice (month key p = the
+// month before `month`, 0 when `month` is the fiscal start): the ledger row of p gets it in
+// the receipt field of the customer's payment kind (Tor.Shicode 1..6) and as its receipt
+// total; when the customer has a payment slip of month p, that slip's amount becomes `amount`
+// too and the month is posted again. The balance chain is brought up to date either way.
+// Without a ledger row of p nothing is written; returns whether the ledger row was found.
+bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amount);

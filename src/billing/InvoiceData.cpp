@@ -1,0 +1,203 @@
+#include "billing/InvoiceData.h"
+
+#include "billing/TaxRules.h"
+#include "framework/Calendar.h"
+#include "framework/Context.h"
+#include "framework/Numbers.h"
+#include "store/Normalisers.h"
+#include "store/Statement.h"
+
+
+BillingPeriod::BillingPeriod(const OperatingSettings &settings, int month, int closingDay)
+{
+    const int year = CalendarYearOfMonthKey(month, settings);
+    PeriodFrom = BillingPeriodStart(year, month, closingDay);
+    PeriodTo = BillingPeriodEnd(year, month, closingDay);
+}
+
+struct InvoiceReader::Statements
+{
+    explicit Statements(Database &db)
+        : customer(db, QStringLiteral("SELECT Namae, RCode, Zeituuchi, HsuType, Hsu, CkuCode FROM Tor WHERE Code = ?"))
+        , days(db, QStringLiteral("SELECT HinCode, ZeiFlag, Hizuke, SUM(Suu) FROM Dud "
+                                  "WHERE TorCode = ? AND Hizuke >= ? AND Hizuke <= ? "
+                                  "GROUP BY HinCode, ZeiFlag, Hizuke ORDER BY HinCode, ZeiFlag, Hizuke"))
+        , product(db, QStringLiteral("SELECT Namae, TniCode, Teika, Uri1, Uri2, Uri3, Uri4, Uri5 FROM Hin WHERE Code = ?"))
+        , ledger(db, QStringLiteral("SELECT SUM(Zenkaigaku), SUM(Gaku), SUM(HGaku), SUM(NGaku), SUM(KGaku), "
+                                    "SUM(Zeigaku), SUM(NTotal) FROM TtoD "
+                                    "WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? AND Getudo = ?"))
+        , opening(db, QStringLiteral("SELECT Getudo FROM SyokiZan WHERE TorCode = ?"))
+    {
+    }
+
+    Statement customer, days, product, ledger, opening;
+};
+
+InvoiceReader::InvoiceReader(Context &ctx)
+    : m_ctx(ctx)
+    , m_st(std::make_unique<Statements>(ctx.YearDatabase))
+{
+}
+
+InvoiceReader::~InvoiceReader() = default;
+
+int InvoiceReader::openingMonth(int customer)
+{
+    Statement &q = m_st->opening;
+    q.bind(1, customer);
+    const int month = q.step() ? q.column(0).toInt() : 0;
+    q.reset();
+    return month;
+}
+
+namespace {
+
+struct LedgerMonth
+{
+    Currency Zenkaigaku, Gaku, HGaku, NGaku, KGaku, Zeigaku, NTotal;
+};
+
+LedgerMonth readLedgerMonth(Statement &q, int customer, int office, int monthKey)
+{
+    LedgerMonth m;
+    q.bindAll({customer, office, monthKey});
+    if (q.step()) {
+        m.Zenkaigaku = q.column(0).toCurrency();
+        m.Gaku = q.column(1).toCurrency();
+        m.HGaku = q.column(2).toCurrency();
+        m.NGaku = q.column(3).toCurrency();
+        m.KGaku = q.column(4).toCurrency();
+        m.Zeigaku = q.column(5).toCurrency();
+        m.NTotal = q.column(6).toCurrency();
+    }
+    q.reset();
+    return m;
+}
+
+} // namespace
+
+bool InvoiceReader::Gather(InvoiceData &data, int customer, int month, int closingDay)
+{
+    const OperatingSettings &s = m_ctx.settings;
+    Statements &st = *m_st;
+
+    data = InvoiceData{};
+    data.customer = customer;
+    data.month = month;
+    data.period = BillingPeriod(s, month, closingDay);
+    data.openingMonth = openingMonth(customer);
+
+    st.customer.bind(1, customer);
+    if (st.customer.step()) {
+        data.customerFound = true;
+        data.customerName = NullToEmpty(st.customer.column(0));
+        data.priceLevel = st.customer.column(1).toInt();
+        data.taxNotice = st.customer.column(2).toInt();
+        data.fractionUnit = st.customer.column(3).toInt();
+        data.rounding = st.customer.column(4).toInt();
+        data.district = st.customer.column(5).toInt();
+    } else {
+        data.customerName = QStringLiteral("該当得意先無");
+    }
+    st.customer.reset();
+
+    // The month's quantities: one row per product, tax flag and day, pivoted into the days.
+    const BillingPeriod &period = data.period;
+    st.days.bindAll({customer, Value(period.PeriodFrom), Value(period.PeriodTo)});
+    InvoiceRow *row = nullptr;
+    QString rowCode;
+    int rowFlag = 0;
+    while (st.days.step()) {
+        const QString code = NullToEmpty(st.days.column(0));
+        const int flag = st.days.column(1).toInt();
+        if (!row || code != rowCode || flag != rowFlag) {
+            data.rows.emplace_back();
+            row = &data.rows.back();
+            rowCode = code;
+            rowFlag = flag;
+            row->productCode = ProductCodeKey(code);
+            row->taxFlag = flag;
+            for (int d = 0; d < InvoiceDays; ++d)
+                row->days[d] = period.contains(d) ? 0 : NoInvoiceDay;
+        }
+        const int d = static_cast<int>(period.PeriodFrom.daysTo(st.days.column(2).toDate()));
+        if (period.contains(d))
+            row->days[d] += st.days.column(3).toInt64();
+    }
+    st.days.reset();
+
+    for (InvoiceRow &r : data.rows) {
+        st.product.bind(1, r.productCode);
+        if (st.product.step()) {
+            r.productName = NullToEmpty(st.product.column(0));
+            if (r.productName.isEmpty())
+                r.productName = QStringLiteral(" "); // a nameless product still holds its row
+            r.unit = st.product.column(1).toInt();
+            if (data.priceLevel >= 0 && data.priceLevel <= 5)
+                r.unitPrice = st.product.column(2 + data.priceLevel).toCurrency();
+        } else {
+            r.productName = QStringLiteral("NoMatch");
+        }
+        st.product.reset();
+    }
+
+    // Previous balance and payment from the ledger.
+    const int office = s.SalesOfficeCode;
+    if (month == s.FiscalStartMonth || month == data.openingMonth) {
+        data.previousBalance = readLedgerMonth(st.ledger, customer, office, month).Zenkaigaku;
+        data.previousPayment = Currency();
+        if (month == s.FiscalStartMonth) {
+            const LedgerMonth opening = readLedgerMonth(st.ledger, customer, office, 0);
+            data.previousBalance = opening.Zenkaigaku;
+            data.previousPayment = opening.NTotal;
+        }
+    } else {
+        const int toMonth = period.PeriodTo.isValid() ? period.PeriodTo.month() : month;
+        const int before = toMonth == 1 ? 12 : toMonth - 1;
+        const LedgerMonth p = readLedgerMonth(st.ledger, customer, office, before);
+        // What the previous invoice billed: its brought-forward balance, its sales of every
+        // line kind and its tax, as the ledger's own balance chain counts them.
+        data.previousBalance = p.Zenkaigaku + p.Gaku + p.HGaku + p.NGaku + p.KGaku + p.Zeigaku;
+        data.previousPayment = p.NTotal;
+    }
+
+    RecalcInvoice(data, s);
+    return data.rows.empty() && data.billed.isZero();
+}
+
+bool GatherInvoiceData(Context &ctx, InvoiceData &data, int customer, int month, int closingDay)
+{
+    InvoiceReader reader(ctx);
+    return reader.Gather(data, customer, month, closingDay);
+}
+
+void RecalcInvoice(InvoiceData &data, const OperatingSettings &settings)
+{
+    data.sales = Currency();
+    Currency taxedAmounts;
+    Currency rowTaxes;
+    for (InvoiceRow &r : data.rows) {
+        r.quantityTotal = 0;
+        r.rowTax = Currency();
+        for (int64_t q : r.days) {
+            if (q == NoInvoiceDay)
+                continue;
+            r.quantityTotal += q;
+            if (data.taxNotice == TaxPerLine && r.taxFlag == 0 && q > 0)
+                r.rowTax += TaxOnAmount(settings, LineAmount(q, r.unitPrice), data.fractionUnit, data.rounding);
+        }
+        r.amount = LineAmount(r.quantityTotal, r.unitPrice);
+        data.sales += r.amount;
+        if (r.taxFlag == 0)
+            taxedAmounts += r.amount;
+        rowTaxes += r.rowTax;
+    }
+    Currency tax;
+    if (data.taxNotice == TaxPerInvoice)
+        tax = TaxOnAmount(settings, taxedAmounts, data.fractionUnit, data.rounding);
+    else
+        tax = rowTaxes;
+    data.tax = tax.toWholeYen();
+    data.carriedOver = data.previousBalance - data.previousPayment;
+    data.billed = data.carriedOver + data.sales + Currency::fromYen(data.tax);
+}
