@@ -3,27 +3,19 @@
 #include "framework/Numbers.h"
 #include "masters/DeliveryPatterns.h"
 #include "reports/PB.h"
+#include "reports/PaperHeight.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 
 namespace {
 
 constexpr int PageWidth = 21600;
-constexpr int DefaultPageHeight = 16080;
 constexpr int RightBlock = 10800;
 constexpr int CodeX = 240;
 constexpr int FirstDayX = 960;
 constexpr int DayStep = 720;
 constexpr int HeadingY = 240;
 constexpr int RowStep = 240;
-
-// The list paper's height in twips from system setting 23.
-int listPaperHeight(Database &db)
-{
-    const Value v = db.scalar(QStringLiteral("SELECT contents FROM zSysFunc WHERE Code = ?"), {23});
-    const int height = NumToInt(v.toString());
-    return height > 0 ? height : DefaultPageHeight;
-}
 
 QString freeLine(int x, int y, const QString &text)
 {
@@ -41,7 +33,7 @@ int PrintPatternList(Database &db, const OperatingSettings &settings, ReportTarg
     engine.ResetReport();
     engine.ReportOptions.NoHeaderRule = true;
     engine.ReportOptions.NoTotals = true;
-    engine.AddScriptLine(QStringLiteral("<AREA>%1,%2").arg(PageWidth).arg(listPaperHeight(db)));
+    engine.AddScriptLine(QStringLiteral("<AREA>%1,%2").arg(PageWidth).arg(ReportPaperHeight(db, ListPaperSetting, ListPaperDefault)));
     engine.AddScriptLine(QStringLiteral("<FONT>ＭＳ 明朝"));
     engine.AddScriptLine(QStringLiteral("<SIZE>10"));
 

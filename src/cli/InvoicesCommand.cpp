@@ -1,0 +1,89 @@
+#include "cli/BatchArgs.h"
+#include "cli/BatchCommand.h"
+#include "cli/BillingBatchSupport.h"
+#include "framework/Context.h"
+#include "reports/InvoicePrinting.h"
+#include "reports/PdfTarget.h"
+#include "reports/ReportFonts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <utility>
+
+namespace {
+
+// "A-B" with two whole numbers, A not above B; 0 as A means every one.
+std::pair<int, int> rangeOption(const BatchArgs &a, const QString &name)
+{
+    const QString text = a.requiredText(name).trimmed();
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,9})-(\\d{1,9})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        throw BatchUsageError{u"--"_qs + name + u" needs a range FROM-TO of whole numbers, not: "_qs + text};
+    const int from = m.captured(1).toInt();
+    const int to = m.captured(2).toInt();
+    if (from != 0 && to < from)
+        throw BatchUsageError{u"--"_qs + name + u" range runs backwards: "_qs + text};
+    return {from, to};
+}
+
+int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const BatchArgs a(args, {u"month"_qs, u"closing-day"_qs, u"districts"_qs, u"customers"_qs, u"pdf"_qs});
+    InvoiceSelection selection;
+    selection.month = a.requiredNumber(u"month"_qs, 1, 12);
+    selection.closingDay = a.requiredNumber(u"closing-day"_qs, 1, 31);
+    if (a.has(u"districts"_qs))
+        std::tie(selection.districtFrom, selection.districtTo) = rangeOption(a, u"districts"_qs);
+    if (a.has(u"customers"_qs))
+        std::tie(selection.customerFrom, selection.customerTo) = rangeOption(a, u"customers"_qs);
+    const QString pdf = a.requiredText(u"pdf"_qs);
+    if (pdf.trimmed().isEmpty())
+        throw BatchUsageError{u"--pdf needs a file name"_qs};
+    const QFileInfo file(pdf);
+    if (file.isDir())
+        throw BatchUsageError{u"--pdf names a folder, not a file: "_qs + pdf};
+    if (!file.absoluteDir().exists())
+        throw BatchUsageError{u"the folder of the PDF file does not exist: "_qs + file.absolutePath()};
+
+    return RunBillingCommand(err, [&] {
+        Context ctx;
+        OpenBillingStore(ctx, dataDir);
+
+        QElapsedTimer timer;
+        timer.start();
+        InstallReportFontSubstitutes();
+        PdfTarget target(pdf, u"請求書"_qs);
+        ProgressLines customers(out, u"customers"_qs);
+        InvoicePrintProgress progress;
+        progress.progress = customers.callback();
+        const InvoicePrintResult r = PrintInvoices(ctx, selection, target, progress);
+        if (r.printed == 0) {
+            // No empty file for a month without invoices: any earlier file stays as it was.
+            out << "no invoices for month " << selection.month << ", closing day " << selection.closingDay << " ("
+                << r.passedOver << " customers passed over); no file written\n";
+            return 0;
+        }
+        if (!target.endDocument()) {
+            err << "rondo-batch: " << target.errorString() << '\n';
+            return 1;
+        }
+        out << r.printed << " invoices written";
+        if (r.pages != r.printed)
+            out << " (" << r.pages << " pages)";
+        out << ", " << r.passedOver << " customers passed over, to " << file.absoluteFilePath() << " ("
+            << timer.elapsed() << " ms)\n";
+        return 0;
+    });
+}
+
+const BatchCommandRegistration registration(BatchCommand{
+    u"invoices"_qs, u"--month M --closing-day D [--districts A-B] [--customers A-B] --pdf FILE"_qs,
+    u"print the invoices of billing month M for closing day D (0 as A: every district / customer) into one PDF file"_qs,
+    runInvoices});
+
+} // namespace
