@@ -38,17 +38,17 @@ void insertLine(Database &db, int dno, int eda, int office, const InvoiceData &d
                 static_cast<long long>(quantity), row.unitPrice, amount, row.taxFlag, tax});
 }
 
-// The receipt field of a payment kind 1..6; "" for any other kind.
+// The receipt field of a payment kind 1..6; cash for any other kind, as the ledger books a
+// new month's opening payment.
 QString receiptFieldName(int kind)
 {
     switch (kind) {
-    case 1: return QStringLiteral("Genkin");
     case 2: return QStringLiteral("Kogite");
     case 3: return QStringLiteral("Furikomi");
     case 4: return QStringLiteral("Tegata");
     case 5: return QStringLiteral("Sousai");
     case 6: return QStringLiteral("Chousei");
-    default: return QString();
+    default: return QStringLiteral("Genkin");
     }
 }
 
@@ -75,6 +75,13 @@ bool WriteDayQuantity(Context &ctx, InvoiceData &data, int rowIndex, int day, in
                                         "ORDER BY CASE WHEN EigCode = ? THEN 0 ELSE 1 END, Dno"));
     header.bindAll({data.customer, Value(date), office});
     if (!header.step()) {
+        if (quantity <= 0) {
+            // Nothing delivered on a day without a slip: no empty slip is made for it.
+            tx.commit();
+            row.days[day] = quantity;
+            RecalcInvoice(data, s);
+            return true;
+        }
         int number = ReadSlipCounter(db, QStringLiteral("Dur"), office);
         // A counter lowered outside the program must not make the slip collide.
         while (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Dur WHERE EigCode = ? AND Dno = ?"), {office, number})
@@ -211,12 +218,20 @@ bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amou
         == 0)
         return false;
 
+    // The receipt field of the customer's payment kind takes what makes the month's receipts
+    // the typed amount; the other kinds' receipts stay as booked.
     const int kind = db.scalar(QStringLiteral("SELECT Shicode FROM Tor WHERE Code = ?"), {customer}).toInt();
     const QString field = receiptFieldName(kind);
-    db.execute(QStringLiteral("UPDATE TtoD SET ") + (field.isEmpty() ? QString() : field + QStringLiteral(" = ?, "))
-                   + QStringLiteral("NTotal = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? AND Getudo = ?"),
-               field.isEmpty() ? std::vector<Value>{amount, customer, office, previous}
-                               : std::vector<Value>{amount, amount, customer, office, previous});
+    QString others;
+    for (int k = 1; k <= 6; ++k) {
+        if (receiptFieldName(k) == field)
+            continue;
+        others += (others.isEmpty() ? QString() : QStringLiteral(" + ")) + QStringLiteral("COALESCE(")
+                  + receiptFieldName(k) + QStringLiteral(", 0)");
+    }
+    db.execute(QStringLiteral("UPDATE TtoD SET ") + field + QStringLiteral(" = ? - (") + others
+                   + QStringLiteral("), NTotal = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? AND Getudo = ?"),
+               {amount, amount, customer, office, previous});
 
     Statement payment(db, QStringLiteral("SELECT EigCode, Dno FROM Dny WHERE TorCode = ? AND Getudo = ? "
                                          "ORDER BY EigCode, Dno"));

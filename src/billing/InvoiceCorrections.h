@@ -18,8 +18,8 @@ struct InvoiceData;
 
 // Writes the quantity of product row `row` on day `day` of the period into the slips and
 // updates `data` (the day, the row's totals, the taxes and the amount billed):
-// - the customer has no slip on that date: a new slip (header and line) under the office's
-//   next slip number;
+// - the customer has no slip on that date: a quantity above 0 makes a new slip (header and
+//   line) under the office's next slip number; 0 or below writes nothing;
 // - the slip has a line of that product and tax flag: its quantity, amount and line tax are
 //   replaced (further lines of the same product on that slip are set to 0, so the day holds
 //   exactly the typed quantity);
@@ -41,9 +41,9 @@ int DeleteCustomerMonth(Context &ctx, int customer, int month);
 void RechainCustomerLedger(Context &ctx, int customer);
 
 // Books `amount` as the payment against the customer's previous invoice (month key p = the
-// month before `month`, 0 when `month` is the fiscal start): the ledger row of p gets it in
-// the receipt field of the customer's payment kind (Tor.Shicode 1..6) and as its receipt
-// total; when the customer has a payment slip of month p, that slip's amount becomes `amount`
+// month before `month`, 0 when `month` is the fiscal start): the ledger row of p gets it as
+// its receipt total, the receipt field of the customer's payment kind (Tor.Shicode 1..6, cash
+// for another kind) taking what the other kinds' receipts leave of it; when the customer has a payment slip of month p, that slip's amount becomes `amount`
 // too and the month is posted again. The balance chain is brought up to date either way.
 // Without a ledger row of p nothing is written; returns whether the ledger row was found.
 bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amount);

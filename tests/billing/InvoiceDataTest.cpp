@@ -1,0 +1,218 @@
+#include "billing/InvoiceData.h"
+
+#include "support/BillingRows.h"
+#include "support/CasePrinting.h"
+#include "support/InvoiceRows.h"
+#include "support/TempStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace BillingRows;
+using InvoiceRows::deliver;
+
+namespace {
+
+const QString milk = u"0000000000001"_qs;
+const QString yoghurt = u"0000000000002"_qs;
+const QString juice = u"0000000000003"_qs;
+
+struct PeriodCase
+{
+    const char *name;
+    int fiscalYear;
+    int month;
+    int closingDay;
+    QDate from;
+    QDate to;
+    int days;
+};
+
+class BillingPeriodTest : public ::testing::TestWithParam<PeriodCase>
+{
+};
+
+TEST_P(BillingPeriodTest, DaysOfTheBillingMonth)
+{
+    const PeriodCase &c = GetParam();
+    OperatingSettings s;
+    s.FiscalYear = c.fiscalYear;
+    s.FiscalStartMonth = 4;
+    s.FiscalEndMonth = 3;
+    const BillingPeriod p(s, c.month, c.closingDay);
+    EXPECT_EQ(p.PeriodFrom, c.from);
+    EXPECT_EQ(p.PeriodTo, c.to);
+    EXPECT_EQ(p.days(), c.days);
+    EXPECT_TRUE(p.contains(c.days - 1));
+    EXPECT_FALSE(p.contains(c.days));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BillingPeriodTest,
+    ::testing::Values(PeriodCase{"MonthEndApril", 2010, 4, 31, QDate(2010, 4, 1), QDate(2010, 4, 30), 30},
+                      PeriodCase{"Closing20June", 2010, 6, 20, QDate(2010, 5, 21), QDate(2010, 6, 20), 31},
+                      PeriodCase{"Closing20JanuaryCrossesTheYear", 2010, 1, 20, QDate(2010, 12, 21),
+                                 QDate(2011, 1, 20), 31},
+                      PeriodCase{"MonthEndFebruaryOfALeapYear", 2011, 2, 31, QDate(2012, 2, 1), QDate(2012, 2, 29), 29},
+                      PeriodCase{"MonthEndFebruary", 2010, 2, 31, QDate(2011, 2, 1), QDate(2011, 2, 28), 28}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class InvoiceDataTest : public ::testing::Test
+{
+protected:
+    InvoiceDataTest()
+    {
+        addProduct(db(), milk, u"牛乳"_qs, yen(180), yen(170), yen(160));
+        addProduct(db(), yoghurt, u"ヨーグルト"_qs, yen(105));
+        addProduct(db(), juice, u"ジュース"_qs, yen(105));
+    }
+
+    Database &db() { return store.db(); }
+
+    InvoiceData gather(int customer, int month, int closingDay = 31, bool *empty = nullptr)
+    {
+        InvoiceData data;
+        const bool e = GatherInvoiceData(store.ctx, data, customer, month, closingDay);
+        if (empty)
+            *empty = e;
+        return data;
+    }
+
+    TempStore store;
+};
+
+TEST_F(InvoiceDataTest, PivotsTheMonthIntoOneRowPerProductAtTheCustomersLevel)
+{
+    addCustomer(db(), {.code = 1, .closingDay = 31, .priceLevel = 2});
+    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 2);
+    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 1); // a second line of the day adds up
+    deliver(db(), 2, 1, 4, QDate(2010, 4, 30), milk, 3);
+    deliver(db(), 2, 1, 4, QDate(2010, 4, 30), yoghurt, 1);
+    deliver(db(), 3, 1, 5, QDate(2010, 5, 1), milk, 9); // the next period
+    addProduct(db(), u"0000000000009"_qs, u"消えた"_qs, yen(1));
+    deliver(db(), 4, 1, 4, QDate(2010, 4, 15), u"0000000000008"_qs, 4); // product gone from the master
+
+    bool empty = true;
+    const InvoiceData d = gather(1, 4, 31, &empty);
+    EXPECT_FALSE(empty);
+    ASSERT_EQ(d.rows.size(), 3u);
+    EXPECT_EQ(d.rows[0].productName, u"牛乳"_qs);
+    EXPECT_EQ(d.rows[0].days[0], 3);
+    EXPECT_EQ(d.rows[0].days[29], 3);
+    EXPECT_EQ(d.rows[0].days[1], 0);
+    EXPECT_EQ(d.rows[0].days[30], NoInvoiceDay); // April has 30 days
+    EXPECT_EQ(d.rows[0].quantityTotal, 6);
+    EXPECT_EQ(d.rows[0].unitPrice, yen(160)); // level 2
+    EXPECT_EQ(d.rows[0].amount, yen(960));
+    EXPECT_EQ(d.rows[1].productName, u"ヨーグルト"_qs);
+    EXPECT_EQ(d.rows[1].unitPrice, Currency()); // no level-2 price
+    EXPECT_EQ(d.rows[2].productName, u"NoMatch"_qs);
+    EXPECT_EQ(d.rows[2].unitPrice, Currency());
+    EXPECT_EQ(d.rows[2].quantityTotal, 4);
+    EXPECT_EQ(d.sales, yen(960));
+}
+
+TEST_F(InvoiceDataTest, ACustomerWithoutSlipsAndNothingToBillIsEmpty)
+{
+    addCustomer(db(), {.code = 1, .closingDay = 31});
+    bool empty = false;
+    const InvoiceData d = gather(1, 5, 31, &empty);
+    EXPECT_TRUE(empty);
+    EXPECT_TRUE(d.rows.empty());
+
+    const InvoiceData missing = gather(99, 5, 31, &empty);
+    EXPECT_TRUE(empty);
+    EXPECT_FALSE(missing.customerFound);
+    EXPECT_EQ(missing.customerName, u"該当得意先無"_qs);
+}
+
+TEST_F(InvoiceDataTest, TaxPerLineTaxesEachDayAndPerInvoiceTaxesTheSumOnce)
+{
+    // Three days of one 105-yen product at 10 %, cut off: per line 10 + 10 + 10, per invoice
+    // 31 (31.5 cut). A not-taxed product adds to the sales only.
+    for (int notice : {1, 2, 3}) {
+        TempStore s;
+        addProduct(s.db(), yoghurt, u"ヨーグルト"_qs, yen(105));
+        addProduct(s.db(), juice, u"ジュース"_qs, yen(105));
+        addCustomer(s.db(), {.code = 1, .closingDay = 31, .taxNotice = notice, .fractionUnit = 1, .rounding = 1});
+        for (int day = 1; day <= 3; ++day) {
+            deliver(s.db(), day, 1, 4, QDate(2010, 4, day), yoghurt, 1);
+            deliver(s.db(), day, 1, 4, QDate(2010, 4, day), juice, 1, {}, 1);
+        }
+        InvoiceData d;
+        GatherInvoiceData(s.ctx, d, 1, 4, 31);
+        ASSERT_EQ(d.rows.size(), 2u);
+        const InvoiceRow &taxed = d.rows[0].taxFlag == 0 ? d.rows[0] : d.rows[1];
+        const InvoiceRow &untaxed = d.rows[0].taxFlag == 0 ? d.rows[1] : d.rows[0];
+        EXPECT_EQ(untaxed.rowTax, Currency()) << notice;
+        EXPECT_EQ(d.sales, yen(630)) << notice;
+        if (notice == 2) {
+            EXPECT_EQ(taxed.rowTax, yen(30));
+            EXPECT_EQ(d.tax, 30);
+        } else if (notice == 1) {
+            EXPECT_EQ(taxed.rowTax, Currency());
+            EXPECT_EQ(d.tax, 31);
+        } else {
+            EXPECT_EQ(d.tax, 0);
+        }
+        EXPECT_EQ(d.billed, yen(630 + d.tax)) << notice;
+    }
+}
+
+struct BalanceCase
+{
+    const char *name;
+    int month;
+    int openingMonth; // 0: none
+    long long previousBalance;
+    long long previousPayment;
+};
+
+class InvoiceBalanceTest : public InvoiceDataTest, public ::testing::WithParamInterface<BalanceCase>
+{
+};
+
+TEST_P(InvoiceBalanceTest, PreviousBalanceAndPaymentComeFromTheRightMonth)
+{
+    const BalanceCase &c = GetParam();
+    addCustomer(db(), {.code = 1, .closingDay = 31});
+    if (c.openingMonth)
+        setOpeningBalance(db(), 1, c.openingMonth, yen(7000));
+    using InvoiceRows::addLedgerMonth;
+    addLedgerMonth(db(), 1, 0, {.Zenkaigaku = yen(1000), .NTotal = yen(400), .Genkin = yen(400)});
+    addLedgerMonth(db(), 1, 4, {.Zenkaigaku = yen(600), .Gaku = yen(2000), .Zeigaku = yen(200)});
+    addLedgerMonth(db(), 1, 5, {.Zenkaigaku = yen(2800), .Gaku = yen(3000), .HGaku = yen(100), .Zeigaku = yen(300),
+                                .NTotal = yen(2800), .Genkin = yen(2800)});
+    addLedgerMonth(db(), 1, 6, {.Zenkaigaku = yen(7000)});
+    deliver(db(), 1, 1, c.month, QDate(2010, c.month, 3), milk, 1, yen(180));
+
+    const InvoiceData d = gather(1, c.month);
+    EXPECT_EQ(d.previousBalance, yen(c.previousBalance));
+    EXPECT_EQ(d.previousPayment, yen(c.previousPayment));
+    EXPECT_EQ(d.carriedOver, yen(c.previousBalance - c.previousPayment));
+    EXPECT_EQ(d.billed, d.carriedOver + d.sales + Currency::fromYen(d.tax));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InvoiceBalanceTest,
+    ::testing::Values(BalanceCase{"FiscalStartFromMonthZero", 4, 0, 1000, 400},
+                      BalanceCase{"OtherMonthFromTheMonthBefore", 5, 0, 600 + 2000 + 200, 0},
+                      BalanceCase{"EverySalesKindCountsAsTheLedgerDoes", 6, 0, 2800 + 3000 + 100 + 300, 2800},
+                      BalanceCase{"OpeningMonthShowsItsOwnBroughtForwardBalance", 6, 6, 7000, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(InvoiceDataTest, RecalcFollowsTheDaysTyped)
+{
+    addCustomer(db(), {.code = 1, .closingDay = 31, .taxNotice = 2});
+    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), yoghurt, 1);
+    InvoiceData d = gather(1, 4);
+    ASSERT_EQ(d.rows.size(), 1u);
+    d.rows[0].days[1] = 2;
+    RecalcInvoice(d, store.ctx.settings);
+    EXPECT_EQ(d.rows[0].quantityTotal, 3);
+    EXPECT_EQ(d.rows[0].amount, yen(315));
+    EXPECT_EQ(d.rows[0].rowTax, yen(10 + 21));
+    EXPECT_EQ(d.tax, 31);
+    EXPECT_EQ(d.billed, yen(346));
+}
+
+} // namespace
