@@ -201,3 +201,24 @@ void RecalcInvoice(InvoiceData &data, const OperatingSettings &settings)
     data.carriedOver = data.previousBalance - data.previousPayment;
     data.billed = data.carriedOver + data.sales + Currency::fromYen(data.tax);
 }
+
+InvoiceCustomerHeader ReadInvoiceCustomerHeader(Context &ctx, int customer)
+{
+    InvoiceCustomerHeader h;
+    Statement q(ctx.YearDatabase, QStringLiteral("SELECT Tor.Sime, Tor.TanCode, Cku.Namae, Tor.Tel, Tor.Shicode "
+                                                 "FROM Tor LEFT JOIN Cku ON Cku.Code = Tor.CkuCode WHERE Tor.Code = ?"));
+    q.bind(1, customer);
+    if (!q.step())
+        return h;
+    static const QString kinds[] = {QStringLiteral("現金"), QStringLiteral("小切手"), QStringLiteral("振込"),
+                                    QStringLiteral("手形"), QStringLiteral("相殺"), QStringLiteral("調整")};
+    h.found = true;
+    h.closingDay = q.column(0).toInt();
+    h.staff = q.column(1).toInt();
+    h.districtName = NullToEmpty(q.column(2)).trimmed();
+    h.telephone = NullToEmpty(q.column(3)).trimmed();
+    const int kind = q.column(4).toInt();
+    if (kind >= 1 && kind <= 6)
+        h.collectionKind = kinds[kind - 1];
+    return h;
+}

@@ -118,3 +118,15 @@ bool GatherInvoiceData(Context &ctx, InvoiceData &data, int customer, int month,
 // taxes each taxed row day by day, per-invoice notice (1) taxes the sum of the taxed rows
 // once, any other kind is not taxed. The quantity totals are recomputed from the days too.
 void RecalcInvoice(InvoiceData &data, const OperatingSettings &settings);
+
+// What the invoice screen shows above the grid for a customer.
+struct InvoiceCustomerHeader
+{
+    bool found = false;
+    int closingDay = 0;      // Tor.Sime
+    int staff = 0;           // Tor.TanCode
+    QString districtName;    // of Tor.CkuCode, "" when the district does not exist
+    QString telephone;       // Tor.Tel
+    QString collectionKind;  // Tor.Shicode as 現金, 小切手, 振込, 手形, 相殺, 調整 ("" for another kind)
+};
+InvoiceCustomerHeader ReadInvoiceCustomerHeader(Context &ctx, int customer);

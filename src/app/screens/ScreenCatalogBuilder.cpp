@@ -19,6 +19,7 @@
 #include "masters/screens/RondoPat_frm.h"
 #include "masters/screens/Tan_frm.h"
 #include "masters/screens/ms_frm.h"
+#include "reports/screens/RondoSei_frm.h"
 #include "store/YearStore.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ ScreenCatalog BuildScreenCatalog(ScreenServices &services)
     screen(u"台帳再集計"_qs, [s](QWidget *) { return new ReDud_frm(*s); });
     screen(u"自動入金"_qs, [s](QWidget *) { return new RondoDny_frm(*s); });
     screen(u"請求台帳"_qs, [s](QWidget *) { return new Daityo_frm(*s); });
+    screen(u"請求"_qs, [s](QWidget *) { return new RondoSei_frm(*s); });
 
     catalog.actions.insert(u"データ最適化"_qs, [&ctx](QWidget *menu) { compactYearDatabase(ctx, menu); });
     catalog.actions.insert(u"パスワード"_qs, [s](QWidget *menu) { ChangePassword(*s, menu); });
