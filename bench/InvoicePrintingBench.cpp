@@ -7,6 +7,7 @@
 //
 //   rondo_bench --benchmark_filter=InvoicePrinting
 
+#include "BenchSupport.h"
 #include "app/OperatingSettingsLoader.h"
 #include "billing/SlipGeneration.h"
 #include "framework/Context.h"
@@ -28,13 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 // The resident size of the process now, in megabytes.
 double residentMegabytes()
@@ -69,13 +63,7 @@ void InvoicePrinting(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir work;
-        NewStoreOptions o;
-        o.year = 2010;
-        o.startMonth = 4;
-        o.closingDay = 31;
-        o.demoCustomers = customers;
-        o.seed = 1;
-        StoreInit::create(work.path(), o);
+        StoreInit::create(work.path(), DemoStoreOptions(customers));
         Context ctx;
         OpenStoreForBatch(ctx, work.path());
         LoadOperatingSettings(ctx);
@@ -87,7 +75,7 @@ void InvoicePrinting(benchmark::State &state)
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = cpuSeconds();
+        const double cpuStart = CpuSeconds();
         PdfTarget target(pdf, QStringLiteral("請求書"));
         invoices = pages = passedOver = 0;
         int printedSoFar = 0;
@@ -106,7 +94,7 @@ void InvoicePrinting(benchmark::State &state)
         if (!target.endDocument())
             state.SkipWithError(target.errorString().toStdString().c_str());
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = cpuSeconds() - cpuStart;
+        cpu = CpuSeconds() - cpuStart;
         rssEnd = residentMegabytes();
     }
     state.counters["invoices"] = invoices;

@@ -10,6 +10,7 @@
 //
 //   rondo_bench --benchmark_filter=MonthlyCycle
 
+#include "BenchSupport.h"
 #include "app/OperatingSettingsLoader.h"
 #include "billing/LedgerRun.h"
 #include "billing/SlipGeneration.h"
@@ -38,31 +39,11 @@ double secondsSince(Clock::time_point t)
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// CPU seconds of this process: on a machine shared with other work the wall-clock times
-// swing with the load, the CPU times much less.
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 double peakRssMegabytes()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0; // ru_maxrss is in kilobytes on Linux
-}
-
-NewStoreOptions storeOptions(int customers)
-{
-    NewStoreOptions o;
-    o.year = 2010;
-    o.startMonth = 4;
-    o.closingDay = 31;
-    o.demoCustomers = customers;
-    o.seed = 1;
-    return o;
 }
 
 void openStore(Context &ctx, const QString &dir)
@@ -142,11 +123,11 @@ struct Phase
 struct Stopwatch
 {
     Clock::time_point wall = Clock::now();
-    double cpu = cpuSeconds();
+    double cpu = CpuSeconds();
     void addTo(Phase &p) const
     {
         p.wall += secondsSince(wall);
-        p.cpu += cpuSeconds() - cpu;
+        p.cpu += CpuSeconds() - cpu;
     }
 };
 
@@ -159,8 +140,8 @@ void MonthlyCycle(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir work;
         QTemporaryDir plain;
-        StoreInit::create(work.path(), storeOptions(customers));
-        StoreInit::create(plain.path(), storeOptions(0));
+        StoreInit::create(work.path(), DemoStoreOptions(customers));
+        StoreInit::create(plain.path(), DemoStoreOptions(0));
         Context ctx;
         openStore(ctx, work.path());
         state.ResumeTiming();

@@ -2,6 +2,9 @@
 
 #include "cli/BatchCommand.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 BatchArgs::BatchArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
 {
     for (int i = 0; i < args.size(); ++i) {
@@ -63,4 +66,17 @@ int BatchArgs::requiredNumber(const QString &name, int min, int max) const
     if (!n)
         throw BatchUsageError{QStringLiteral("option --%1 is required").arg(name)};
     return *n;
+}
+
+QString RequiredPdfPath(const BatchArgs &args)
+{
+    const QString pdf = args.requiredText(u"pdf"_qs);
+    if (pdf.trimmed().isEmpty())
+        throw BatchUsageError{u"--pdf needs a file name"_qs};
+    const QFileInfo file(pdf);
+    if (file.isDir())
+        throw BatchUsageError{u"--pdf names a folder, not a file: "_qs + pdf};
+    if (!file.absoluteDir().exists())
+        throw BatchUsageError{u"the folder of the PDF file does not exist: "_qs + file.absolutePath()};
+    return pdf;
 }

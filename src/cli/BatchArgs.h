@@ -23,3 +23,7 @@ private:
     QStringList m_names;
     QStringList m_values;
 };
+
+// The --pdf FILE of the printing commands: a file name (not a folder) in a folder that
+// exists; a usage error otherwise. The file itself is written later, to a temporary name.
+QString RequiredPdfPath(const BatchArgs &args);

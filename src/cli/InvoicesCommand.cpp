@@ -41,14 +41,8 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
         std::tie(selection.districtFrom, selection.districtTo) = rangeOption(a, u"districts"_qs);
     if (a.has(u"customers"_qs))
         std::tie(selection.customerFrom, selection.customerTo) = rangeOption(a, u"customers"_qs);
-    const QString pdf = a.requiredText(u"pdf"_qs);
-    if (pdf.trimmed().isEmpty())
-        throw BatchUsageError{u"--pdf needs a file name"_qs};
+    const QString pdf = RequiredPdfPath(a);
     const QFileInfo file(pdf);
-    if (file.isDir())
-        throw BatchUsageError{u"--pdf names a folder, not a file: "_qs + pdf};
-    if (!file.absoluteDir().exists())
-        throw BatchUsageError{u"the folder of the PDF file does not exist: "_qs + file.absolutePath()};
 
     return RunBillingCommand(err, [&] {
         Context ctx;

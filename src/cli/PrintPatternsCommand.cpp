@@ -16,14 +16,7 @@ namespace {
 int runPrintPatterns(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const BatchArgs a(args, {u"pdf"_qs});
-    const QString pdf = a.requiredText(u"pdf"_qs);
-    if (pdf.trimmed().isEmpty())
-        throw BatchUsageError{u"--pdf needs a file name"_qs};
-    const QFileInfo file(pdf);
-    if (file.isDir())
-        throw BatchUsageError{u"--pdf names a folder, not a file: "_qs + pdf};
-    if (!file.absoluteDir().exists())
-        throw BatchUsageError{u"the folder of the PDF file does not exist: "_qs + file.absolutePath()};
+    const QString pdf = RequiredPdfPath(a);
 
     Context ctx;
     OpenStoreForBatch(ctx, dataDir);

@@ -19,8 +19,12 @@ void deliver(Database &db, int dno, int customer, int monthKey, const QDate &day
 
 struct LedgerMonth
 {
-    Currency Zenkaigaku, Gaku, HGaku, Zeigaku, NTotal;
-    Currency Genkin; // receipts of kind 1
+    Currency Zenkaigaku{};
+    Currency Gaku{};
+    Currency HGaku{};
+    Currency Zeigaku{};
+    Currency NTotal{};
+    Currency Genkin{}; // receipts of kind 1
 };
 // The ledger header (when missing) and one month row of the customer, office 1, NouCode 0.
 void addLedgerMonth(Database &db, int customer, int monthKey, const LedgerMonth &m);
