@@ -154,52 +154,13 @@ void RechainCustomerLedger(Context &ctx, int customer)
 {
     Database &db = ctx.YearDatabase;
     const int office = ctx.settings.SalesOfficeCode;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TtoD WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"),
+                  {customer, office})
+            .toInt()
+        == 0)
+        return; // no ledger: the screen makes none
     Transaction tx(db);
-
-    CustomerLedger::MonthRows rows;
-    bool any = false;
-    Statement q(db, QStringLiteral("SELECT Getudo, Zenkaigaku, Gaku, HGaku, NGaku, KGaku, Zeigaku, KTotal, Genkin, "
-                                   "Kogite, Furikomi, Tegata, Sousai, Chousei, NTotal, Point FROM TtoD "
-                                   "WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"));
-    q.bindAll({customer, office});
-    while (q.step()) {
-        const int key = q.column(0).toInt();
-        if (key < 0 || key > 12)
-            continue;
-        CustomerLedger::MonthRow &row = rows[key];
-        row.exists = row.stored = true;
-        for (int f = 0; f < CustomerLedger::FieldCount; ++f) {
-            const Value v = q.column(f + 1);
-            row.values[f] = v.toCurrency();
-            if (!v.isNull())
-                row.setFields |= 1u << f;
-        }
-        any = true;
-    }
-    if (!any)
-        return;
-
-    CustomerLedger::Header header;
-    const Value zan = db.scalar(QStringLiteral("SELECT Zan FROM Tto WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"),
-                                {customer, office});
-    header.exists = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tto WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"),
-                              {customer, office})
-                        .toInt()
-                    > 0;
-    header.Zan = zan.toCurrency();
-
-    CustomerLedger ledger(ctx);
-    ledger.CarryForwardBalances(header, rows, customer);
-    for (int key = 0; key <= 12; ++key) {
-        if (!rows[key].dirty)
-            continue;
-        db.execute(QStringLiteral("UPDATE TtoD SET Zenkaigaku = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? "
-                                  "AND Getudo = ?"),
-                   {rows[key].get(CustomerLedger::Zenkaigaku), customer, office, key});
-    }
-    if (header.exists)
-        db.execute(QStringLiteral("UPDATE Tto SET Zan = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"),
-                   {header.Zan, customer, office});
+    RechainCustomerLedger(ctx, customer, office);
     tx.commit();
 }
 

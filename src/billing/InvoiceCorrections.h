@@ -34,10 +34,10 @@ bool WriteDayQuantity(Context &ctx, InvoiceData &data, int row, int day, int64_t
 // then brings the customer's balance chain up to date. Returns the slip lines deleted.
 int DeleteCustomerMonth(Context &ctx, int customer, int month);
 
-// The customer's balance chain of the current office: each month's brought-forward balance
-// from the month before (from the opening balance or month 0 at the start) up to the fiscal
-// year's last month, and Tto.Zan = the balance carried out of it. The same chain the ledger
-// posting keeps. Nothing is written when the customer has no ledger month rows.
+// The customer's balance chain of the current office brought up to date (the chain every
+// ledger posting ends with: each month's brought-forward balance from the month before, from
+// the opening balance or month 0 at the start, up to the fiscal year's last month, and
+// Tto.Zan its closing balance). Nothing is written when the customer has no ledger month rows.
 void RechainCustomerLedger(Context &ctx, int customer);
 
 // Books `amount` as the payment against the customer's previous invoice (month key p = the
