@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 constexpr int DayColumns = InvoiceDays;
@@ -515,12 +517,16 @@ void RondoSei_frm::PrintInvoices()
     }
     InvoicePrintResult result;
     try {
-        LongRun run;
+        // The preview waits for the operator on every page: no wait cursor over it.
+        std::optional<LongRun> run;
+        if (!output || output->kind() != ReportOutput::Kind::Preview)
+            run.emplace();
         message->setText(u"請求書を印刷しています。"_qs);
         InvoicePrintProgress progress;
         progress.printed = [&](const InvoiceData &d) {
             message->setText(u"請求書を印刷しています。 %1 %2"_qs.arg(d.customer).arg(d.customerName.trimmed()));
-            run.repaint();
+            if (run)
+                run->repaint();
         };
         result = ::PrintInvoices(ctx, selection, *target, progress);
     } catch (const StoreError &e) {

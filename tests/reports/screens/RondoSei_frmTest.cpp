@@ -219,3 +219,73 @@ TEST_F(RondoSeiFrmTest, AMonthOfMoreThanFiveProductsPagesThroughThemAll)
 }
 
 } // namespace
+
+namespace {
+
+class RondoBtwnFrmTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db().execute(u"INSERT INTO Cku (Code, Namae) VALUES (3, '北町')"_qs);
+        addCustomer(db(), {.code = 120, .name = u"山田商店"_qs});
+        range = new RondoBtwn_frm(services);
+        range->init(u"Tor"_qs, 1, QString());
+        showActive(range);
+    }
+    void TearDown() override { delete range.data(); }
+
+    Database &db() { return store.db(); }
+
+    TempStore store;
+    ScreenServices services{store.ctx};
+    QPointer<RondoBtwn_frm> range;
+};
+
+TEST_F(RondoBtwnFrmTest, NamesFollowTheCodesAndZeroMeansAll)
+{
+    ASSERT_EQ(focused(), range->ebox[0]);
+    type(u"3"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(range->dNamae[0]->text(), u"北町"_qs);
+    EXPECT_EQ(focused(), range->ebox[1]);
+    type(u"9"_qs);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(range->dNamae[1]->text().isEmpty()); // no district 9
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), range->ebox[0]);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), range->ebox[0]); // not from the first field
+
+    retype(u"0"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(range->dNamae[0]->text(), u"全地区"_qs);
+    EXPECT_TRUE(range->ebox[1]->text().isEmpty());
+    EXPECT_TRUE(range->dNamae[1]->text().isEmpty());
+    EXPECT_EQ(focused(), range->ebox[2]);
+
+    type(u"120"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(range->dNamae[2]->text(), u"山田商店"_qs);
+    press(Qt::Key_Up);
+    retype(u"0"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(range->dNamae[2]->text(), u"全て"_qs);
+    EXPECT_EQ(focused(), range->Decide);
+
+    press(Qt::Key_Return);
+    EXPECT_TRUE(range->ReceiveFlg);
+    EXPECT_EQ((QStringList{range->ReceiveValue1, range->ReceiveValue2, range->ReceiveValue3, range->ReceiveValue4}),
+              (QStringList{u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
+}
+
+TEST_F(RondoBtwnFrmTest, EscapeLeavesWithoutAChoice)
+{
+    type(u"3"_qs);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(range->ReceiveFlg);
+    EXPECT_FALSE(range->isVisible());
+}
+
+} // namespace
