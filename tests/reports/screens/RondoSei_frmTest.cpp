@@ -4,6 +4,7 @@
 #include "framework/screens/Confirm_frm.h"
 #include "framework/screens/ScreenServices.h"
 #include "reports/RecordingTarget.h"
+#include "reports/screens/FM.h"
 #include "reports/screens/RondoBtwn_frm.h"
 #include "support/BillingRows.h"
 #include "support/InvoiceRows.h"
@@ -191,6 +192,32 @@ TEST_F(RondoSeiFrmTest, F9PrintsTheChosenRangeOneInvoiceEach)
     press(Qt::Key_F9, Qt::NoModifier, screen->ebox[RondoSei_frm::MonthField]);
     EXPECT_TRUE(none.allUsed());
     EXPECT_EQ(target.pages().size(), 1);
+}
+
+TEST_F(RondoSeiFrmTest, WithPreviewModeEachInvoiceWaitsInThePreview)
+{
+    store.ctx.settings.PreviewMode = true;
+    screen->ebox[RondoSei_frm::MonthField]->setText(u"2"_qs);
+    screen->ebox[RondoSei_frm::ClosingDayField]->setText(u"31"_qs);
+    QStringList shown;
+    ModalAnswers answers;
+    answers.then([](QWidget *w) {
+        auto *range = qobject_cast<RondoBtwn_frm *>(w);
+        ASSERT_TRUE(range);
+        press(Qt::Key_Return, Qt::NoModifier, range->Decide);
+    });
+    answers.then([&](QWidget *w) {
+        auto *preview = qobject_cast<FM *>(w);
+        ASSERT_TRUE(preview);
+        for (const RecordedItem &i : preview->page().items)
+            shown << i.text;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        press(Qt::Key_Escape, Qt::NoModifier, w);
+    });
+    press(Qt::Key_F9, Qt::NoModifier, screen->ebox[RondoSei_frm::MonthField]);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(shown.contains(u"山田商店"_qs));
+    EXPECT_TRUE(screen->message->text().contains(u"1 件"_qs)) << screen->message->text().toStdString();
 }
 
 TEST_F(RondoSeiFrmTest, AMonthOfMoreThanFiveProductsPagesThroughThemAll)
