@@ -366,6 +366,8 @@ void RondoSei_frm::writeCell(int cell)
         return;
     }
     const int64_t quantity = NumToLong(ebox[cell]->text());
+    if (quantity == m_data.rows[row].days[day])
+        return; // walking through the grid with Return leaves the slips and the ledger alone
     try {
         WriteDayQuantity(m_services.context(), m_data, row, day, quantity);
     } catch (const StoreError &e) {

@@ -111,6 +111,13 @@ TEST_F(RondoSeiFrmTest, ReturnInADayWritesItAtOnceAndMovesOn)
     EXPECT_EQ(screen->Lbl[33]->text().trimmed(), u"1,080"_qs);
     EXPECT_EQ(screen->invoice().rows[0].quantityTotal, 6);
 
+    // Return over an unchanged day only moves on: the month is not sent back to the ledger run.
+    db().execute(u"UPDATE Dud SET ThiFlag = 0"_qs);
+    screen->ebox[0]->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), screen->ebox[1]);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM Dud WHERE ThiFlag = -1"_qs).toInt(), 0);
+
     // Up from the first cell goes back to the code.
     screen->ebox[0]->setFocus();
     press(Qt::Key_Up);
