@@ -95,6 +95,16 @@ TEST_F(InvoicePrintingTest, WorkedExampleAsRecordedPlacements)
     EXPECT_EQ(page.height, 6720);
 }
 
+TEST_F(InvoicePrintingTest, PaperHeightComesFromSetting21)
+{
+    addCustomer(db(), {.code = 1, .closingDay = 31});
+    deliver(db(), 1, 1, 4, QDate(2010, 4, 2), milk, 1, yen(180));
+    db().execute(u"UPDATE zSysFunc SET contents = '7200' WHERE Code = 21"_qs);
+    EXPECT_EQ(print(1, 4, 31).at(0).height, 7200);
+    db().execute(u"DELETE FROM zSysFunc WHERE Code = 21"_qs);
+    EXPECT_EQ(print(1, 4, 31).at(0).height, 6720);
+}
+
 TEST_F(InvoicePrintingTest, TwentyEightDaysFillFifteenAboveAndThirteenBelow)
 {
     addCustomer(db(), {.code = 1, .closingDay = 31});
