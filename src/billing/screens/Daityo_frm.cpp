@@ -534,6 +534,15 @@ void Daityo_frm::fieldKey(int index, int key, bool &handled)
     case Qt::Key_Up:
         moveTo(index - 1);
         return;
+    case Qt::Key_Right:
+        // From the receipts on to the line's payment slips, when the cursor stands at the end.
+        if (index == NTotalField(k) && ebox[index]->cursorPosition() == ebox[index]->text().size()
+            && !ebox[index]->hasSelectedText()) {
+            SelectAllText(fNyukin[k]);
+            return;
+        }
+        handled = false;
+        return;
     default:
         handled = commonKey(key);
         return;
@@ -583,6 +592,8 @@ bool Daityo_frm::eventFilter(QObject *watched, QEvent *event)
         return handled;
     }
     if (const int k = lineOfWidget(watched, fNyukin); k >= 0) {
+        if (sideKey(fNyukin, k, key, ebox[NTotalField(k)], fSyoki[k]))
+            return true;
         if (key != Qt::Key_Return)
             return commonKey(key);
         if (!customerShown())
@@ -598,6 +609,8 @@ bool Daityo_frm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (const int k = lineOfWidget(watched, fSyoki); k >= 0) {
+        if (sideKey(fSyoki, k, key, fNyukin[k], nullptr))
+            return true;
         if (key == Qt::Key_Return) {
             if (EnterOpeningBalance(k))
                 focusAfterLine(k);
@@ -611,6 +624,24 @@ bool Daityo_frm::eventFilter(QObject *watched, QEvent *event)
         return commonKey(key);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Daityo_frm::sideKey(const std::array<QLineEdit *, 13> &column, int k, int key, QLineEdit *left, QLineEdit *right)
+{
+    QLineEdit *box = column[k];
+    QLineEdit *target = nullptr;
+    if (key == Qt::Key_Up && k > 0)
+        target = column[k - 1];
+    else if (key == Qt::Key_Down && k < 12)
+        target = column[k + 1];
+    else if (key == Qt::Key_Left && box->cursorPosition() == 0 && !box->hasSelectedText())
+        target = left;
+    else if (key == Qt::Key_Right && box->cursorPosition() == box->text().size() && !box->hasSelectedText())
+        target = right;
+    if (!target)
+        return key == Qt::Key_Up || key == Qt::Key_Down; // the column's ends: stay
+    SelectAllText(target);
+    return true;
 }
 
 void Daityo_frm::keyPressEvent(QKeyEvent *event)

@@ -22,7 +22,8 @@ struct Context;
 // receipts figure (Return in 当月入金 or 入金累計) replaces the month's payment slips by one
 // cash slip, Return in 初期値 sets the opening balance, Delete there removes it.
 //
-// Keys: Return (or Down, Tab) to the next field, Up to the previous one; Return in the code
+// Keys: Return (or Down, Tab) to the next field, Up to the previous one; → at the end of a
+// receipts figure goes on to 入金累計 and 初期値 (↑↓ move within those columns, ← back); Return in the code
 // field shows the customer, F6 there opens the customer list of the class; F1 clears, F2
 // recomputes, F10 saves and clears, Esc closes. Store failures are shown and leave the data
 // as it was; a figure that does not fit is refused with a message and the cursor on it.
@@ -91,6 +92,9 @@ private:
     bool writeLines(const QString &failure, const std::function<void(Context &, int, const LedgerLines &)> &write);
     void failed(const QString &what, const QString &detail);
     int lineOfWidget(QObject *watched, const std::array<QLineEdit *, 13> &boxes) const;
+    // Up and Down within the payment and opening-balance columns, Left and Right between
+    // them and the receipts; true when the key was used.
+    bool sideKey(const std::array<QLineEdit *, 13> &column, int k, int key, QLineEdit *left, QLineEdit *right);
 
     ScreenServices &m_services;
     int m_customer = 0;

@@ -207,6 +207,28 @@ TEST_F(DaityoFrmTest, ConfirmFieldSavesF1DropsAndCodesThatShowNothing)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Tto"_qs), 1);
 }
 
+TEST_F(DaityoFrmTest, ArrowsReachThePaymentAndOpeningBalanceColumns)
+{
+    showCustomer();
+    box(Daityo_frm::NTotalField(5))->setFocus();
+    press(Qt::Key_End);
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), screen->fNyukin[5]);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), screen->fNyukin[6]);
+    press(Qt::Key_End);
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), screen->fSyoki[6]);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), screen->fSyoki[5]);
+    press(Qt::Key_Home);
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), screen->fNyukin[5]);
+    press(Qt::Key_Home);
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), box(Daityo_frm::NTotalField(5)));
+}
+
 TEST_F(DaityoFrmTest, AFigureTooLargeForMoneyIsRefused)
 {
     showCustomer();
