@@ -91,6 +91,14 @@ void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const Ledg
     const OperatingSettings &s = m_ctx.settings;
     Statements &st = *m_st;
 
+    Header header;
+    st.header.bindAll({customer, office});
+    if (st.header.step()) {
+        header.exists = true;
+        header.Zan = st.header.column(0).toCurrency();
+    }
+    st.header.reset();
+
     // The customer's name, class, closing day and tax settings.
     QString customerName = QStringLiteral(" ");
     QString className = QStringLiteral(" ");
@@ -99,25 +107,21 @@ void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const Ledg
     int taxNotice = 0;
     int fractionUnit = 0;
     int rounding = 0;
-    st.customer.bind(1, customer);
-    if (st.customer.step()) {
-        customerName = EmptyToSpace(NullToEmpty(st.customer.column(0)));
-        classCode = st.customer.column(1).toInt();
-        className = EmptyToSpace(NullToEmpty(st.customer.column(2)));
-        closingDay = st.customer.column(3).toInt();
-        taxNotice = st.customer.column(4).toInt();
-        fractionUnit = st.customer.column(5).toInt();
-        rounding = st.customer.column(6).toInt();
+    // Read only when a header is added or the tax is recomputed: a payment into an
+    // existing ledger needs neither.
+    if (!header.exists || slipTaxFlag == 0) {
+        st.customer.bind(1, customer);
+        if (st.customer.step()) {
+            customerName = EmptyToSpace(NullToEmpty(st.customer.column(0)));
+            classCode = st.customer.column(1).toInt();
+            className = EmptyToSpace(NullToEmpty(st.customer.column(2)));
+            closingDay = st.customer.column(3).toInt();
+            taxNotice = st.customer.column(4).toInt();
+            fractionUnit = st.customer.column(5).toInt();
+            rounding = st.customer.column(6).toInt();
+        }
+        st.customer.reset();
     }
-    st.customer.reset();
-
-    Header header;
-    st.header.bindAll({customer, office});
-    if (st.header.step()) {
-        header.exists = true;
-        header.Zan = st.header.column(0).toCurrency();
-    }
-    st.header.reset();
 
     MonthRows rows;
     st.rows.bindAll({customer, office});
