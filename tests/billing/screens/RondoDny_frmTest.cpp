@@ -148,6 +148,24 @@ TEST_F(RondoDnyFrmTest, RunForAClosingDayBooksItsCustomersTellsAndCloses)
     EXPECT_EQ(ledger(db(), 3, 6, u"NTotal"_qs), yen(0));
 }
 
+TEST_F(RondoDnyFrmTest, ARunThatFailsHalfWayBooksNothingAndSaysSo)
+{
+    addBilledCustomers();
+    const int counter = count(u"SELECT DnyNo FROM Eig WHERE Code = 1"_qs);
+    // The second payment slip cannot be stored.
+    db().execute(u"CREATE TRIGGER refuse BEFORE INSERT ON Dny WHEN NEW.TorCode = 2 "
+                 "BEGIN SELECT RAISE(ABORT, 'injected'); END"_qs);
+    field(RondoDny_frm::ClosingDayField)->setText(u"20"_qs);
+    field(RondoDny_frm::CustomerField)->setText(u"0"_qs);
+    const QString alert = confirmAndReadAlert();
+    EXPECT_TRUE(alert.contains(u"データは元のままです"_qs)) << alert.toStdString();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dny"_qs), 0);
+    EXPECT_EQ(ledger(db(), 1, 6, u"Genkin"_qs), yen(0));
+    EXPECT_EQ(count(u"SELECT DnyNo FROM Eig WHERE Code = 1"_qs), counter);
+}
+
 TEST_F(RondoDnyFrmTest, EntriesTheRunCannotTakeAreRefusedAndNothingIsBooked)
 {
     addBilledCustomers();
