@@ -7,6 +7,7 @@
 //
 //   rondo_bench --benchmark_filter=PaymentRun
 
+#include "BenchSupport.h"
 #include "app/OperatingSettingsLoader.h"
 #include "billing/AutomaticPayment.h"
 #include "billing/SlipGeneration.h"
@@ -21,20 +22,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 struct Phase
 {
@@ -45,8 +38,8 @@ struct Phase
 struct Stopwatch
 {
     Clock::time_point wall = Clock::now();
-    double cpu = cpuSeconds();
-    Phase elapsed() const { return {std::chrono::duration<double>(Clock::now() - wall).count(), cpuSeconds() - cpu}; }
+    double cpu = CpuSeconds();
+    Phase elapsed() const { return {std::chrono::duration<double>(Clock::now() - wall).count(), CpuSeconds() - cpu}; }
 };
 
 void openStore(Context &ctx, const QString &dir)
@@ -115,17 +108,6 @@ void plainSqliteBaseline(sqlite3 *db, int payments, bool ledger)
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
 }
 
-NewStoreOptions storeOptions(int customers)
-{
-    NewStoreOptions o;
-    o.year = 2010;
-    o.startMonth = 4;
-    o.closingDay = 31;
-    o.demoCustomers = customers;
-    o.seed = 1;
-    return o;
-}
-
 void PaymentRun(benchmark::State &state)
 {
     const int customers = static_cast<int>(state.range(0));
@@ -135,9 +117,9 @@ void PaymentRun(benchmark::State &state)
         state.PauseTiming();
         QTemporaryDir work;
         QTemporaryDir plain;
-        StoreInit::create(work.path(), storeOptions(customers));
+        StoreInit::create(work.path(), DemoStoreOptions(customers));
         // The plain store holds the same business with its month posted, for the ledger updates.
-        StoreInit::create(plain.path(), storeOptions(customers));
+        StoreInit::create(plain.path(), DemoStoreOptions(customers));
         for (const QString &dir : {work.path(), plain.path()}) {
             Context ctx;
             openStore(ctx, dir);
