@@ -1,0 +1,149 @@
+#include "cli/BatchArgs.h"
+#include "cli/BatchCommand.h"
+#include "cli/BillingBatchSupport.h"
+#include "framework/Context.h"
+#include "reports/CsvWriter.h"
+#include "reports/CustomerLedgerList.h"
+#include "reports/GroupSalesList.h"
+#include "reports/PdfTarget.h"
+#include "reports/ProductGrid.h"
+#include "reports/ProductSalesSummary.h"
+#include "reports/ReportFonts.h"
+#include "reports/SalesByCustomerList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The lists, their options and their titles (the PDF's title).
+struct ListKind
+{
+    const char16_t *name;
+    const char16_t *title;
+    QStringList options;
+};
+
+const QList<ListKind> &lists()
+{
+    static const QList<ListKind> all = {
+        {u"ledger-list", u"戸配先台帳", {u"order"_qs}},
+        {u"sales-by-customer", u"得意先別売上一覧", {u"month"_qs, u"closing-day"_qs}},
+        {u"sales-by-district", u"地区別売上集計", {u"month"_qs}},
+        {u"sales-by-staff", u"担当者別売上集計", {u"month"_qs}},
+        {u"product-sales", u"商品別売上集計", {u"month"_qs, u"period"_qs}},
+        {u"product-grid", u"商品管理表", {u"month"_qs, u"closing-day"_qs}},
+    };
+    return all;
+}
+
+// A file the command may write: a name, not a folder, in a folder that exists.
+QString outputFile(const BatchArgs &a, const QString &option)
+{
+    const QString path = a.requiredText(option);
+    if (path.trimmed().isEmpty())
+        throw BatchUsageError{u"--%1 needs a file name"_qs.arg(option)};
+    const QFileInfo file(path);
+    if (file.isDir())
+        throw BatchUsageError{u"--%1 names a folder, not a file: "_qs.arg(option) + path};
+    if (!file.absoluteDir().exists())
+        throw BatchUsageError{u"the folder of the %1 file does not exist: "_qs.arg(option) + file.absolutePath()};
+    return path;
+}
+
+ListResult runList(const QString &list, const BatchArgs &a, Context &ctx, const ListOutput &output)
+{
+    const auto closingDay = [&] { return a.number(u"closing-day"_qs, 0, 31).value_or(ctx.settings.ClosingDay); };
+    if (list == u"ledger-list") {
+        const QString order = a.text(u"order"_qs).value_or(u"delivery"_qs);
+        if (order != u"delivery" && order != u"code")
+            throw BatchUsageError{u"--order is delivery or code, not "_qs + order};
+        return PrintCustomerLedgerList(ctx, order == u"code" ? LedgerListOrder::Code : LedgerListOrder::Delivery,
+                                       output);
+    }
+    const int month = a.requiredNumber(u"month"_qs, 1, 12);
+    if (list == u"sales-by-customer")
+        return PrintSalesByCustomer(ctx, {month, closingDay(), QString()}, output);
+    if (list == u"sales-by-district" || list == u"sales-by-staff")
+        return PrintGroupSales(
+            ctx, {list == u"sales-by-district" ? SalesGroup::District : SalesGroup::Staff, month, QString()}, output);
+    if (list == u"product-sales") {
+        const QString period = a.text(u"period"_qs).value_or(u"calendar"_qs);
+        if (period != u"calendar" && period != u"company")
+            throw BatchUsageError{u"--period is calendar or company, not "_qs + period};
+        return PrintProductSales(
+            ctx,
+            {month, period == u"company" ? ProductPeriodKind::CompanyPeriod : ProductPeriodKind::CalendarMonth, QString()},
+            output);
+    }
+    return PrintProductGrid(ctx, {ProductGridPrintPeriod(ctx, month), month, closingDay()}, output);
+}
+
+int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty() || args.front().startsWith(u"--"_qs))
+        throw BatchUsageError{u"name the list to print: ledger-list, sales-by-customer, sales-by-district, "
+                              "sales-by-staff, product-sales or product-grid"_qs};
+    const QString list = args.front();
+    const ListKind *kind = nullptr;
+    for (const ListKind &k : lists())
+        if (list == QString::fromUtf16(k.name))
+            kind = &k;
+    if (!kind)
+        throw BatchUsageError{u"unknown list '"_qs + list +
+                              u"' (ledger-list, sales-by-customer, sales-by-district, sales-by-staff, "
+                              "product-sales, product-grid)"_qs};
+    const BatchArgs a(args.mid(1), QStringList{u"pdf"_qs, u"csv"_qs} + kind->options);
+    const QString pdf = outputFile(a, u"pdf"_qs);
+    const std::optional<QString> csvPath = a.has(u"csv"_qs) ? std::optional(outputFile(a, u"csv"_qs)) : std::nullopt;
+    if (csvPath && QFileInfo(*csvPath).absoluteFilePath() == QFileInfo(pdf).absoluteFilePath())
+        throw BatchUsageError{u"--pdf and --csv name the same file"_qs};
+
+    return RunBillingCommand(err, [&] {
+        Context ctx;
+        OpenBillingStore(ctx, dataDir);
+        InstallReportFontSubstitutes();
+        PdfTarget target(pdf, QString::fromUtf16(kind->title));
+        std::unique_ptr<CsvWriter> csv = csvPath ? std::make_unique<CsvWriter>(*csvPath) : nullptr;
+        ListOutput output;
+        output.target = &target;
+        output.csv = csv.get();
+        const ListResult result = runList(list, a, ctx, output);
+        if (result.pages == 0) {
+            err << "rondo-batch: nothing to print: the selection has no rows\n";
+            return 1;   // neither file is written
+        }
+        if (csv && !csv->commit()) {
+            err << "rondo-batch: " << csv->errorString() << '\n';
+            return 1;
+        }
+        if (!target.endDocument()) {
+            if (csv)
+                QFile::remove(*csvPath);   // both files or neither
+            err << "rondo-batch: " << target.errorString() << '\n';
+            return 1;
+        }
+        out << list << ": " << target.pageCount() << " pages to " << QFileInfo(pdf).absoluteFilePath();
+        if (csv)
+            out << ", " << csv->rowCount() << " CSV rows to " << QFileInfo(*csvPath).absoluteFilePath();
+        out << '\n';
+        return 0;
+    });
+}
+
+const BatchCommandRegistration registration(BatchCommand{
+    u"print"_qs,
+    u"LIST --pdf FILE [--csv FILE] [options]\n"
+    "      ledger-list [--order delivery|code]\n"
+    "      sales-by-customer --month M [--closing-day D]   (D 0: calendar month; default: the company's)\n"
+    "      sales-by-district --month M | sales-by-staff --month M\n"
+    "      product-sales --month M [--period calendar|company]\n"
+    "      product-grid --month M [--closing-day D]        (the calendar month; D labels it)"_qs,
+    u"print a list into a PDF file, and its rows into a CSV file (UTF-8 with BOM) with --csv"_qs, runPrint});
+
+} // namespace

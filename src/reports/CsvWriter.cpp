@@ -1,0 +1,63 @@
+#include "reports/CsvWriter.h"
+
+#include <QFileInfo>
+
+CsvWriter::CsvWriter(const QString &path) : m_path(path), m_file(path)
+{
+}
+
+QString CsvWriter::quoted(const QString &field)
+{
+    QString out = field;
+    out.replace(u'"', u"\"\""_qs);
+    return u'"' + out + u'"';
+}
+
+bool CsvWriter::fail(const QString &reason)
+{
+    if (!m_failed)
+        m_error = reason;
+    m_failed = true;
+    m_file.cancelWriting();
+    return false;
+}
+
+bool CsvWriter::ensureOpen()
+{
+    if (m_open)
+        return true;
+    if (!m_file.open(QIODevice::WriteOnly))
+        return fail(u"cannot write "_qs + QFileInfo(m_path).absoluteFilePath() + u": "_qs + m_file.errorString());
+    m_open = true;
+    if (m_file.write("\xEF\xBB\xBF", 3) != 3)
+        return fail(u"cannot write "_qs + m_path + u": "_qs + m_file.errorString());
+    return true;
+}
+
+bool CsvWriter::writeRow(const QStringList &fields)
+{
+    if (m_failed)
+        return false;
+    if (!ensureOpen())
+        return false;
+    QStringList cells;
+    cells.reserve(fields.size());
+    for (const QString &f : fields)
+        cells << quoted(f);
+    const QByteArray line = (cells.join(u',') + u"\r\n"_qs).toUtf8();
+    if (m_file.write(line) != line.size())
+        return fail(u"cannot write "_qs + m_path + u": "_qs + m_file.errorString());
+    ++m_rows;
+    return true;
+}
+
+bool CsvWriter::commit()
+{
+    if (m_failed)
+        return false;
+    if (!ensureOpen())
+        return false;
+    if (!m_file.commit())
+        return fail(u"cannot write "_qs + QFileInfo(m_path).absoluteFilePath() + u": "_qs + m_file.errorString());
+    return true;
+}

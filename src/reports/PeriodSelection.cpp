@@ -1,0 +1,56 @@
+#include "reports/PeriodSelection.h"
+
+#include "framework/Calendar.h"
+#include "framework/Numbers.h"
+#include "framework/OperatingSettings.h"
+#include "store/Database.h"
+
+namespace {
+
+constexpr int DefaultListPaperHeight = 16080;
+
+} // namespace
+
+int DefaultListMonth(const OperatingSettings &settings, const QDate &today)
+{
+    if (today.day() < settings.ClosingDay)
+        return today.month();
+    return today.month() == 12 ? 1 : today.month() + 1;
+}
+
+int ListCalendarYear(const OperatingSettings &settings, int month)
+{
+    return settings.FiscalYear + (month < settings.FiscalStartMonth ? 1 : 0);
+}
+
+QString ListYearText(const OperatingSettings &settings, int month)
+{
+    const int year = NumToLong(DigitsOnlyStrict(FiscalYearCaption(settings)));
+    return TrimStr(year + (month < settings.FiscalStartMonth ? 1 : 0));
+}
+
+ListPeriod CalendarMonthPeriod(const OperatingSettings &settings, int month)
+{
+    const int year = ListCalendarYear(settings, month);
+    return {QDate(year, month, 1), MakeDate(year, month, 31)};
+}
+
+ListPeriod BillingMonthPeriod(const OperatingSettings &settings, int month, int closingDay)
+{
+    if (closingDay <= 0 || closingDay >= 31)
+        return CalendarMonthPeriod(settings, month);
+    const int year = ListCalendarYear(settings, month);
+    return {BillingPeriodStart(year, month, closingDay), BillingPeriodEnd(year, month, closingDay)};
+}
+
+int ListPaperHeight(Database &db)
+{
+    const Value v = db.scalar(u"SELECT contents FROM zSysFunc WHERE Code = ?"_qs, {23});
+    const int height = NumToInt(v.toString());
+    return height > 0 ? height : DefaultListPaperHeight;
+}
+
+QString ListMonthLabel(const QString &yearText, int month, const QString &suffix)
+{
+    return FormatPicture(static_cast<long long>(NumToLong(yearText)), u"##00"_qs) + u'年' + FormatRight(month, u"00"_qs) + suffix;
+}

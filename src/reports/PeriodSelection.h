@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Database;
+struct OperatingSettings;
+
+// The month selection every period list shares (sales by customer, by district and staff, the
+// product summary and the product grid): a year shown and printed only, a month 1..12 and,
+// for some lists, a closing day. The calendar year of the month follows from the fiscal year
+// alone: FiscalYear, plus 1 for a month before FiscalStartMonth.
+
+// The month a list screen opens with: this month while today's day is before the company's
+// closing day, otherwise the next one (January after December).
+int DefaultListMonth(const OperatingSettings &settings, const QDate &today);
+
+// The year box's text for a month: the digits of FiscalYearCaption ("22" for H22年, "2010"),
+// plus 1 for a month before FiscalStartMonth.
+QString ListYearText(const OperatingSettings &settings, int month);
+
+// The calendar year of a month of the fiscal year.
+int ListCalendarYear(const OperatingSettings &settings, int month);
+
+// First and last day of a list's period.
+struct ListPeriod
+{
+    QDate start;
+    QDate end;
+    int days() const { return static_cast<int>(start.daysTo(end)) + 1; }
+};
+
+// Day 1 to the last day of the month.
+ListPeriod CalendarMonthPeriod(const OperatingSettings &settings, int month);
+// The billing period of the month for a closing day: the day after the closing day of the
+// month before to the closing day of the month; 0 and 31 give the calendar month.
+ListPeriod BillingMonthPeriod(const OperatingSettings &settings, int month, int closingDay);
+
+// The list paper's height in twips: system setting 23, 16080 when missing or not positive.
+int ListPaperHeight(Database &db);
+
+// The label "22年12月" + suffix from the year box's text and the month: the year "##00", the
+// month "00".
+QString ListMonthLabel(const QString &yearText, int month, const QString &suffix);

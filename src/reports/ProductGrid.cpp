@@ -1,0 +1,330 @@
+#include "reports/ProductGrid.h"
+
+#include "framework/Calendar.h"
+#include "framework/CodeLookups.h"
+#include "framework/Context.h"
+#include "framework/Numbers.h"
+#include "reports/CsvWriter.h"
+#include "reports/PB.h"
+#include "reports/ReportOwner.h"
+#include "reports/ReportRows.h"
+#include "reports/ReportTarget.h"
+#include "store/Statement.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr int DayX = 4080;
+constexpr int DayStep = 360;
+constexpr int RowsPerPage = 28;
+
+// The column name of a date in the crosstab: the short date ("2010/12/01").
+QString ShortDate(const QDate &d)
+{
+    return d.toString(u"yyyy/MM/dd"_qs);
+}
+
+// The print's crosstab, one row per customer and product, built from the slip lines grouped
+// by customer, product and date as the rows are walked. Fields: TorCode, HinCode, tSuu,
+// aUTanka (the first line's price), tUGaku (amounts plus tax) and one field per date with a
+// quantity in the row.
+class CrosstabRows : public ReportRows
+{
+public:
+    CrosstabRows(Database &db, const ListPeriod &period)
+        : m_period(period),
+          m_statement(db.prepare(
+              u"SELECT Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.UGaku, Dud.Zeigaku FROM Dud"
+              " WHERE Dud.Hizuke >= ? AND Dud.Hizuke <= ?"
+              " ORDER BY Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs))
+    {
+        setMoneyFields({u"aUTanka"_qs, u"tUGaku"_qs});
+        for (int j = 0; j < period.days(); ++j)
+            m_dayOfColumn.insert(ShortDate(period.start.addDays(j)), j);
+        m_statement.bindAll({period.start, period.end});
+        m_pending = m_statement.step();
+        next();
+    }
+
+    bool atEnd() const override { return m_atEnd; }
+
+    void next() override
+    {
+        if (!m_pending) {
+            m_atEnd = true;
+            return;
+        }
+        m_customer = m_statement.column(0).toInt64();
+        m_product = m_statement.column(1).toString();
+        m_days.assign(static_cast<size_t>(m_period.days()), 0);
+        m_quantity = 0;
+        m_firstPrice = m_statement.column(4).toCurrency();
+        m_amount = Currency();
+        do {
+            const long long quantity = m_statement.column(3).toInt64();
+            const qint64 day = m_period.start.daysTo(m_statement.column(2).toDate());
+            if (day >= 0 && day < static_cast<qint64>(m_days.size()))
+                m_days[static_cast<size_t>(day)] += quantity;
+            m_quantity += quantity;
+            m_amount += m_statement.column(5).toCurrency() + m_statement.column(6).toCurrency();
+            m_pending = m_statement.step();
+        } while (m_pending && m_statement.column(0).toInt64() == m_customer &&
+                 m_statement.column(1).toString() == m_product);
+    }
+
+    bool hasField(const QString &name) const override { return !field(name).isNull(); }
+
+    Value field(const QString &name) const override
+    {
+        if (m_atEnd)
+            return {};
+        if (name.compare(u"TorCode"_qs, Qt::CaseInsensitive) == 0)
+            return Value(m_customer);
+        if (name.compare(u"HinCode"_qs, Qt::CaseInsensitive) == 0)
+            return Value(m_product);
+        if (name.compare(u"tSuu"_qs, Qt::CaseInsensitive) == 0)
+            return Value(m_quantity);
+        if (name.compare(u"aUTanka"_qs, Qt::CaseInsensitive) == 0)
+            return Value(m_firstPrice);
+        if (name.compare(u"tUGaku"_qs, Qt::CaseInsensitive) == 0)
+            return Value(m_amount);
+        const int day = m_dayOfColumn.value(name, -1);
+        if (day < 0 || day >= static_cast<int>(m_days.size()) || m_days[static_cast<size_t>(day)] == 0)
+            return {};   // a date without any quantity has no column
+        return Value(m_days[static_cast<size_t>(day)]);
+    }
+
+    long long customer() const { return m_customer; }
+    const QString &product() const { return m_product; }
+    const std::vector<long long> &days() const { return m_days; }
+    long long quantity() const { return m_quantity; }
+    Currency firstPrice() const { return m_firstPrice; }
+
+private:
+    ListPeriod m_period;
+    QHash<QString, int> m_dayOfColumn;   // the short-date column name -> day of the period
+    Statement m_statement;
+    bool m_pending = false;
+    bool m_atEnd = false;
+    long long m_customer = 0;
+    QString m_product;
+    std::vector<long long> m_days;
+    long long m_quantity = 0;
+    Currency m_firstPrice;
+    Currency m_amount;
+};
+
+// Names only where they change, the line's amount, and the ledger amounts at each page end.
+class GridOwner : public RuledListOwner
+{
+public:
+    GridOwner(Context &ctx, const CrosstabRows &rows, const ListPeriod &period)
+        : RuledListOwner(936, 1464), m_ctx(ctx), m_rows(rows), m_period(period),
+          m_ledger(ctx.YearDatabase.prepare(
+              u"SELECT SUM(TtoD.Zenkaigaku), SUM(TtoD.Gaku), SUM(TtoD.HGaku), SUM(TtoD.NGaku), SUM(TtoD.KGaku),"
+              " SUM(TtoD.Zeigaku) FROM Tto INNER JOIN TtoD"
+              " ON Tto.TorCode = TtoD.TorCode AND Tto.NouCode = TtoD.NouCode AND Tto.EigCode = TtoD.EigCode"
+              " WHERE Tto.TorCode = ? AND Tto.NouCode = 0 AND TtoD.Getudo = ? AND Tto.EigCode = ?"_qs))
+    {
+    }
+
+    QString alpha(int n) override
+    {
+        switch (n) {
+        case 0: {
+            const long long code = m_rows.customer();
+            m_pageCustomer = code;
+            const bool same = m_hasCode && code == m_code;
+            m_code = code;
+            m_hasCode = true;
+            return same ? u" "_qs : TrimStr(code);
+        }
+        case 1: {
+            const QString name = CodeLookups::NameOf(m_ctx.YearDatabase, u"Tor"_qs, TrimStr(m_rows.customer()));
+            if (name == m_name)
+                return u" "_qs;
+            m_name = name;
+            return name;
+        }
+        case 2:
+            return CodeLookups::NameOf(m_ctx.YearDatabase, u"Hin"_qs, ProductCodeKey(m_rows.product()));
+        case 3:
+            return (m_rows.firstPrice() * m_rows.quantity()).toString();
+        }
+        return QString();
+    }
+
+    // At the page end, for the customer of the page's last line: last month's charges and
+    // this month's billed total from the customer's ledger.
+    void nototalaction(PB &engine) override
+    {
+        const int month = m_period.end.month();
+        const int lastMonth = month == 1 ? 12 : month - 1;
+        const LedgerSums last = sums(lastMonth);
+        const LedgerSums current = sums(month);
+        engine.SetFontSize(12);
+        engine.SetCurrentX(12360);
+        engine.SetCurrentY(15600);
+        engine.PrintText(FormatRight(last.charges, u"###,###,###"_qs));
+        engine.SetCurrentX(13320);
+        engine.SetCurrentY(12060);
+        engine.PrintText(FormatRight(current.brought + current.charges, u"###,###,###"_qs));
+        engine.ClearPageTotals();
+    }
+
+private:
+    struct LedgerSums
+    {
+        Currency brought;
+        Currency charges;
+    };
+
+    LedgerSums sums(int month)
+    {
+        m_ledger.reset();
+        m_ledger.bindAll({m_pageCustomer, month, m_ctx.settings.SalesOfficeCode});
+        LedgerSums s;
+        if (m_ledger.step()) {
+            s.brought = m_ledger.column(0).toCurrency();
+            for (int i = 1; i <= 5; ++i)
+                s.charges += m_ledger.column(i).toCurrency();
+        }
+        m_ledger.reset();
+        return s;
+    }
+
+    Context &m_ctx;
+    const CrosstabRows &m_rows;
+    ListPeriod m_period;
+    Statement m_ledger;
+    long long m_code = 0;
+    bool m_hasCode = false;
+    QString m_name;
+    long long m_pageCustomer = 0;
+};
+
+ColumnDef column(const QString &source, const QString &kind, const QString &format, int x, bool summed)
+{
+    ColumnDef d;
+    d.ColSource = source;
+    d.ColKind = kind;
+    d.ColFormat = format;
+    d.ColX = x;
+    d.ColSummed = summed;
+    return d;
+}
+
+void writeCsv(Context &ctx, CsvWriter &csv, const ListPeriod &period)
+{
+    QStringList header{u"得意先コード"_qs, u"得意先名"_qs, u"商品コード"_qs, u"商品名"_qs};
+    for (int j = 0; j < period.days(); ++j)
+        header << period.start.addDays(j).toString(u"M/d"_qs);
+    header << u"数量"_qs << u"金額"_qs;
+    csv.writeRow(header);
+    for (CrosstabRows rows(ctx.YearDatabase, period); !rows.atEnd(); rows.next()) {
+        QStringList row{TrimStr(rows.customer()),
+                        CodeLookups::NameOf(ctx.YearDatabase, u"Tor"_qs, TrimStr(rows.customer())),
+                        StripLeadingZeros(rows.product()),
+                        CodeLookups::NameOf(ctx.YearDatabase, u"Hin"_qs, ProductCodeKey(rows.product()))};
+        for (long long q : rows.days())
+            row << CsvNumber(q, true);
+        row << CsvNumber(rows.quantity()) << CsvNumber(rows.firstPrice() * rows.quantity());
+        csv.writeRow(row);
+    }
+}
+
+} // namespace
+
+ListPeriod ProductGridPeriod(const Context &ctx, int month, int closingDay)
+{
+    return BillingMonthPeriod(ctx.settings, month, closingDay);
+}
+
+ListPeriod ProductGridPrintPeriod(const Context &ctx, int month)
+{
+    return CalendarMonthPeriod(ctx.settings, month);
+}
+
+std::vector<ProductGridRow> CustomerProductGrid(Context &ctx, long long customer, const ListPeriod &period)
+{
+    Statement st = ctx.YearDatabase.prepare(
+        u"SELECT Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, SUM(Dud.Suu), Hin.Namae"
+        " FROM Dud LEFT JOIN Hin ON Hin.Code = Dud.HinCode"
+        " WHERE Dud.TorCode = ? AND Dud.Hizuke >= ? AND Dud.Hizuke <= ?"
+        " GROUP BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, Hin.Namae ORDER BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke"_qs);
+    st.bindAll({customer, period.start, period.end});
+    std::vector<ProductGridRow> rows;
+    while (st.step()) {
+        const QString code = st.column(0).toString();
+        const int flag = st.column(1).toInt();
+        if (rows.empty() || rows.back().code != code || rows.back().taxFlag != flag) {
+            ProductGridRow r;
+            r.code = code;
+            r.taxFlag = flag;
+            r.name = st.column(4).isNull() ? u" "_qs : st.column(4).toString();
+            r.days.assign(static_cast<size_t>(period.days()), 0);
+            rows.push_back(std::move(r));
+        }
+        const qint64 day = period.start.daysTo(st.column(2).toDate());
+        const long long quantity = st.column(3).toInt64();
+        if (day >= 0 && day < static_cast<qint64>(rows.back().days.size()))
+            rows.back().days[static_cast<size_t>(day)] += quantity;
+        rows.back().quantity += quantity;
+    }
+    return rows;
+}
+
+ListResult PrintProductGrid(Context &ctx, const ProductGridPrint &request, const ListOutput &output)
+{
+    const ListPeriod &period = request.period;
+    CrosstabRows rows(ctx.YearDatabase, period);
+    if (rows.atEnd())
+        return {};
+    if (output.csv)
+        writeCsv(ctx, *output.csv, period);
+
+    GridOwner owner(ctx, rows, period);
+    PB engine(ctx.settings);
+    engine.setToday(output.today);
+    engine.setReportOwner(&owner);
+    engine.setReportSource(&rows);
+    engine.ResetReport();
+    engine.ReportOptions.NoHeaderRule = true;
+    engine.ReportOptions.NoTotals = true;
+    engine.AddScriptLine(u"<AREA>20640,%1"_qs.arg(ListPaperHeight(ctx.YearDatabase)));
+    for (const char16_t *line : {u"<XOFFSET>960", u"<FONT>ＭＳ 明朝", u"<SIZE>20", u"<LOCATE>7000,240", u"商  品  管  理  表",
+                                 u"<LEFT>", u"<SIZE>9", u"<LOCATE>16800,120", u"<PAGE>", u"<LOCATE>16560,360",
+                                 u"<DATE>1", u"<SIZE>10", u"<FREE>840,960,得意先名", u"<FREE>2760,960,商品名"})
+        engine.AddScriptLine(QString::fromUtf16(line));
+    const int days = period.days();
+    for (int j = 0; j < days; ++j)
+        engine.AddScriptLine(u"<FREE>%1,960,"_qs.arg(DayX + j * DayStep) +
+                             FormatRight(period.start.addDays(j).day(), u"#00"_qs));
+    for (int j = 0; j < days; ++j)
+        engine.AddScriptLine(u"<FREE>%1,1200, "_qs.arg(DayX + j * DayStep) +
+                             WeekdayName(period.start.addDays(j)).left(1));
+    engine.AddScriptLine(u"<FREE>15360,960, 数量"_qs);
+    engine.AddScriptLine(u"<FREE>16000,960,金額"_qs);
+    engine.AddScriptLine(u"<SIZE>10"_qs);
+    engine.AddScriptLine(u"<FREE>240,720,"_qs + FormatRight(request.month, u"00"_qs) + u'月' +
+                         FormatRight(request.closingDay, u"00"_qs) + u"日締分"_qs);
+    for (const char16_t *line : {u"<SIZE>10", u"<LOCATE>240,1680", u"<DTPOS>", u"<ZOUBUN>480", u"<DTCNT>28", u"<BKGRD>"})
+        engine.AddScriptLine(QString::fromUtf16(line));
+
+    engine.AddColumn(column(u"@0"_qs, u"N"_qs, u"0000"_qs, 240, false));
+    engine.AddColumn(column(u"@1"_qs, u"S"_qs, u"20"_qs, 840, false));
+    engine.AddColumn(column(u"@2"_qs, u"S"_qs, u"20"_qs, 2760, false));
+    for (int j = 0; j < days; ++j)
+        engine.AddColumn(column(ShortDate(period.start.addDays(j)), u"N"_qs, u"###"_qs, DayX + j * DayStep, true));
+    engine.AddColumn(column(u"tSuu"_qs, u"N"_qs, u"#,###"_qs, 15360, true));
+    engine.AddColumn(column(u"@3"_qs, u"N"_qs, u"###,##0"_qs, 16000, true));
+
+    int pages = 0;
+    if (output.target) {
+        engine.setReportTarget(output.target);
+        engine.RunReport();
+        pages = engine.state().PageNo - 1;
+    }
+    return {pages, 0};
+}
