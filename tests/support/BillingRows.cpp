@@ -59,6 +59,37 @@ void addSlipLine(Database &db, int dno, int eda, int customer, int monthKey, Cur
                {dno, eda, office, monthKey, customer, kind, quantity, amount, amount, zeiFlag, lineTax});
 }
 
+void addDelivery(Database &db, const Delivery &d)
+{
+    const Currency amount = d.price * d.quantity;
+    db.execute(u"INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, SizCode, HinNamae, "
+               "SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, ThiFlag) "
+               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, '0000000000000', ' ', ' ', 1, ?, ?, ?, ?, ?, ?, ?, 0)"_qs,
+               {d.dno, d.eda, d.office, d.day.month(), d.day, d.customer, d.product, d.quantity, d.purchasePrice,
+                d.purchasePrice * d.quantity, d.price, amount, d.zeiFlag, d.tax});
+}
+
+void addDelivery(Database &db, int dno, int customer, const QDate &day, const QString &product, int quantity,
+                 Currency price, Currency tax, int zeiFlag)
+{
+    Delivery d;
+    d.dno = dno;
+    d.customer = customer;
+    d.day = day;
+    d.product = product;
+    d.quantity = quantity;
+    d.price = price;
+    d.tax = tax;
+    d.zeiFlag = zeiFlag;
+    addDelivery(db, d);
+}
+
+void setRoute(Database &db, int customer, int district, int route, int staff)
+{
+    db.execute(u"UPDATE Tor SET CkuCode = ?, Seikyu = ?, TanCode = ? WHERE Code = ?"_qs,
+               {district, route, staff, customer});
+}
+
 void addPayment(Database &db, int dno, int customer, int monthKey, Currency amount, int kind, int office)
 {
     db.execute(u"INSERT INTO Dny (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, NouCode, TbnCode, TanCode, Kubun, "

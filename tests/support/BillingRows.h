@@ -42,6 +42,29 @@ void addSlip(Database &db, int dno, int customer, const QDate &day, int office =
 void addSlipLine(Database &db, int dno, int eda, int customer, int monthKey, Currency amount, int zeiFlag = 0,
                  Currency lineTax = {}, int kind = 0, int office = 1, int quantity = 1);
 
+// One delivered slip line of the month's lists: a product on a day at a price, amount
+// quantity × price, with its tax and tax flag. Slip numbers come from `dno`; each line is a
+// slip of its own (Eda 1) unless eda is given.
+struct Delivery
+{
+    int dno = 1;
+    int customer = 1;
+    QDate day;
+    QString product = QStringLiteral("0000000000001");
+    int quantity = 1;
+    Currency price;
+    Currency tax;
+    int zeiFlag = 0;
+    int office = 1;
+    int eda = 1;
+    Currency purchasePrice;   // STanka
+};
+void addDelivery(Database &db, const Delivery &d);
+// The common case: a line of its own slip.
+void addDelivery(Database &db, int dno, int customer, const QDate &day, const QString &product, int quantity,
+                 Currency price, Currency tax = {}, int zeiFlag = 0);
+// District, route number and staff of a customer.
+void setRoute(Database &db, int customer, int district, int route, int staff = 0);
 void addPayment(Database &db, int dno, int customer, int monthKey, Currency amount, int kind = 1, int office = 1);
 void setOpeningBalance(Database &db, int customer, int monthKey, Currency amount);
 
