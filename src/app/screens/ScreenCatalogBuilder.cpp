@@ -17,8 +17,14 @@
 #include "masters/screens/RondoHin_frm.h"
 #include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoPat_frm.h"
+#include "masters/screens/RouteRenumbering.h"
 #include "masters/screens/Tan_frm.h"
 #include "masters/screens/ms_frm.h"
+#include "reports/screens/GroupSalesForm.h"
+#include "reports/screens/RondoHinBetuUri_frm.h"
+#include "reports/screens/RondoPrtUri_frm.h"
+#include "reports/screens/RondoPrt_frm.h"
+#include "reports/screens/RondoSeiOrs_frm.h"
 #include "reports/screens/RondoSei_frm.h"
 #include "store/YearStore.h"
 
@@ -84,6 +90,18 @@ ScreenCatalog BuildScreenCatalog(ScreenServices &services)
     screen(u"自動入金"_qs, [s](QWidget *) { return new RondoDny_frm(*s); });
     screen(u"請求台帳"_qs, [s](QWidget *) { return new Daityo_frm(*s); });
     screen(u"請求"_qs, [s](QWidget *) { return new RondoSei_frm(*s); });
+
+    // The printed lists; the ledger list's route renumbering is the masters'.
+    screen(u"印刷"_qs, [s](QWidget *) {
+        auto *w = new RondoPrt_frm(*s);
+        w->renumber = [s](QWidget *parent) { RunRouteRenumbering(*s, parent); };
+        return w;
+    });
+    screen(u"印刷売上"_qs, [s](QWidget *) { return new RondoPrtUri_frm(*s); });
+    screen(u"商品別売上表"_qs, [s](QWidget *) { return new RondoHinBetuUri_frm(*s); });
+    screen(u"商品管理"_qs, [s](QWidget *) { return new RondoSeiOrs_frm(*s); });
+    screen(u"地区別売上"_qs, [s](QWidget *) { return new rondoCkuUri_frm(*s); });
+    screen(u"担当別売上"_qs, [s](QWidget *) { return new rondoTUri_frm(*s); });
 
     catalog.actions.insert(u"データ最適化"_qs, [&ctx](QWidget *menu) { compactYearDatabase(ctx, menu); });
     catalog.actions.insert(u"パスワード"_qs, [s](QWidget *menu) { ChangePassword(*s, menu); });

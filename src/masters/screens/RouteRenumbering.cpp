@@ -1,0 +1,37 @@
+#include "masters/screens/RouteRenumbering.h"
+
+#include "framework/Context.h"
+#include "framework/Numbers.h"
+#include "framework/screens/FormScaling.h"
+#include "framework/screens/OperatorWindows.h"
+#include "framework/screens/ScreenServices.h"
+#include "masters/RouteNumbers.h"
+#include "masters/screens/Jyunro_frm.h"
+#include "store/StoreError.h"
+
+#include <QApplication>
+
+void RunRouteRenumbering(ScreenServices &services, QWidget *parent)
+{
+    Context &ctx = services.context();
+    Jyunro_frm dialog(services, parent);
+    dialog.init(u"Cku"_qs, ctx.settings.CustomerClass);
+    ScaleForm(&dialog, ctx.settings);
+    dialog.exec();
+    if (!dialog.ReceiveFlg)
+        return;
+    RouteRenumbering request;
+    request.firstDistrict = NumToLong(dialog.ReceiveValue1);
+    request.lastDistrict = NumToLong(dialog.ReceiveValue2);
+    request.firstNumber = NumToLong(dialog.ReceiveValue3);
+    request.step = NumToLong(dialog.ReceiveValue4);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        RenumberRoutes(ctx, request);
+    } catch (const StoreError &e) {
+        QApplication::restoreOverrideCursor();
+        ShowAlert(u"順路を再設定できませんでした。順路は元のままです。\n"_qs + e.description(), ctx.settings, parent);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,98 @@
+#include "reports/screens/RondoPrt_frm.h"
+
+#include "framework/Context.h"
+#include "framework/Numbers.h"
+#include "framework/screens/FormScaling.h"
+#include "framework/screens/OperatorWindows.h"
+#include "framework/screens/PlacedControls.h"
+#include "framework/screens/ScreenServices.h"
+#include "reports/CustomerLedgerList.h"
+#include "reports/screens/ListPrinting.h"
+#include "store/StoreError.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+RondoPrt_frm::RondoPrt_frm(ScreenServices &services, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_services(services)
+{
+    setObjectName(u"RondoPrt_frm"_qs);
+    setWindowTitle(u"戸配先台帳"_qs);
+    QLabel *title = placeLabel(this, u"戸配先台帳"_qs, 240, 360, 4800, Qt::AlignCenter);
+    QFont f = title->font();
+    f.setPointSize(f.pointSize() + 4);
+    title->setFont(f);
+    const QString captions[3] = {u"配達順に印刷"_qs, u"ｺｰﾄﾞ順に印刷"_qs, u"順路再設定"_qs};
+    for (int i = 0; i < 3; ++i) {
+        Command[static_cast<size_t>(i)] = new QPushButton(captions[i], this);
+        QPushButton *b = Command[static_cast<size_t>(i)];
+        b->setObjectName(u"Command%1"_qs.arg(i));
+        b->setAutoDefault(false);
+        placeTwips(b, 1320, 1080 + i * 600, 2640, 480);
+        b->installEventFilter(this);
+    }
+    connect(Command[0], &QPushButton::clicked, this, [this] { printList(true); });
+    connect(Command[1], &QPushButton::clicked, this, [this] { printList(false); });
+    connect(Command[2], &QPushButton::clicked, this, &RondoPrt_frm::renumberRoutes);
+    placeTwips(this, 0, 0, 5280, 3240);
+    setFixedSize(size());
+    Command[0]->setFocus();
+}
+
+void RondoPrt_frm::printList(bool deliveryOrder)
+{
+    Context &ctx = m_services.context();
+    try {
+        lastResult = PrintListToOutput(ctx.settings, this, u"戸配先台帳"_qs, prompts, [&](const ListOutput &out) {
+            return PrintCustomerLedgerList(ctx, deliveryOrder ? LedgerListOrder::Delivery : LedgerListOrder::Code, out);
+        });
+    } catch (const StoreError &e) {
+        lastResult = {};
+        ShowAlert(u"印刷できませんでした。\n"_qs + e.description(), ctx.settings, this);
+    }
+}
+
+void RondoPrt_frm::renumberRoutes()
+{
+    if (renumber)
+        renumber(this);
+}
+
+bool RondoPrt_frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    for (int i = 0; i < 3; ++i) {
+        if (watched != Command[static_cast<size_t>(i)])
+            continue;
+        switch (key) {
+        case Qt::Key_Down:
+            Command[static_cast<size_t>((i + 1) % 3)]->setFocus();
+            return true;
+        case Qt::Key_Up:
+            Command[static_cast<size_t>((i + 2) % 3)]->setFocus();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Command[static_cast<size_t>(i)]->click();
+            return true;
+        case Qt::Key_Escape:
+            close();
+            return true;
+        default:
+            return false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RondoPrt_frm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
