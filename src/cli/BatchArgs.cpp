@@ -70,13 +70,18 @@ int BatchArgs::requiredNumber(const QString &name, int min, int max) const
 
 QString RequiredPdfPath(const BatchArgs &args)
 {
-    const QString pdf = args.requiredText(u"pdf"_qs);
-    if (pdf.trimmed().isEmpty())
-        throw BatchUsageError{u"--pdf needs a file name"_qs};
-    const QFileInfo file(pdf);
+    return RequiredOutputPath(args, u"pdf"_qs, u"PDF"_qs);
+}
+
+QString RequiredOutputPath(const BatchArgs &args, const QString &option, const QString &kind)
+{
+    const QString path = args.requiredText(option);
+    if (path.trimmed().isEmpty())
+        throw BatchUsageError{u"--%1 needs a file name"_qs.arg(option)};
+    const QFileInfo file(path);
     if (file.isDir())
-        throw BatchUsageError{u"--pdf names a folder, not a file: "_qs + pdf};
+        throw BatchUsageError{u"--%1 names a folder, not a file: "_qs.arg(option) + path};
     if (!file.absoluteDir().exists())
-        throw BatchUsageError{u"the folder of the PDF file does not exist: "_qs + file.absolutePath()};
-    return pdf;
+        throw BatchUsageError{u"the folder of the %1 file does not exist: "_qs.arg(kind) + file.absolutePath()};
+    return path;
 }

@@ -27,3 +27,6 @@ private:
 // The --pdf FILE of the printing commands: a file name (not a folder) in a folder that
 // exists; a usage error otherwise. The file itself is written later, to a temporary name.
 QString RequiredPdfPath(const BatchArgs &args);
+// The same for any file option ("csv" for --csv FILE); `kind` names the file in the reason
+// ("CSV").
+QString RequiredOutputPath(const BatchArgs &args, const QString &option, const QString &kind);

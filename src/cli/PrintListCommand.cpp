@@ -42,20 +42,6 @@ const QList<ListKind> &lists()
     return all;
 }
 
-// A file the command may write: a name, not a folder, in a folder that exists.
-QString outputFile(const BatchArgs &a, const QString &option)
-{
-    const QString path = a.requiredText(option);
-    if (path.trimmed().isEmpty())
-        throw BatchUsageError{u"--%1 needs a file name"_qs.arg(option)};
-    const QFileInfo file(path);
-    if (file.isDir())
-        throw BatchUsageError{u"--%1 names a folder, not a file: "_qs.arg(option) + path};
-    if (!file.absoluteDir().exists())
-        throw BatchUsageError{u"the folder of the %1 file does not exist: "_qs.arg(option) + file.absolutePath()};
-    return path;
-}
-
 ListResult runList(const QString &list, const BatchArgs &a, Context &ctx, const ListOutput &output)
 {
     const auto closingDay = [&] { return a.number(u"closing-day"_qs, 0, 31).value_or(ctx.settings.ClosingDay); };
@@ -99,8 +85,9 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
                               u"' (ledger-list, sales-by-customer, sales-by-district, sales-by-staff, "
                               "product-sales, product-grid)"_qs};
     const BatchArgs a(args.mid(1), QStringList{u"pdf"_qs, u"csv"_qs} + kind->options);
-    const QString pdf = outputFile(a, u"pdf"_qs);
-    const std::optional<QString> csvPath = a.has(u"csv"_qs) ? std::optional(outputFile(a, u"csv"_qs)) : std::nullopt;
+    const QString pdf = RequiredPdfPath(a);
+    const std::optional<QString> csvPath =
+        a.has(u"csv"_qs) ? std::optional(RequiredOutputPath(a, u"csv"_qs, u"CSV"_qs)) : std::nullopt;
     if (csvPath && QFileInfo(*csvPath).absoluteFilePath() == QFileInfo(pdf).absoluteFilePath())
         throw BatchUsageError{u"--pdf and --csv name the same file"_qs};
 

@@ -4,6 +4,7 @@
 #include "framework/Numbers.h"
 #include "reports/CsvWriter.h"
 #include "reports/PB.h"
+#include "reports/PaperHeight.h"
 #include "reports/PeriodSelection.h"
 #include "store/Statement.h"
 
@@ -34,7 +35,7 @@ class LedgerList
 public:
     LedgerList(Context &ctx, const ListOutput &output)
         : m_ctx(ctx), m_output(output), m_engine(ctx.settings),
-          m_pages(m_engine, {u"<AREA>20640,%1"_qs.arg(ListPaperHeight(ctx.YearDatabase)), u"<FONT>ＭＳ 明朝"_qs,
+          m_pages(m_engine, {u"<AREA>20640,%1"_qs.arg(ReportPaperHeight(ctx.YearDatabase, ListPaperSetting, ListPaperDefault)), u"<FONT>ＭＳ 明朝"_qs,
                              u"<SIZE>10"_qs},
                   1200, 1680),
           m_contracts(ctx.YearDatabase.prepare(

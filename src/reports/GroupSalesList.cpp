@@ -4,6 +4,7 @@
 #include "framework/Numbers.h"
 #include "reports/CsvWriter.h"
 #include "reports/PB.h"
+#include "reports/PaperHeight.h"
 #include "reports/PeriodSelection.h"
 #include "reports/ReportOwner.h"
 #include "reports/ReportTarget.h"
@@ -186,7 +187,7 @@ ListResult PrintGroupSales(Context &ctx, const GroupSalesRequest &request, const
     engine.ResetReport();
     engine.ReportOptions.NoHeaderRule = true;
     engine.ReportOptions.NoTotals = true;
-    const QString area = district ? u"<AREA>20640,%1"_qs.arg(ListPaperHeight(db)) : u"<AREA>20640,16080"_qs;
+    const QString area = district ? u"<AREA>20640,%1"_qs.arg(ReportPaperHeight(db, ListPaperSetting, ListPaperDefault)) : u"<AREA>20640,16080"_qs;
     const QStringList script = {area,
                                 u"<FONT>ＭＳ 明朝"_qs,
                                 u"<SIZE>10"_qs,

@@ -3,13 +3,6 @@
 #include "framework/Calendar.h"
 #include "framework/Numbers.h"
 #include "framework/OperatingSettings.h"
-#include "store/Database.h"
-
-namespace {
-
-constexpr int DefaultListPaperHeight = 16080;
-
-} // namespace
 
 int DefaultListMonth(const OperatingSettings &settings, const QDate &today)
 {
@@ -41,13 +34,6 @@ ListPeriod BillingMonthPeriod(const OperatingSettings &settings, int month, int 
         return CalendarMonthPeriod(settings, month);
     const int year = ListCalendarYear(settings, month);
     return {BillingPeriodStart(year, month, closingDay), BillingPeriodEnd(year, month, closingDay)};
-}
-
-int ListPaperHeight(Database &db)
-{
-    const Value v = db.scalar(u"SELECT contents FROM zSysFunc WHERE Code = ?"_qs, {23});
-    const int height = NumToInt(v.toString());
-    return height > 0 ? height : DefaultListPaperHeight;
 }
 
 QString ListMonthLabel(const QString &yearText, int month, const QString &suffix)

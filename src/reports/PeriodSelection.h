@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QString>
 
-class Database;
 struct OperatingSettings;
 
 // The month selection every period list shares (sales by customer, by district and staff, the
@@ -35,9 +34,6 @@ ListPeriod CalendarMonthPeriod(const OperatingSettings &settings, int month);
 // The billing period of the month for a closing day: the day after the closing day of the
 // month before to the closing day of the month; 0 and 31 give the calendar month.
 ListPeriod BillingMonthPeriod(const OperatingSettings &settings, int month, int closingDay);
-
-// The list paper's height in twips: system setting 23, 16080 when missing or not positive.
-int ListPaperHeight(Database &db);
 
 // The label "22年12月" + suffix from the year box's text and the month: the year "##00", the
 // month "00".

@@ -6,6 +6,7 @@
 #include "framework/Numbers.h"
 #include "reports/CsvWriter.h"
 #include "reports/PB.h"
+#include "reports/PaperHeight.h"
 #include "reports/ReportOwner.h"
 #include "reports/ReportRows.h"
 #include "reports/ReportTarget.h"
@@ -292,7 +293,7 @@ ListResult PrintProductGrid(Context &ctx, const ProductGridPrint &request, const
     engine.ResetReport();
     engine.ReportOptions.NoHeaderRule = true;
     engine.ReportOptions.NoTotals = true;
-    engine.AddScriptLine(u"<AREA>20640,%1"_qs.arg(ListPaperHeight(ctx.YearDatabase)));
+    engine.AddScriptLine(u"<AREA>20640,%1"_qs.arg(ReportPaperHeight(ctx.YearDatabase, ListPaperSetting, ListPaperDefault)));
     for (const char16_t *line : {u"<XOFFSET>960", u"<FONT>ＭＳ 明朝", u"<SIZE>20", u"<LOCATE>7000,240", u"商  品  管  理  表",
                                  u"<LEFT>", u"<SIZE>9", u"<LOCATE>16800,120", u"<PAGE>", u"<LOCATE>16560,360",
                                  u"<DATE>1", u"<SIZE>10", u"<FREE>840,960,得意先名", u"<FREE>2760,960,商品名"})

@@ -5,6 +5,7 @@
 #include "framework/Numbers.h"
 #include "reports/CsvWriter.h"
 #include "reports/PB.h"
+#include "reports/PaperHeight.h"
 #include "reports/ReportOwner.h"
 #include "reports/TableRows.h"
 #include "store/Statement.h"
@@ -148,7 +149,7 @@ ListResult PrintProductSales(Context &ctx, const ProductSalesRequest &request, c
     engine.ResetReport();
     engine.ReportOptions.NoHeaderRule = false;
     engine.ReportOptions.NoTotals = false;
-    const QStringList script = {u"<AREA>20640,%1"_qs.arg(ListPaperHeight(ctx.YearDatabase)), u"<FONT>ＭＳ 明朝"_qs,
+    const QStringList script = {u"<AREA>20640,%1"_qs.arg(ReportPaperHeight(ctx.YearDatabase, ListPaperSetting, ListPaperDefault)), u"<FONT>ＭＳ 明朝"_qs,
                                 u"<SIZE>20"_qs, u"<CENTER>"_qs, u"商品別売上集計"_qs, u"<LEFT>"_qs, u"<SIZE>10"_qs,
                                 u"<FREE>240,240,"_qs + ListMonthLabel(yearText, request.month, u"月分"_qs),
                                 u"<LEFT>"_qs, u"<SIZE>9"_qs, u"<LOCATE>16800,120"_qs, u"<PAGE>"_qs,

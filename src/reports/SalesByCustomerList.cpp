@@ -6,6 +6,7 @@
 #include "framework/Numbers.h"
 #include "reports/CsvWriter.h"
 #include "reports/PB.h"
+#include "reports/PaperHeight.h"
 #include "reports/ReportTarget.h"
 #include "store/Statement.h"
 
@@ -55,7 +56,7 @@ public:
     SalesList(Context &ctx, const SalesByCustomerRequest &request, const ListOutput &output)
         : m_ctx(ctx), m_request(request), m_output(output), m_engine(ctx.settings),
           m_period(SalesByCustomerPeriod(ctx, request)),
-          m_pages(m_engine, {u"<AREA>20640,%1"_qs.arg(ListPaperHeight(ctx.YearDatabase)), u"<FONT>ＭＳ 明朝"_qs,
+          m_pages(m_engine, {u"<AREA>20640,%1"_qs.arg(ReportPaperHeight(ctx.YearDatabase, ListPaperSetting, ListPaperDefault)), u"<FONT>ＭＳ 明朝"_qs,
                              u"<SIZE>10"_qs, u"<XOFFSET>%1"_qs.arg(XOffset)},
                   936, 1464),
           m_contractFlag(ctx.YearDatabase.prepare(
