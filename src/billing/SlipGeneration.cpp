@@ -80,10 +80,11 @@ struct SlipGenerator::Statements
                                         "SizCode, HinNamae, SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, "
                                         "ZeiFlag, Zeigaku, ThiFlag) "
                                         "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ' ', ?, ?, 0, 0, ?, ?, ?, ?, -1)"))
+        , stops(db, QStringLiteral("SELECT SDate, EDate, HinCode FROM Rusu WHERE TorCode = ? AND SDate <= ? AND EDate >= ?"))
     {
     }
 
-    Statement hasLines, contracts, slipTaken, insertHeader, insertLine;
+    Statement hasLines, contracts, slipTaken, insertHeader, insertLine, stops;
 };
 
 SlipGenerator::SlipGenerator(Context &ctx, int month, int closingDay, const GenerationProgress &progress)
@@ -174,6 +175,17 @@ bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
     if (first)
         return true; // no contract row at all
 
+    m_stops.clear();
+    st.stops.bindAll({customer.code, Value(m_end), Value(m_start)});
+    while (st.stops.step()) {
+        DeliveryStop stop;
+        stop.first = st.stops.column(0).toDate();
+        stop.last = st.stops.column(1).toDate();
+        stop.product = NullToEmpty(st.stops.column(2)).trimmed(); // one blank: every product
+        m_stops.push_back(stop);
+    }
+    st.stops.reset();
+
     const int days = this->days();
     for (int j = 0; j < days; ++j) {
         BuildDaySlip(j);
@@ -190,12 +202,17 @@ void SlipGenerator::BuildDaySlip(int j)
     m_slip.clear();
     m_slipDate = m_start.addDays(j);
     const int weekday = weekdayIndex(m_slipDate);
+    bool stopped = false;
     for (const Slot &slot : m_slots) {
         if (!slot.delivers)
             continue;
         const int quantity = slot.weekly[weekday];
         if (quantity == 0 || m_slipDate < slot.start || m_slipDate > slot.end)
             continue;
+        if (isStopped(slot.productCode)) {
+            stopped = true;
+            continue;
+        }
         Line line;
         line.slot = &slot;
         line.productCode = slot.productCode;
@@ -209,8 +226,18 @@ void SlipGenerator::BuildDaySlip(int j)
             line.tax = TaxOnAmount(m_ctx.settings, line.amount, m_customer.fractionUnit, m_customer.rounding);
         m_slip.push_back(line);
     }
+    if (stopped)
+        ++m_stoppedDays;
     if (!m_slip.empty())
         WriteSlip();
+}
+
+bool SlipGenerator::isStopped(const QString &productCode) const
+{
+    for (const DeliveryStop &stop : m_stops)
+        if (stop.covers(m_slipDate) && stop.coversProduct(productCode))
+            return true;
+    return false;
 }
 
 bool SlipGenerator::slipNumberTaken(int number)
@@ -330,6 +357,7 @@ GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, c
     generator.finish();
     result.slips = generator.slips();
     result.lines = generator.lines();
+    result.stoppedDays = generator.stoppedDays();
     result.firstSlipNumber = generator.firstSlipNumber();
     result.nextSlipNumber = generator.nextSlipNumber();
     result.warnings = generator.warnings();

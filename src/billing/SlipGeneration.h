@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/DeliveryStops.h"
 #include "billing/LedgerRun.h"
 #include "framework/Currency.h"
 #include "store/Value.h"
@@ -19,7 +20,9 @@ struct OperatingSettings;
 // closing-day group (or of one customer) become one sales slip per customer and delivery
 // day of the billing month, numbered from the office's counter Eig.DurNo. A customer that
 // already has a slip line in the month is passed over whole: the run only ever adds slips.
-// The new lines carry ThiFlag true and the ledger run posts them at the end.
+// The new lines carry ThiFlag true and the ledger run posts them at the end. The days of a
+// customer's delivery stops (Rusu) deliver nothing: no line of the stopped products, and no
+// slip for a day that has nothing left.
 
 struct GenerationRequest
 {
@@ -48,6 +51,7 @@ struct GenerationResult
     int customersPassedOver = 0; // lines already in the month, or no contract lines
     int slips = 0;
     int lines = 0;
+    int stoppedDays = 0;         // customer days with a delivery left out for a stop (留守止め)
     int firstSlipNumber = 0;     // the counter before the run
     int nextSlipNumber = 0;      // the counter after it
     bool ledgerRunDone = false;
@@ -112,7 +116,7 @@ public:
     // placeholder row).
     bool GenerateCustomerMonth(const Customer &customer);
     // The slip of day j of the period (0 = its first day) for the current customer, written
-    // when at least one contract line delivers that day.
+    // when at least one contract line delivers that day and is not stopped.
     void BuildDaySlip(int j);
     // Stores the slip under construction under the next free number.
     void WriteSlip();
@@ -122,6 +126,7 @@ public:
 
     int slips() const { return m_slips; }
     int lines() const { return m_lines; }
+    int stoppedDays() const { return m_stoppedDays; }
     int firstSlipNumber() const { return m_firstNumber; }
     int nextSlipNumber() const { return m_nextNumber; }
     const QStringList &warnings() const { return m_warnings; }
@@ -156,6 +161,7 @@ private:
     struct Statements;
 
     bool slipNumberTaken(int number);
+    bool isStopped(const QString &productCode) const;
 
     Context &m_ctx;
     GenerationProgress m_progress;
@@ -168,8 +174,10 @@ private:
     int m_highestStored = 0;
     int m_slips = 0;
     int m_lines = 0;
+    int m_stoppedDays = 0;
     Customer m_customer;
     std::array<Slot, 5> m_slots;
+    std::vector<DeliveryStop> m_stops; // the current customer's stops that touch the period
     std::vector<Line> m_slip;
     QDate m_slipDate;
     Value m_slipDateValue;

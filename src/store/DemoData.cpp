@@ -159,6 +159,7 @@ void DemoData::fill(Database &db, const NewStoreOptions &o)
         " 2, 10, 0, 1)"_qs);
     Statement line = db.prepare(
         u"INSERT INTO PatTor (TorCode, TorNo, HinCode, ZeiFlag, PatCode, Keiyaku) VALUES (?, ?, ?, 0, ?, ?)"_qs);
+    std::vector<QString> firstProducts; // each customer's first contract product, for the demo stops
     std::vector<int> lastRoute(districtCount, 0);
     const QDate fiscalStart(o.year, o.startMonth, 1);
     const int surnameCount = static_cast<int>(std::size(kSurnames));
@@ -192,10 +193,30 @@ void DemoData::fill(Database &db, const NewStoreOptions &o)
                 const QDate end = start.addMonths(static_cast<int>(rng.bounded(3, 13))).addDays(-1);
                 keiyaku = start.toString(u"yyyyMMdd"_qs) + end.toString(u"yyyyMMdd"_qs);
             }
+            if (k == 1)
+                firstProducts.push_back(product);
             line.bindAll({code, k, product, static_cast<int>(rng.bounded(patternCount)) + 1, keiyaku});
             line.run();
             line.reset();
         }
+    }
+
+    // A few delivery stops (留守止め) in the fifth month of the year (August for an April
+    // start): every product for a summer trip, or one product for a week. They draw nothing
+    // from the generator, so the rest of the business stays as the seed makes it.
+    Statement stop = db.prepare(u"INSERT INTO Rusu (TorCode, SDate, EDate, HinCode, Biko) VALUES (?, ?, ?, ?, ?)"_qs);
+    const QDate stopMonth = fiscalStart.addMonths(4);
+    for (int code = 1; code <= o.demoCustomers; ++code) {
+        if (code % 20 == 3)
+            stop.bindAll({code, QDate(stopMonth.year(), stopMonth.month(), 3), QDate(stopMonth.year(), stopMonth.month(), 10),
+                          u" "_qs, u"帰省"_qs});
+        else if (code % 20 == 11)
+            stop.bindAll({code, QDate(stopMonth.year(), stopMonth.month(), 15),
+                          QDate(stopMonth.year(), stopMonth.month(), 21), firstProducts[code - 1], u"旅行"_qs});
+        else
+            continue;
+        stop.run();
+        stop.reset();
     }
     tx.commit();
 }

@@ -147,6 +147,14 @@ std::vector<Schema::Table> buildTables()
     // At most one opening balance per customer.
     t.push_back({u"SyokiZan"_qs, {i32(u"TorCode"), i16(u"Getudo"), cur(u"Zan")}, {}, {unique({u"TorCode"})}});
 
+    // Delivery stops (留守止め): days on which a customer's contract lines deliver nothing,
+    // of every product (HinCode "") or of one product. No two stops of a customer start on the
+    // same day for the same product; the entry refuses overlapping stops anyway.
+    t.push_back({u"Rusu"_qs,
+                 {i32(u"TorCode"), date(u"SDate"), date(u"EDate"), text(u"HinCode", 13), text(u"Biko", 20)},
+                 cols({u"TorCode", u"SDate", u"HinCode"}),
+                 {}});
+
     // Work tables.
     t.push_back({u"Temp"_qs,
                  {i32(u"CkuCode"), i32(u"Seikyu"), i32(u"Code"), i32(u"TbnCode"), text(u"Namae", 20),

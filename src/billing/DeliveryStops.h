@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Database;
+struct Context;
+
+// Delivery stops (留守止め, table Rusu): a period in which a customer's contract lines deliver
+// nothing, of every product or of one product, while the contract itself stays as it is. Slip
+// generation leaves the stopped days out; a stop entered after the month was generated can
+// take the stopped days' lines out through the invoice screen's day quantity.
+//
+// Store failures throw StoreError.
+
+struct DeliveryStop
+{
+    int customer = 0;
+    QDate first;     // first day without delivery
+    QDate last;      // last day without delivery (inclusive)
+    QString product; // stored product code (ProductCodeKey form); "" for every product
+    QString note;    // at most NoteBytes CP932 bytes
+
+    bool coversProduct(const QString &productCode) const { return product.isEmpty() || product == productCode; }
+    bool covers(const QDate &day) const { return day >= first && day <= last; }
+    bool operator==(const DeliveryStop &) const = default;
+};
+
+inline constexpr int StopNoteBytes = 20;
+
+// A refused stop, for the window to show and to put the cursor on.
+struct StopProblem
+{
+    enum Field { Customer, First, Last, Product, Note };
+    Field field = Customer;
+    QString message; // the operator's message (Japanese)
+};
+
+// The customer's stops in date order (first day, then product); every customer's with 0.
+std::vector<DeliveryStop> ReadStops(Database &db, int customer = 0);
+
+// The stop a customer has ahead of (or on) `today`: the earliest one not yet over, if any.
+std::optional<DeliveryStop> NextStop(Database &db, int customer, const QDate &today);
+
+// "留守止め: 8/3～8/10" (the product's short name after it when the stop is of one product).
+QString StopCaption(const DeliveryStop &stop, const QString &productName = QString());
+
+// Checks a stop before it is saved: an existing customer, real dates, a last day not before
+// the first, an existing product (or none), a note that fits, and no overlap with another
+// stop of the customer for the same product (a stop of every product overlaps every stop).
+// `replacing` is the stored stop being changed, which the overlap check leaves aside.
+std::optional<StopProblem> CheckStop(Database &db, const DeliveryStop &stop,
+                                     const std::optional<DeliveryStop> &replacing = std::nullopt);
+
+// Saves a checked stop (replacing `replacing` when given) in one transaction. Throws
+// std::invalid_argument with the message, nothing written, when CheckStop refuses it.
+void SaveStop(Database &db, const DeliveryStop &stop, const std::optional<DeliveryStop> &replacing = std::nullopt);
+
+// Deletes the customer's stops that start on `first` (only the one of `product` when given).
+// Returns how many were deleted.
+int DeleteStops(Database &db, int customer, const QDate &first, const std::optional<QString> &product = std::nullopt);
+
+// The generated slip lines with a quantity on the stop's days (of its product): what taking
+// the stop out of already made slips would change.
+int LinesInStop(Database &db, const DeliveryStop &stop);
+
+// Takes the stopped days out of slips already made: each day's quantity of the stop's
+// products is written as 0 through the invoice screen's day quantity (WriteDayQuantity) for
+// every billing month the stop touches, then the ledger run posts the months again, so the
+// ledger shows the figures a generation with the stop in place would have given. One
+// transaction. Returns the slip lines set to 0.
+int TakeOutStoppedLines(Context &ctx, const DeliveryStop &stop);

@@ -1,0 +1,124 @@
+#include "app/OperatingSettingsLoader.h"
+#include "billing/DeliveryStops.h"
+#include "framework/Context.h"
+#include "store/StoreOpen.h"
+#include "support/BatchRun.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+// A store with five demo customers (products 4900000000016 onwards).
+class StopsCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const BatchRun init = BatchRun::run(dir.path(), {u"init"_qs, u"--year"_qs, u"2010"_qs, u"--start-month"_qs,
+                                                      u"4"_qs, u"--demo"_qs, u"5"_qs});
+        ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    }
+
+    std::vector<DeliveryStop> stops(int customer)
+    {
+        Context ctx;
+        OpenStoreForBatch(ctx, dir.path());
+        LoadOperatingSettings(ctx);
+        return ReadStops(ctx.YearDatabase, customer);
+    }
+
+    BatchRun stopsRun(const QStringList &args)
+    {
+        return BatchRun::run(dir.path(), QStringList{u"stops"_qs} + args);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StopsCommandTest, AddListAndDelete)
+{
+    const size_t before = stops(2).size();
+    BatchRun r = stopsRun({u"add"_qs, u"--customer"_qs, u"2"_qs, u"--from"_qs, u"20110303"_qs, u"--to"_qs,
+                           u"20110310"_qs, u"--note"_qs, u"旅行"_qs});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"stop added: customer 2 2011-03-03 to 2011-03-10 all products (旅行)\n"_qs);
+    ASSERT_EQ(stops(2).size(), before + 1);
+
+    r = stopsRun({u"add"_qs, u"--customer"_qs, u"2"_qs, u"--from"_qs, u"20110311"_qs, u"--to"_qs, u"20110311"_qs,
+                  u"--product"_qs, u"4900000000016"_qs});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    r = stopsRun({u"list"_qs, u"--customer"_qs, u"2"_qs});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"customer 2 2011-03-11 to 2011-03-11 product 4900000000016\n"_qs)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(u"%1 stops\n"_qs.arg(before + 2))) << r.out.toStdString();
+
+    r = stopsRun({u"delete"_qs, u"--customer"_qs, u"2"_qs, u"--from"_qs, u"20110303"_qs});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"deleted 1 stop of customer 2 from 2011-03-03\n"_qs);
+    EXPECT_EQ(stops(2).size(), before + 1);
+}
+
+struct BadCase
+{
+    const char *name;
+    QStringList args;
+    const char16_t *reason;
+};
+
+void PrintTo(const BadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StopsCommandBadInputTest : public StopsCommandTest, public ::testing::WithParamInterface<BadCase>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopsCommandBadInputTest,
+    ::testing::Values(
+        BadCase{"NoAction", {}, u"stops needs add, list or delete"},
+        BadCase{"UnknownAction", {u"stop"_qs}, u"unknown stops action"},
+        BadCase{"NotADate",
+                {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110230"_qs, u"--to"_qs, u"20110305"_qs},
+                u"--from must be a date"},
+        BadCase{"LastBeforeFirst",
+                {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110305"_qs, u"--to"_qs, u"20110301"_qs},
+                u"終了日が開始日より前です。"},
+        BadCase{"UnknownCustomer",
+                {u"add"_qs, u"--customer"_qs, u"99"_qs, u"--from"_qs, u"20110301"_qs, u"--to"_qs, u"20110301"_qs},
+                u"得意先が登録されていません。"},
+        BadCase{"UnknownProduct",
+                {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110301"_qs, u"--to"_qs, u"20110301"_qs,
+                 u"--product"_qs, u"77"_qs},
+                u"商品が登録されていません。"},
+        BadCase{"MissingTo", {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110301"_qs}, u"--to"},
+        BadCase{"DeleteNothing", {u"delete"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110301"_qs},
+                u"customer 1 has no stop from 2011-03-01"}));
+
+TEST_P(StopsCommandBadInputTest, RefusesWithOneLineAndWritesNothing)
+{
+    const size_t before = stops(0).size();
+    const BatchRun r = stopsRun(GetParam().args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf16(GetParam().reason))) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+    EXPECT_EQ(stops(0).size(), before);
+}
+
+TEST_F(StopsCommandTest, OverlappingStopOfTheSameProductIsRefused)
+{
+    ASSERT_EQ(stopsRun({u"add"_qs, u"--customer"_qs, u"3"_qs, u"--from"_qs, u"20110303"_qs, u"--to"_qs, u"20110310"_qs})
+                  .exitCode,
+              0);
+    const BatchRun r = stopsRun({u"add"_qs, u"--customer"_qs, u"3"_qs, u"--from"_qs, u"20110310"_qs, u"--to"_qs,
+                                 u"20110312"_qs, u"--product"_qs, u"4900000000016"_qs});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains(u"他の留守止め（3/3～3/10）と期間が重なっています。"_qs)) << r.err.toStdString();
+}
+
+} // namespace
