@@ -43,7 +43,10 @@ int runGenerate(const QString &dataDir, const QStringList &args, QTextStream &ou
             << " slips";
         if (r.slips > 0)
             out << " (numbers " << r.firstSlipNumber << " to " << r.nextSlipNumber - 1 << ')';
-        out << ", " << r.lines << " lines; ";
+        out << ", " << r.lines << " lines";
+        if (r.stoppedDays > 0)
+            out << ", " << r.stoppedDays << " customer days left out for stops";
+        out << "; ";
         if (r.ledgerRunDone)
             out << "ledger run: " << r.ledger.groups << " groups posted, " << r.ledger.linesCleared << " lines cleared";
         else

@@ -122,3 +122,36 @@ TEST_F(StopsCommandTest, OverlappingStopOfTheSameProductIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The demo business stops customer 3 from 3 to 10 August; generate leaves those days out and
+// says how many customer days it left out.
+TEST_F(StopsCommandTest, GenerateLeavesTheDemoStopOutAndSaysSo)
+{
+    const std::vector<DeliveryStop> demo = stops(3);
+    ASSERT_EQ(demo.size(), 1u);
+    EXPECT_EQ(demo.front().first, QDate(2010, 8, 3));
+    EXPECT_EQ(demo.front().last, QDate(2010, 8, 10));
+    EXPECT_TRUE(demo.front().product.isEmpty());
+
+    int closingDay = 0;
+    {
+        Context ctx;
+        OpenStoreForBatch(ctx, dir.path());
+        closingDay = ctx.YearDatabase.scalar(u"SELECT Sime FROM Tor WHERE Code = 3"_qs).toInt();
+    }
+    const BatchRun r = BatchRun::run(dir.path(), {u"generate"_qs, u"--month"_qs, u"8"_qs, u"--closing-day"_qs,
+                                                  QString::number(closingDay), u"--customer"_qs, u"3"_qs});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"customer days left out for stops"_qs)) << r.out.toStdString();
+    Context ctx;
+    OpenStoreForBatch(ctx, dir.path());
+    EXPECT_EQ(ctx.YearDatabase
+                  .scalar(u"SELECT COUNT(*) FROM Dud WHERE TorCode = 3 AND Hizuke >= '2010-08-03' AND Hizuke <= '2010-08-10'"_qs)
+                  .toInt(),
+              0);
+    EXPECT_GT(ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Dud WHERE TorCode = 3"_qs).toInt(), 0);
+}
+
+} // namespace

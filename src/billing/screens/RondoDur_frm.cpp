@@ -341,6 +341,8 @@ QString RondoDur_frm::resultText(const GenerationRequest &request, const Generat
                  .arg(result.lines);
     if (result.customersPassedOver > 0)
         lines << u"既に伝票があるか契約のない得意先 %1 件は作成していません。"_qs.arg(result.customersPassedOver);
+    if (result.stoppedDays > 0)
+        lines << u"留守止めで配達を外した日 %1 日"_qs.arg(result.stoppedDays);
     if (!result.warnings.isEmpty())
         lines << u"単価の決まらない契約明細が %1 件あり、0円で作成しました。"_qs.arg(result.warnings.size());
     return lines.join(u'\n');
