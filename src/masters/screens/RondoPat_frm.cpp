@@ -1,5 +1,7 @@
 #include "masters/screens/RondoPat_frm.h"
 
+#include "billing/DeliveryStops.h"
+#include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
 #include "framework/Numbers.h"
@@ -10,6 +12,7 @@
 #include "masters/ContractPeriod.h"
 #include "masters/DeliveryPatterns.h"
 #include "masters/screens/RondoPatM_frm.h"
+#include "masters/screens/RondoRusu_frm.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
@@ -81,6 +84,10 @@ RondoPat_frm::RondoPat_frm(ScreenServices &services, QWidget *parent)
     addEbox(QStringLiteral("00_N#######"), ColValue[0], 240, 1300);
     addLabel(QStringLiteral("戸配先名"), ColLabel[1], 270, 1200);
     m_header[Name] = valueLabel(this, ColValue[1], 240, 2 * ValueWidth - 1300);
+    m_stopLabel = new QLabel(this);
+    m_stopLabel->setObjectName(QStringLiteral("stopLabel"));
+    m_stopLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
+    placeTwips(m_stopLabel, ColValue[1] + 2 * ValueWidth - 1300 + 120, 240, 2280, 330); // up to the mode box
 
     const struct
     {
@@ -135,12 +142,17 @@ RondoPat_frm::RondoPat_frm(ScreenServices &services, QWidget *parent)
 
     layoutCommon(FormWidth, FormHeight);
     // The buttons in the order of their keys; there is no record browser here.
-    static const char16_t *const captions[5] = {u"ﾒﾆｭｰに戻る(Esc)", u"クリア(F1)", u"削除(F2)", u"一覧(F6)",
-                                                u"保存(F10)"};
-    static const int order[5] = {0, 1, 3, 4, 2}; // Command index at each place
-    const int buttonWidth = (FormWidth - 240 - 4 * 60) / 5;
-    for (int place = 0; place < 5; ++place) {
-        QPushButton *button = Command(order[place]);
+    static const char16_t *const captions[6] = {u"ﾒﾆｭｰに戻る(Esc)", u"クリア(F1)", u"削除(F2)", u"一覧(F6)",
+                                                u"留守止め(F8)", u"保存(F10)"};
+    static const int order[6] = {0, 1, 3, 4, -1, 2}; // Command index at each place; -1 the stops button
+    const int buttonWidth = (FormWidth - 240 - 5 * 60) / 6;
+    for (int place = 0; place < 6; ++place) {
+        QPushButton *button = order[place] >= 0 ? Command(order[place]) : new QPushButton(this);
+        if (order[place] < 0) {
+            button->setObjectName(QStringLiteral("stopsButton"));
+            button->setFocusPolicy(Qt::NoFocus);
+            connect(button, &QPushButton::clicked, this, &RondoPat_frm::openStops);
+        }
         button->setText(QString::fromUtf16(captions[place]));
         placeTwips(button, 120 + place * (buttonWidth + 60), FormHeight - 570, buttonWidth, 450);
     }
@@ -211,6 +223,7 @@ void RondoPat_frm::clearDisplay()
         cbox(k)->setCurrentIndex(cbox(k)->count() > 0 ? 0 : -1);
     for (QLabel *label : m_header)
         label->clear();
+    m_stopLabel->clear();
     for (int k = 0; k < Lines; ++k) {
         m_productName[k]->clear();
         m_price[k]->clear();
@@ -242,6 +255,7 @@ void RondoPat_frm::ShowCustomerContracts()
     m_header[ClosingDay]->setText(TrimStr(customer->Sime));
     m_header[Route]->setText(FormatPicture(customer->Seikyu, QStringLiteral("##,###,###")));
     m_priceLevel = customer->RCode;
+    showStop();
 
     const std::vector<DeliveryContracts::Line> lines = DeliveryContracts::ShownLines(db, code);
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -301,6 +315,44 @@ bool RondoPat_frm::CompleteContractEnd(int line)
     alert(Marks.mid(line, 1) + QStringLiteral("の") + c.reason);
     focusBox(c.reason.startsWith(QStringLiteral("契約終了日")) ? endBox(line) : startBox(line));
     return false;
+}
+
+void RondoPat_frm::showStop()
+{
+    const long long code = customerCode();
+    const std::optional<DeliveryStop> stop = NextStop(context().YearDatabase, static_cast<int>(code), m_today);
+    if (!stop) {
+        m_stopLabel->clear();
+        return;
+    }
+    QString productName;
+    if (!stop->product.isEmpty()) {
+        const QString n = CodeLookups::ProductShortName(context().YearDatabase, stop->product);
+        productName = n == CodeLookups::NoMatch ? QString() : n.trimmed();
+    }
+    m_stopLabel->setText(StopCaption(*stop, productName));
+}
+
+void RondoPat_frm::openStops()
+{
+    const long long code = customerCode();
+    QWidget *back = QApplication::focusWidget();
+    if (code <= 0 || !DeliveryContracts::CustomerExists(context().YearDatabase, code)) {
+        alert(QStringLiteral("戸配先コードを入力してください。"));
+        focusBox(ebox(0));
+        return;
+    }
+    RondoRusu_frm stops(services(), static_cast<int>(code), this);
+    ScaleForm(&stops, context().settings);
+    stops.exec();
+    try {
+        showStop();
+    } catch (const StoreError &e) {
+        alert(e.description());
+    }
+    activateWindow();
+    if (back)
+        back->setFocus();
 }
 
 bool RondoPat_frm::save(bool clearAfter)
@@ -463,6 +515,10 @@ void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
         case Qt::Key_F6:
             lookupInField(Index, KeyCode);
             return;
+        case Qt::Key_F8:
+            openStops();
+            KeyCode = 0;
+            return;
         case Qt::Key_F10:
             bureaucrat().Action(QStringLiteral("REGISTER"));
             KeyCode = 0;
@@ -527,6 +583,9 @@ void RondoPat_frm::cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
         KeyCode = 0;
     } else if (KeyCode == Qt::Key_F5) {
         openPatternMaster();
+        KeyCode = 0;
+    } else if (KeyCode == Qt::Key_F8) {
+        openStops();
         KeyCode = 0;
     }
 }

@@ -3,6 +3,7 @@
 #include "framework/screens/EntryForm.h"
 #include "masters/DeliveryContracts.h"
 
+#include <QDate>
 #include <QPointer>
 #include <array>
 #include <optional>
@@ -24,8 +25,9 @@ class RondoPatM_frm;
 // Keys besides the entry controller's: Enter on a customer, product or pattern code shows
 // it (a code that does not exist keeps the cursor where it is), Enter on a contract start
 // completes an empty end, F2 deletes the line under the cursor, F5 opens the pattern master
-// beside this screen, F6 opens the lookup list of the field, F10 saves all lines of the
-// customer. The opener scales the window (ScaleForm) before it first shows it.
+// beside this screen, F6 opens the lookup list of the field, F8 opens the customer's delivery
+// stops (RondoRusu_frm), F10 saves all lines of the customer. Beside the customer's name the
+// screen shows the stop ahead, if any ("留守止め: 8/3～8/10"). The opener scales the window (ScaleForm) before it first shows it.
 class RondoPat_frm : public EntryForm
 {
     Q_OBJECT
@@ -72,6 +74,13 @@ public:
     QLineEdit *endBox(int line) const { return ebox(4 + 4 * line); }
     QComboBox *taxBox(int line) const { return cbox(line); }
 
+    // F8: the customer's stops window, modal; the stop label follows what was changed there.
+    void openStops();
+    // The label of the customer's stop ahead of today ("" when none).
+    QLabel *stopLabel() const { return m_stopLabel; }
+    // The day the stop label counts from (today unless a test sets another).
+    void setToday(const QDate &today) { m_today = today; }
+
     // The pattern master opened with F5, while it is open.
     RondoPatM_frm *patternMaster() const { return m_patternMaster; }
 
@@ -93,11 +102,14 @@ private:
     void openPatternMaster();
     void focusBox(QLineEdit *box);
     void alert(const QString &text);
+    void showStop();
 
     std::array<QLabel *, 10> m_header{};
     std::array<QLabel *, Lines> m_productName{};
     std::array<QLabel *, Lines> m_price{};
     std::array<std::array<QLabel *, 8>, Lines> m_days{};
     int m_priceLevel = 0;
+    QLabel *m_stopLabel = nullptr;
+    QDate m_today = QDate::currentDate();
     QPointer<RondoPatM_frm> m_patternMaster;
 };
