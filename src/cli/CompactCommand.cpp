@@ -1,0 +1,31 @@
+#include "cli/BatchArgs.h"
+#include "cli/BatchCommand.h"
+#include "framework/Context.h"
+#include "store/StoreOpen.h"
+#include "store/YearStore.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+int runCompact(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &)
+{
+    const BatchArgs a(args, {});
+    Context ctx;
+    OpenStoreForBatch(ctx, dataDir);
+    const QString path = ctx.YearDatabase.path();
+    const qint64 before = QFileInfo(path).size();
+    QElapsedTimer timer;
+    timer.start();
+    CompactYearDatabase(ctx);
+    out << "compacted " << path << ": " << before << " -> " << QFileInfo(path).size()
+        << " bytes, the previous file kept as MASTER.BAK (" << timer.elapsed() << " ms)\n";
+    return 0;
+}
+
+const BatchCommandRegistration registration(BatchCommand{
+    u"compact"_qs, QString(), u"compact the year store; the previous file stays as MASTER.BAK"_qs, runCompact});
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "yearend/AnnualUpdate.h"
+
+#include "framework/Numbers.h"
+#include "store/Database.h"
+#include "store/Normalisers.h"
+#include "store/Statement.h"
+#include "store/StoreError.h"
+#include "store/Transaction.h"
+#include "store/YearStore.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+// The old year's store inside the new one's connection while a run works.
+const QString kOld = u"OldYear"_qs;
+
+const QString kAmountsZero =
+    u"Gaku = 0, HGaku = 0, NGaku = 0, KGaku = 0, Zeigaku = 0, KTotal = 0, Genkin = 0, Kogite = 0, "
+    "Furikomi = 0, Tegata = 0, Sousai = 0, Chousei = 0, NTotal = 0, Point = 0"_qs;
+
+const QString kSameLedger = u"%1.TorCode = %2.TorCode AND %1.NouCode = %2.NouCode AND %1.EigCode = %2.EigCode"_qs;
+
+QString sameLedger(const QString &a, const QString &b)
+{
+    return kSameLedger.arg(a, b);
+}
+
+[[noreturn]] void refuse(const QString &reason)
+{
+    throw std::invalid_argument(reason.toStdString());
+}
+
+// The old year's store: its year folder's MASTER.MDB, or without a marker the office's own
+// database. Empty when there is none.
+QString oldStorePath(const QString &dataDir, bool yearMarkerPresent, int oldYear)
+{
+    const QString inFolder = yearDatabasePath(dataDir, oldYear);
+    if (QFileInfo(inFolder).isFile())
+        return inFolder;
+    if (!yearMarkerPresent) {
+        const QString office = noMarkerDatabasePath(dataDir);
+        if (QFileInfo(office).isFile())
+            return office;
+    }
+    return QString();
+}
+
+// A period text yyyymmdd one year on; a month's last day stays the month's last day (the
+// end of February moves to the 29th in a leap year and back). Empty when it is no date.
+QString yearLater(const QString &text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), u"yyyyMMdd"_qs);
+    if (!d.isValid())
+        return QString();
+    QDate next = d.addYears(1);
+    if (d.day() == d.daysInMonth())
+        next = QDate(next.year(), next.month(), next.daysInMonth());
+    return next.toString(u"yyyyMMdd"_qs);
+}
+
+// Empties the copied store of the old year's movements and amounts (month rows 101 keep
+// theirs).
+void clearOldYear(Database &db)
+{
+    db.execute(u"DELETE FROM Dur"_qs);
+    db.execute(u"DELETE FROM Dud"_qs);
+    db.execute(u"DELETE FROM Dny"_qs);
+    db.execute(u"UPDATE Tto SET Zan = 0"_qs);
+    db.execute(u"UPDATE TtoD SET Zenkaigaku = 0, "_qs + kAmountsZero + u" WHERE Getudo <> 101"_qs);
+}
+
+int fiscalStartMonth(Database &db)
+{
+    const int month = NullToZero(db.scalar(u"SELECT sTuki FROM Com"_qs)).toInt();
+    return month >= 1 && month <= 12 ? month : 4;
+}
+
+// Carries the group's balances and adds what the new store still lacks.
+void rollOver(Database &db, const AnnualUpdateRequest &request, int newYear, AnnualUpdateResult &result)
+{
+    const QString oldTto = kOld + u".Tto"_qs;
+    const QString oldTtoD = kOld + u".TtoD"_qs;
+
+    result.headersAdded = db.execute(
+        u"INSERT INTO Tto (TorCode, TorNamae, TbnCode, TbnNamae, NouCode, NouNamae, SeiFlag, Nendo, Zan, Sime, "
+        "EigCode) SELECT o.TorCode, o.TorNamae, o.TbnCode, o.TbnNamae, o.NouCode, o.NouNamae, o.SeiFlag, o.Nendo, "
+        "o.Zan, o.Sime, o.EigCode FROM "_qs
+        + oldTto + u" o WHERE NOT EXISTS (SELECT 1 FROM Tto t WHERE "_qs + sameLedger(u"t"_qs, u"o"_qs) + u')');
+
+    db.execute(u"UPDATE Tto SET Nendo = ? WHERE Nendo = ?"_qs, {newYear, request.oldYear});
+
+    result.monthRowsAdded = db.execute(
+        u"INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, Zenkaigaku, Gaku, HGaku, NGaku, KGaku, Zeigaku, "
+        "KTotal, Genkin, Kogite, Furikomi, Tegata, Sousai, Chousei, NTotal, Point) SELECT o.TorCode, o.NouCode, "
+        "o.EigCode, o.Getudo, o.Zenkaigaku, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM "_qs
+        + oldTtoD + u" o WHERE NOT EXISTS (SELECT 1 FROM TtoD d WHERE "_qs + sameLedger(u"d"_qs, u"o"_qs)
+        + u" AND d.Getudo = o.Getudo)"_qs);
+
+    result.balancesCarried = db.execute(
+        u"UPDATE Tto SET Zan = (SELECT o.Zan FROM "_qs + oldTto + u" o WHERE "_qs + sameLedger(u"o"_qs, u"Tto"_qs)
+            + u"), Nendo = ? WHERE Sime = ? AND EXISTS (SELECT 1 FROM "_qs + oldTto + u" o WHERE "_qs
+            + sameLedger(u"o"_qs, u"Tto"_qs) + u')',
+        {newYear, request.closingDay});
+
+    db.execute(u"UPDATE TtoD SET Zenkaigaku = (SELECT t.Zan FROM Tto t WHERE "_qs + sameLedger(u"t"_qs, u"TtoD"_qs)
+                   + u") WHERE Getudo <> 101 AND EXISTS (SELECT 1 FROM Tto t WHERE "_qs
+                   + sameLedger(u"t"_qs, u"TtoD"_qs) + u" AND t.Sime = ?)"_qs,
+               {request.closingDay});
+
+    result.openingRowsAdded = db.execute(
+        u"INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, Zenkaigaku, Gaku, HGaku, NGaku, KGaku, Zeigaku, "
+        "KTotal, Genkin, Kogite, Furikomi, Tegata, Sousai, Chousei, NTotal, Point) SELECT s.TorCode, s.NouCode, "
+        "s.EigCode, 0, s.Zenkaigaku, s.Gaku, s.HGaku, s.NGaku, s.KGaku, s.Zeigaku, s.KTotal, s.Genkin, s.Kogite, "
+        "s.Furikomi, s.Tegata, s.Sousai, s.Chousei, s.NTotal, s.Point FROM TtoD s WHERE s.Getudo = ? AND NOT EXISTS "
+        "(SELECT 1 FROM TtoD z WHERE "_qs
+            + sameLedger(u"z"_qs, u"s"_qs) + u" AND z.Getudo = 0)"_qs,
+        {fiscalStartMonth(db)});
+}
+
+// Moves the company period on to the new year and empties the opening balances. A period
+// that already starts in the new year was moved by an earlier run and stays.
+bool startNewYear(Database &db, int newYear)
+{
+    Statement com(db, u"SELECT SKai, EKai, Ki FROM Com"_qs);
+    if (!com.step())
+        refuse(u"会社設定がありません。"_qs);
+    const QString start = NullToEmpty(com.column(0)).trimmed();
+    const QString end = NullToEmpty(com.column(1)).trimmed();
+    const int ki = NullToZero(com.column(2)).toInt();
+    com.reset();
+
+    bool moved = false;
+    if (start.left(4) != TrimStr(newYear)) {
+        const QString newStart = yearLater(start);
+        const QString newEnd = yearLater(end);
+        if (newStart.isEmpty() || newEnd.isEmpty())
+            refuse(u"会社設定の期首・期末が日付ではありません。"_qs);
+        db.execute(u"UPDATE Com SET SKai = ?, EKai = ?, Ki = ?"_qs, {newStart, newEnd, ki + 1});
+        moved = true;
+    }
+    db.execute(u"DELETE FROM SyokiZan"_qs);
+    return moved;
+}
+
+void makeFolder(const QString &path)
+{
+    if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
+        throw StoreError(SQLITE_CANTOPEN, path, u"年度フォルダを作成できません。"_qs);
+}
+
+} // namespace
+
+QString CheckAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const AnnualUpdateRequest &request)
+{
+    if (request.closingDay < 1 || request.closingDay > 31)
+        return u"締め日が不適切です。"_qs;
+    if (request.oldYear < 1900 || request.oldYear > 9997)
+        return u"旧年度が不適切です。"_qs;
+    if (oldStorePath(dataDir, yearMarkerPresent, request.oldYear).isEmpty())
+        return u"%1年度のデータがありません。"_qs.arg(request.oldYear);
+    return QString();
+}
+
+AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const AnnualUpdateRequest &request)
+{
+    if (const QString reason = CheckAnnualUpdate(dataDir, yearMarkerPresent, request); !reason.isEmpty())
+        refuse(reason);
+
+    AnnualUpdateResult result;
+    result.newYear = request.oldYear + 1;
+    const QString oldPath = oldStorePath(dataDir, yearMarkerPresent, request.oldYear);
+    const QString newFolder = yearFolderPath(dataDir, result.newYear);
+    const bool folderMade = !QFileInfo(newFolder).isDir();
+    makeFolder(newFolder);
+    result.storePath = yearDatabasePath(dataDir, result.newYear);
+    result.storeCreated = !QFileInfo(result.storePath).isFile();
+
+    // A new store is built under a work name and takes its place only when complete.
+    const QString workPath = result.storeCreated ? result.storePath + u".new"_qs : result.storePath;
+    try {
+        if (result.storeCreated) {
+            QFile::remove(workPath); // left by a run that broke off
+            Database old;
+            old.open(oldPath);
+            old.backupTo(workPath);
+        }
+        Database db;
+        db.open(workPath);
+        db.attach(oldPath, kOld);
+        {
+            Transaction tx(db);
+            if (result.storeCreated)
+                clearOldYear(db);
+            rollOver(db, request, result.newYear, result);
+            if (request.startNewYear)
+                result.newYearStarted = startNewYear(db, result.newYear);
+            tx.commit();
+        }
+        db.detach(kOld);
+        db.close();
+        if (result.storeCreated && !QFile::rename(workPath, result.storePath))
+            throw StoreError(SQLITE_CANTOPEN, result.storePath, u"新年度のデータを作成できません。"_qs);
+    } catch (...) {
+        if (result.storeCreated)
+            QFile::remove(workPath);
+        if (folderMade)
+            QDir().rmdir(newFolder); // only when nothing else is in it
+        throw;
+    }
+
+    if (request.startNewYear && yearMarkerPresent) {
+        WriteYearMarker(dataDir, result.newYear);
+        result.markerWritten = true;
+    }
+    return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The backup ("バックアップ") of the year store: the store of the year folder that the
+// marker NENDO names is copied into "back" + fiscal year + ".MDB" beside it (or into the
+// file given), through the SQLite backup API, so the copy is a consistent state even while
+// the program holds the store open. The copy is written under a work name and moved into
+// place when complete: an earlier backup is replaced whole or not at all.
+
+// The backup file of the Part's naming: <dataDir>/<marker year>/back<fiscalYear>.MDB. Throws
+// StoreError when there is no marker.
+QString DefaultBackupPath(const QString &dataDir, int fiscalYear);
+
+// Writes the backup and returns its path. `target` empty: DefaultBackupPath. Throws
+// StoreError (no marker, no store in the marker's folder, a file that cannot be written);
+// nothing is left behind then, and an earlier backup stays as it was.
+QString BackupYearDatabase(const QString &dataDir, int fiscalYear, const QString &target = QString());
