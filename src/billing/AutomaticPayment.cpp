@@ -40,7 +40,7 @@ std::optional<PaymentMonth> PaymentMonthOf(const PaymentRequest &request, const 
     const int m = request.month;
     if (m < 1 || m > 12)
         return std::nullopt;
-    const int year = WesternYearOfYearField(request.yearField, settings);
+    const int year = WesternYearOfYearField(request.yearField, m, settings);
     const int yearMonth = year * 100 + m;
     if (yearMonth >= settings.PeriodStart && yearMonth <= settings.PeriodEnd)
         return PaymentMonth{m, CalendarYearOfMonthKey(m, settings), m};

@@ -372,14 +372,15 @@ GenerationDefaults DefaultGenerationMonth(const QDate &today, const OperatingSet
 {
     GenerationDefaults d;
     d.month = today.day() < settings.ClosingDay ? today.month() : today.month() % 12 + 1;
-    d.yearField = DigitsOnlyStrict(FiscalYearCaption(settings)).toInt();
-    if (d.month < settings.FiscalStartMonth)
-        ++d.yearField;
+    const QDate first(settings.FiscalYear + (d.month < settings.FiscalStartMonth ? 1 : 0), d.month, 1);
+    d.yearField = YearOfDate(first, settings);
+    if (settings.EraDisplay == 1)
+        d.eraName = EraOfDate(first).name;
     return d;
 }
 
 bool GenerationMonthInFiscalYear(int yearField, int month, const OperatingSettings &settings)
 {
-    const int key = WesternYearOfYearField(yearField, settings) * 100 + month;
+    const int key = WesternYearOfYearField(yearField, month, settings) * 100 + month;
     return key >= settings.PeriodStart && key <= settings.PeriodEnd;
 }

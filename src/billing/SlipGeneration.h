@@ -74,17 +74,19 @@ QString CheckGenerationRequest(Context &ctx, const GenerationRequest &request);
 GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, const GenerationProgress &progress = {});
 
 // The month the generation screen proposes: today's month while today is before the closing
-// day, else the next month; yearField is the fiscal year as the screen shows it (the era
-// year with EraDisplay 1), one higher when the proposed month comes before the fiscal start.
+// day, else the next month; yearField is the month's calendar year (the fiscal year, one
+// higher for a month before the fiscal start) as YearOfDate shows it, with eraName the era of
+// that month (empty with western years): January 2020 is 令和 2 also in fiscal 2019.
 struct GenerationDefaults
 {
     int yearField = 0;
     int month = 0;
+    QString eraName;
 };
 GenerationDefaults DefaultGenerationMonth(const QDate &today, const OperatingSettings &settings);
 
 // The screen's range test when the month field is left: yearField × 100 + month must lie
-// from PeriodStart to PeriodEnd (yyyymm), the year field read in the year style it is shown in.
+// from PeriodStart to PeriodEnd (yyyymm), the year field read as WesternYearOfYearField reads it.
 bool GenerationMonthInFiscalYear(int yearField, int month, const OperatingSettings &settings);
 
 // The generation of one billing month for the customers it is given, with its prepared

@@ -32,11 +32,8 @@ int runPay(const QString &dataDir, const QStringList &args, QTextStream &out, QT
         // The year is given as a western year; the request carries it in the year style the
         // screen shows. Without --year: the fiscal year, or the next calendar year for a
         // month before the fiscal start, as the payment screen proposes.
-        const int shownFiscalYear = DigitsOnlyStrict(FiscalYearCaption(s)).toInt();
-        if (year)
-            request.yearField = *year - (s.FiscalYear - shownFiscalYear);
-        else
-            request.yearField = shownFiscalYear + (month < s.FiscalStartMonth ? 1 : 0);
+        const int calendarYear = year ? *year : s.FiscalYear + (month < s.FiscalStartMonth ? 1 : 0);
+        request.yearField = YearOfDate(QDate(calendarYear, month, 1), s);
         const QString reason = CheckPaymentRequest(ctx, request);
         if (!reason.isEmpty())
             throw BatchUsageError{reason};

@@ -5,6 +5,8 @@
 #include "framework/OperatingSettings.h"
 
 #include <array>
+#include <cstdlib>
+#include <optional>
 
 int DaysInMonth(int year, int month)
 {
@@ -109,8 +111,21 @@ QString FiscalYearCaption(const OperatingSettings &settings)
     return TrimStr(settings.FiscalYear) + u'年';
 }
 
-int WesternYearOfYearField(int yearField, const OperatingSettings &settings)
+int WesternYearOfYearField(int yearField, int month, const OperatingSettings &settings)
 {
+    if (settings.EraDisplay != 1)
+        return yearField;
+    std::optional<int> best;
+    for (const Era &era : Eras()) {
+        const int year = WesternYear(era, yearField);
+        const QDate first(year, month, 1);
+        if (!first.isValid() || EraOfDate(first).letter != era.letter)
+            continue;
+        if (!best || std::abs(year - settings.FiscalYear) < std::abs(*best - settings.FiscalYear))
+            best = year;
+    }
+    if (best)
+        return *best;
     const int shownFiscalYear = DigitsOnlyStrict(FiscalYearCaption(settings)).toInt();
     return yearField + (settings.FiscalYear - shownFiscalYear);
 }

@@ -54,10 +54,11 @@ int YearOfDate(const QDate &date, const OperatingSettings &settings);
 // the fiscal year's first day ("H22年"; fiscal 2019 from April is "H31年", 2020 "R2年").
 QString FiscalYearCaption(const OperatingSettings &settings);
 
-// The western year of a year field that shows years in the style of FiscalYearCaption (the era
-// year of the fiscal year's era with EraDisplay 1): the field's value moved by the difference
-// between the fiscal year and its caption.
-int WesternYearOfYearField(int yearField, const OperatingSettings &settings);
+// The western year of a year field beside a month, shown as YearOfDate shows the month's first
+// day: with EraDisplay 1 the era year in the era the month falls in (January 2020 is 令和2,
+// also in fiscal 2019 whose caption is H31). Of the eras in which that month exists, the one
+// nearest to the fiscal year is taken; a field that fits none is read in the fiscal year's era.
+int WesternYearOfYearField(int yearField, int month, const OperatingSettings &settings);
 
 // "日曜", "月曜", ... "土曜"; "" for an invalid date.
 QString WeekdayName(const QDate &date);

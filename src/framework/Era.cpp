@@ -15,6 +15,11 @@ const std::array<Era, 2> &eras()
 
 } // namespace
 
+std::span<const Era> Eras()
+{
+    return eras();
+}
+
 const Era &EraOfDate(const QDate &date)
 {
     const auto &table = eras();

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <span>
 
 // The Japanese eras the office shows years in. The old rule "year - 1988, H" holds only up
 // to 30 April 2019; the table carries each era with its first day, so a date keeps the era
@@ -13,6 +14,9 @@ struct Era
     QDate firstDay;   // the first day of the era
     int offset = 0;   // western year = era year + offset
 };
+
+// Every era of the table, oldest first.
+std::span<const Era> Eras();
 
 // The era a date falls in. Dates before the first era of the table are given that era.
 const Era &EraOfDate(const QDate &date);

@@ -18,8 +18,7 @@ int ListCalendarYear(const OperatingSettings &settings, int month)
 
 QString ListYearText(const OperatingSettings &settings, int month)
 {
-    const int year = NumToLong(DigitsOnlyStrict(FiscalYearCaption(settings)));
-    return TrimStr(year + (month < settings.FiscalStartMonth ? 1 : 0));
+    return TrimStr(YearOfDate(QDate(ListCalendarYear(settings, month), month, 1), settings));
 }
 
 ListPeriod CalendarMonthPeriod(const OperatingSettings &settings, int month)

@@ -14,8 +14,8 @@ struct OperatingSettings;
 // closing day, otherwise the next one (January after December).
 int DefaultListMonth(const OperatingSettings &settings, const QDate &today);
 
-// The year box's text for a month: the digits of FiscalYearCaption ("22" for H22年, "2010"),
-// plus 1 for a month before FiscalStartMonth.
+// The year box's text for a month: its calendar year as YearOfDate shows the month's first
+// day ("22" for June 2010 with era years, "2" for January 2020, "2010").
 QString ListYearText(const OperatingSettings &settings, int month);
 
 // The calendar year of a month of the fiscal year.

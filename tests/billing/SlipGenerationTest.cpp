@@ -539,6 +539,30 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultsCase{"MonthEndClosing", QDate(2010, 6, 30), 31, 4, 2, 2010, 6}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(GenerationDefaults, EraFollowsTheProposedMonth)
+{
+    OperatingSettings s;
+    s.FiscalYear = 2019;
+    s.FiscalStartMonth = 4;
+    s.ClosingDay = 20;
+    s.EraDisplay = 1;
+    s.PeriodStart = 201904;
+    s.PeriodEnd = 202003;
+    const struct { QDate today; int yearField, month; const char16_t *era; } cases[] = {
+        {QDate(2019, 12, 25), 2, 1, u"令和"},
+        {QDate(2019, 4, 10), 31, 4, u"平成"},
+        {QDate(2019, 4, 25), 1, 5, u"令和"},
+    };
+    for (const auto &c : cases) {
+        const GenerationDefaults d = DefaultGenerationMonth(c.today, s);
+        EXPECT_EQ(d.yearField, c.yearField);
+        EXPECT_EQ(d.month, c.month);
+        EXPECT_EQ(d.eraName, QString::fromUtf16(c.era));
+        EXPECT_TRUE(GenerationMonthInFiscalYear(d.yearField, d.month, s));
+    }
+    EXPECT_FALSE(GenerationMonthInFiscalYear(32, 1, s));
+}
+
 TEST(GenerationMonthRange, KeyWithinTheFiscalYear)
 {
     OperatingSettings s;

@@ -154,3 +154,20 @@ TEST(Calendar, weekdayNames)
 }
 
 } // namespace
+
+// A proposed year is shown in the era of its own month: in fiscal 2019 (H31 from April)
+// January 2020 is 令和2, not 平成32, and the year fields read back the same way.
+TEST(Calendar, yearFieldsFollowTheEraOfTheirMonth)
+{
+    OperatingSettings s;
+    s.FiscalYear = 2019;
+    s.FiscalStartMonth = 4;
+    s.EraDisplay = 1;
+    const struct { int yearField, month, western; } cases[] = {
+        {31, 4, 2019}, {1, 5, 2019}, {2, 1, 2020}, {1, 12, 2019}, {32, 1, 2050}, {22, 6, 2010},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WesternYearOfYearField(c.yearField, c.month, s), c.western) << c.yearField << '/' << c.month;
+    s.EraDisplay = 0;
+    EXPECT_EQ(WesternYearOfYearField(2020, 1, s), 2020);
+}

@@ -6,7 +6,6 @@
 #include "billing/screens/LongRun.h"
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
-#include "framework/Era.h"
 #include "framework/Keys.h"
 #include "framework/Numbers.h"
 #include "framework/screens/BoxHelpers.h"
@@ -99,8 +98,7 @@ void RondoDny_frm::setDefaults(const QDate &today)
     const OperatingSettings &settings = m_services.context().settings;
     // The payment window proposes the month as the slip generation does.
     const GenerationDefaults d = DefaultGenerationMonth(today, settings);
-    EraName->setText(settings.EraDisplay == 1 ? EraOfFiscalYear(settings.FiscalYear, settings.FiscalStartMonth).name
-                                              : QString());
+    EraName->setText(d.eraName);
     ebox[YearField]->setText(TrimStr(d.yearField));
     ebox[MonthField]->setText(TrimStr(d.month));
     ebox[ClosingDayField]->clear();

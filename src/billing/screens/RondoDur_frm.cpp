@@ -104,9 +104,7 @@ void RondoDur_frm::setDefaults(const QDate &today)
     OperatingSettings &settings = m_services.context().settings;
     settings.CustomerClass = 1;
     const GenerationDefaults d = DefaultGenerationMonth(today, settings);
-    EraName->setText(settings.EraDisplay == 1
-                         ? EraOfFiscalYear(settings.FiscalYear, settings.FiscalStartMonth).name
-                         : QString());
+    EraName->setText(d.eraName);
     ebox[YearField]->setText(TrimStr(d.yearField));
     ebox[MonthField]->setText(TrimStr(d.month));
     ebox[ClosingDayField]->clear();
