@@ -63,7 +63,7 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
     placeTwips(nendoLabel, 300, 900, 1000, 300);
     m_nendo = new QLabel(this);
     m_nendo->setObjectName(u"nendo"_qs);
-    m_nendo->setText(QString::number(static_cast<long long>(NumVal(FiscalYearCaption(ctx.settings)))));
+    showTargetYear();
     placeTwips(m_nendo, 1350, 900, 900, 300);
 
     auto *eigLabel = new QLabel(u"営業所"_qs, this);
@@ -156,6 +156,11 @@ void Menu_frm::closeOpenScreens()
         if (w)
             w->close();
     m_openScreens.clear();
+}
+
+void Menu_frm::showTargetYear()
+{
+    m_nendo->setText(QString::number(static_cast<long long>(NumVal(FiscalYearCaption(m_ctx.settings)))));
 }
 
 void Menu_frm::endProgram()

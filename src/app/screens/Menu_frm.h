@@ -29,6 +29,8 @@ public:
     void endProgram();
     // Closes every screen the menu opened (they hold queries on the year database).
     void closeOpenScreens();
+    // Shows the fiscal year in the year label (after the target year changed).
+    void showTargetYear();
 
     QPushButton *Command(int index) const { return m_commands.at(index); }
     QLabel *Title(int index) const { return index == 0 ? m_title0 : m_title1; }

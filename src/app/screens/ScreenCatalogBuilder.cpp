@@ -27,6 +27,9 @@
 #include "reports/screens/RondoSeiOrs_frm.h"
 #include "reports/screens/RondoSei_frm.h"
 #include "store/YearStore.h"
+#include "yearend/screens/Backup_frm.h"
+#include "yearend/screens/Nendo_frm.h"
+#include "yearend/screens/Nenji_frm.h"
 
 #include <QApplication>
 
@@ -56,6 +59,30 @@ void compactYearDatabase(Context &ctx, QWidget *menu)
     ShowAlert(u"ロンドを終了します。"_qs, scale);
     if (menuWindow)
         menuWindow->endProgram();
+}
+
+void endProgramOf(QWidget *menu)
+{
+    if (auto *m = qobject_cast<Menu_frm *>(menu))
+        m->endProgram();
+}
+
+void changeTargetYear(ScreenServices &services, QWidget *menu)
+{
+    auto *m = qobject_cast<Menu_frm *>(menu);
+    if (m)
+        m->RunLedgerAfterWork();
+    Nendo_frm window(services, menu);
+    window.beforeChange = [m] {
+        if (m)
+            m->closeOpenScreens();
+    };
+    window.changed = [m] {
+        if (m)
+            m->showTargetYear();
+    };
+    ScaleForm(&window, services.context().settings);
+    window.exec();
 }
 
 } // namespace
@@ -103,6 +130,19 @@ ScreenCatalog BuildScreenCatalog(ScreenServices &services)
     screen(u"地区別売上"_qs, [s](QWidget *) { return new rondoCkuUri_frm(*s); });
     screen(u"担当別売上"_qs, [s](QWidget *) { return new rondoTUri_frm(*s); });
 
+    // Year end: the update and the backup end the program; the target year change first
+    // offers the ledger work, and closes the other screens before the store changes.
+    screen(u"年次更新"_qs, [s](QWidget *menu) {
+        auto *w = new Nenji_frm(*s);
+        w->endProgram = [menu] { endProgramOf(menu); };
+        return w;
+    });
+    screen(u"バックアップ"_qs, [s](QWidget *menu) {
+        auto *w = new Backup_frm(*s);
+        w->endProgram = [menu] { endProgramOf(menu); };
+        return w;
+    });
+    catalog.actions.insert(u"対象年度変更"_qs, [s](QWidget *menu) { changeTargetYear(*s, menu); });
     catalog.actions.insert(u"データ最適化"_qs, [&ctx](QWidget *menu) { compactYearDatabase(ctx, menu); });
     catalog.actions.insert(u"パスワード"_qs, [s](QWidget *menu) { ChangePassword(*s, menu); });
     catalog.settingsEditor = [s](QWidget *) { return new SysFunc_frm(*s); };

@@ -1,0 +1,81 @@
+#include "yearend/screens/Backup_frm.h"
+
+#include "billing/screens/LongRun.h"
+#include "framework/Context.h"
+#include "framework/screens/FormScaling.h"
+#include "framework/screens/OperatorWindows.h"
+#include "framework/screens/PlacedControls.h"
+#include "framework/screens/ScreenServices.h"
+#include "store/StoreError.h"
+#include "yearend/YearBackup.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+Backup_frm::Backup_frm(ScreenServices &services, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_services(services)
+{
+    setObjectName(u"Backup_frm"_qs);
+    setWindowTitle(u"BackUp"_qs);
+    placeTwips(this, 0, 0, 4800, 2400);
+    setFixedSize(size());
+
+    placeLabel(this, u" データのバックアップを行います。"_qs, 360, 480, 4080, Qt::AlignCenter);
+    Command = new QPushButton(u"開始"_qs, this);
+    Command->setObjectName(u"Command"_qs);
+    Command->setAutoDefault(false);
+    placeTwips(Command, 1560, 1260, 1680, 510);
+    Command->installEventFilter(this);
+    connect(Command, &QPushButton::clicked, this, &Backup_frm::StartBackup);
+    Command->setFocus();
+}
+
+void Backup_frm::StartBackup()
+{
+    if (m_running)
+        return;
+    Context &ctx = m_services.context();
+    m_running = true;
+    bool done = true;
+    try {
+        LongRun run;
+        BackupYearDatabase(ctx.dataDir, ctx.settings.FiscalYear);
+    } catch (const StoreError &) {
+        done = false;
+    }
+    m_running = false;
+    ShowAlert(done ? u"システムを一旦終了します。"_qs : u"バックアップ機器の電源が入っていないか,\nパスの設定が異なります。"_qs,
+              ctx.settings, this);
+    if (endProgram)
+        endProgram();
+    else
+        close();
+}
+
+bool Backup_frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Command && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (m_running)
+            return true;
+        if (key == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            Command->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Backup_frm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !m_running)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,187 @@
+#include "yearend/screens/Nenji_frm.h"
+
+#include "billing/screens/LongRun.h"
+#include "framework/Context.h"
+#include "framework/Keys.h"
+#include "framework/Numbers.h"
+#include "framework/screens/BoxHelpers.h"
+#include "framework/screens/FormScaling.h"
+#include "framework/screens/OperatorWindows.h"
+#include "framework/screens/PlacedControls.h"
+#include "framework/screens/ScreenServices.h"
+#include "store/StoreError.h"
+#include "yearend/AnnualUpdate.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+enum Box { OldYear, NewYear, ClosingDay };
+
+const QString kCaution = u"年次更新での注意！！\n"
+                         "\n"
+                         "各締め日では、それぞれ１度しか、\n"
+                         "年次更新は出来ません。\n"
+                         "10日、15日、20日、月末など、それぞれで\n"
+                         "年次更新が必要です。\n"
+                         "旧年度を確定してから実施してください。\n"
+                         "\n"
+                         "‘実行後に新年度でスタート’に\n"
+                         "チェックを入れると,次回から新年度で\n"
+                         "運用されます。新年度にチェックを入れるのは、\n"
+                         "最後の年次更新で行なってください。"_qs;
+
+int boxNumber(const QLineEdit *box)
+{
+    return static_cast<int>(NumVal(DigitsOnly(box->text())));
+}
+
+} // namespace
+
+Nenji_frm::Nenji_frm(ScreenServices &services, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_services(services)
+{
+    setObjectName(u"Nenji_frm"_qs);
+    setWindowTitle(u"年次更新"_qs);
+    placeTwips(this, 0, 0, 8400, 4800);
+    setFixedSize(size());
+
+    const QString labels[3] = {u"旧"_qs, u"新"_qs, u"締日"_qs};
+    for (int i = 0; i < 3; ++i) {
+        placeLabel(this, labels[i], 240, 495 + i * 600, 700, Qt::AlignRight | Qt::AlignVCenter);
+        ebox[i] = placeNumberBox(this, u"ebox%1"_qs.arg(i), i == ClosingDay ? 2 : 4, 1020, 480 + i * 600, 900);
+        ebox[i]->installEventFilter(this);
+    }
+    ebox[NewYear]->setReadOnly(true);
+    ebox[NewYear]->setFocusPolicy(Qt::NoFocus);
+    connect(ebox[OldYear], &QLineEdit::textChanged, this,
+            [this] { ebox[NewYear]->setText(TrimStr(boxNumber(ebox[OldYear]) + 1)); });
+    ebox[OldYear]->setText(TrimStr(services.context().settings.FiscalYear));
+
+    Check = new QCheckBox(u"実行後に新年度でスタート"_qs, this);
+    Check->setObjectName(u"Check"_qs);
+    Check->setChecked(true);
+    Check->setFocusPolicy(Qt::NoFocus);
+    placeTwips(Check, 360, 2340, 3000, 330);
+
+    Command = new QPushButton(u"年次更新実行"_qs, this);
+    Command->setObjectName(u"Command"_qs);
+    Command->setAutoDefault(false);
+    placeTwips(Command, 600, 3000, 2400, 600);
+    Command->installEventFilter(this);
+    connect(Command, &QPushButton::clicked, this, &Nenji_frm::RunAnnualUpdate);
+
+    Caution = new QLabel(kCaution, this);
+    Caution->setObjectName(u"Caution"_qs);
+    Caution->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Caution->setStyleSheet(u"color: #c00000;"_qs);
+    placeTwips(Caution, 3600, 360, 4560, 4080);
+
+    SelectAllText(ebox[OldYear]);
+}
+
+void Nenji_frm::RunAnnualUpdate()
+{
+    if (m_running)
+        return;
+    Context &ctx = m_services.context();
+    AnnualUpdateRequest request;
+    request.closingDay = boxNumber(ebox[ClosingDay]);
+    if (request.closingDay < 1 || request.closingDay > 31) {
+        ShowAlert(u"締め日が不適切です。"_qs, ctx.settings, this);
+        SelectAllText(ebox[ClosingDay]);
+        return;
+    }
+    request.oldYear = boxNumber(ebox[OldYear]);
+    request.startNewYear = Check->isChecked();
+    if (const QString reason = CheckAnnualUpdate(ctx.dataDir, ctx.YearMarkerPresent, request); !reason.isEmpty()) {
+        ShowAlert(reason, ctx.settings, this);
+        SelectAllText(ebox[OldYear]);
+        return;
+    }
+
+    m_running = true;
+    QString failure;
+    try {
+        LongRun run;
+        ::RunAnnualUpdate(ctx.dataDir, ctx.YearMarkerPresent, request);
+    } catch (const StoreError &e) {
+        failure = e.description() + u'\n' + e.source();
+    } catch (const std::invalid_argument &e) {
+        failure = QString::fromStdString(e.what());
+    }
+    m_running = false;
+    if (!failure.isEmpty()) {
+        ShowAlert(u"年次更新できませんでした。新年度のデータは元のままです。\n"_qs + failure, ctx.settings, this);
+        SelectAllText(ebox[ClosingDay]);
+        return;
+    }
+    ShowAlert(u"年次更新は終了しました。"_qs, ctx.settings, this);
+    ShowAlert(u"ロンドを一旦終了します。"_qs, ctx.settings, this);
+    if (endProgram)
+        endProgram();
+    else
+        close();
+}
+
+bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    if (m_running)
+        return true; // keys wait until the run has ended
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
+    key = TranslateTabKey(key, keyEvent->modifiers());
+    if (key == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (watched == Command) {
+        if (key == Qt::Key_Up) {
+            SelectAllText(ebox[ClosingDay]);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Space) {
+            Command->click();
+            return true;
+        }
+        return false;
+    }
+    if (key == Qt::Key_Up) {
+        SelectAllText(ebox[OldYear]);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Down) {
+        if (watched == ebox[OldYear])
+            SelectAllText(ebox[ClosingDay]);
+        else if (watched == ebox[ClosingDay])
+            Command->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Nenji_frm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !m_running)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void Nenji_frm::closeEvent(QCloseEvent *event)
+{
+    if (m_running)
+        event->ignore();
+    else
+        event->accept();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ScreenServices;
+
+// The annual update window "年次更新": the old year ebox(0) ("旧", the fiscal year when the
+// window opens), the new year ebox(1) ("新", read-only, always the old year + 1), the closing
+// day ebox(2) ("締日"), the tick Check "実行後に新年度でスタート" (ticked) and the button
+// "年次更新実行", with the notice Caution beside them.
+//
+// Keys: Return or Down in the old year goes to the closing day, in the closing day to the
+// button; Up in a box goes to the old year, on the button to the closing day; Tab and
+// Shift+Tab act as Return and Up; Esc closes.
+//
+// A run that ends well says so and ends the program through endProgram. A refused closing
+// day or old year is told and the focus goes back to its box; a failed run is told with
+// its reason, the new year's store is then as it was before, and the window stays.
+class Nenji_frm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Nenji_frm(ScreenServices &services, QWidget *parent = nullptr);
+
+    // "年次更新実行".
+    void RunAnnualUpdate();
+
+    // Ends the program after a run (set by the main menu).
+    std::function<void()> endProgram;
+
+    std::array<QLineEdit *, 3> ebox{};
+    QCheckBox *Check = nullptr;
+    QPushButton *Command = nullptr;
+    QLabel *Caution = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ScreenServices &m_services;
+    bool m_running = false;
+};

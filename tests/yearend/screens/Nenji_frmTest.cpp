@@ -1,0 +1,131 @@
+#include "framework/screens/ScreenServices.h"
+#include "store/YearStore.h"
+#include "support/ScreenKeys.h"
+#include "support/TempStore.h"
+#include "yearend/screens/Nenji_frm.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace ScreenKeys;
+
+namespace {
+
+class Nenji_frmTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store.db().execute(u"INSERT INTO Tto (TorCode, NouCode, EigCode, Sime, Zan, Nendo) VALUES (1, 0, 1, 20, 0, 2010)"_qs);
+        window.endProgram = [this] { ++ended; };
+        showActive(&window);
+    }
+
+    bool newYearMade() const { return QFileInfo::exists(store.dataDir() + u"/2011"_qs); }
+
+    TempStore store;
+    ScreenServices services{store.ctx};
+    Nenji_frm window{services};
+    int ended = 0;
+};
+
+} // namespace
+
+TEST_F(Nenji_frmTest, OpensOnTheFiscalYearAndWalksItsBoxesByKeys)
+{
+    EXPECT_EQ(window.windowTitle(), u"年次更新"_qs);
+    EXPECT_EQ(window.ebox[0]->text(), u"2010"_qs);
+    EXPECT_EQ(window.ebox[1]->text(), u"2011"_qs);
+    EXPECT_TRUE(window.ebox[1]->isReadOnly());
+    EXPECT_TRUE(window.ebox[2]->text().isEmpty());
+    EXPECT_TRUE(window.Check->isChecked());
+    EXPECT_EQ(window.Check->text(), u"実行後に新年度でスタート"_qs);
+    EXPECT_EQ(window.Command->text(), u"年次更新実行"_qs);
+    EXPECT_TRUE(window.Caution->text().startsWith(u"年次更新での注意！！\n\n各締め日では"_qs));
+    EXPECT_TRUE(window.Caution->text().contains(u"運用されます。新年度にチェックを入れるのは、\n"_qs));
+
+    EXPECT_EQ(focused(), window.ebox[0]);
+    retype(u"2009"_qs);
+    EXPECT_EQ(window.ebox[1]->text(), u"2010"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), window.ebox[2]);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), window.ebox[0]);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), window.ebox[2]);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), window.Command);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), window.ebox[2]);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(newYearMade());
+}
+
+TEST_F(Nenji_frmTest, RefusedClosingDayGoesBackToItsBox)
+{
+    press(Qt::Key_Return);
+    type(u"32"_qs);
+    press(Qt::Key_Return);
+    QString text;
+    ModalAnswers answers;
+    answerAlert(answers, &text);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(text, u"締め日が不適切です。"_qs);
+    EXPECT_EQ(focused(), window.ebox[2]);
+    EXPECT_FALSE(newYearMade());
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(Nenji_frmTest, RunTellsTheEndAndEndsTheProgram)
+{
+    press(Qt::Key_Return);
+    type(u"20"_qs);
+    press(Qt::Key_Return);
+    QString done, ending;
+    ModalAnswers answers;
+    answerAlert(answers, &done);
+    answerAlert(answers, &ending);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(done, u"年次更新は終了しました。"_qs);
+    EXPECT_EQ(ending, u"ロンドを一旦終了します。"_qs);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(ReadYearMarker(store.dataDir()), 2011);
+}
+
+TEST_F(Nenji_frmTest, FailedRunSaysSoAndStays)
+{
+    store.db().execute(u"CREATE TRIGGER fail AFTER UPDATE ON Tto BEGIN SELECT RAISE(ABORT, 'disk gone'); END"_qs);
+    window.Check->setChecked(false);
+    press(Qt::Key_Return);
+    type(u"20"_qs);
+    press(Qt::Key_Return);
+    QString text;
+    ModalAnswers answers;
+    answerAlert(answers, &text);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(text.startsWith(u"年次更新できませんでした。新年度のデータは元のままです。\ndisk gone"_qs))
+        << text.toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(newYearMade());
+}
+
+TEST_F(Nenji_frmTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("RONDO_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "RONDO_SHOTS not set";
+    press(Qt::Key_Return);
+    type(u"20"_qs);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(u"Nenji_frm.png"_qs)));
+}
