@@ -51,7 +51,7 @@ Nenji_frm::Nenji_frm(ScreenServices &services, QWidget *parent)
 {
     setObjectName(u"Nenji_frm"_qs);
     setWindowTitle(u"年次更新"_qs);
-    placeTwips(this, 0, 0, 8400, 4800);
+    placeTwips(this, 0, 0, 8400, 3960);
     setFixedSize(size());
 
     const QString labels[3] = {u"旧"_qs, u"新"_qs, u"締日"_qs};
@@ -83,7 +83,7 @@ Nenji_frm::Nenji_frm(ScreenServices &services, QWidget *parent)
     Caution->setObjectName(u"Caution"_qs);
     Caution->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Caution->setStyleSheet(u"color: #c00000;"_qs);
-    placeTwips(Caution, 3600, 360, 4560, 4080);
+    placeTwips(Caution, 3600, 360, 4560, 3360);
 
     SelectAllText(ebox[OldYear]);
 }
