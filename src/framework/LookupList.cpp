@@ -47,7 +47,8 @@ QString thirdCaption(const QString &state)
     return u"略 称 * 3"_qs;
 }
 
-std::vector<Row> load(Database &db, const QString &state, const QString &search, Sort sort)
+std::vector<Row> load(Database &db, const QString &state, const QString &search, Sort sort,
+                      std::optional<int> customerClass)
 {
     // The state word names the table in the statement's text: only the store's own tables pass.
     const Schema::Table *table = Schema::table(state);
@@ -65,6 +66,9 @@ std::vector<Row> load(Database &db, const QString &state, const QString &search,
     else
         sql = u"SELECT * FROM "_qs + table->name + u" WHERE 1 = 1"_qs;
 
+    const bool byClass = customers && customerClass.has_value();
+    if (byClass)
+        sql += u" AND TbnCode = ?"_qs;
     const QString trimmedSearch = search.trimmed();
     const bool filtered = !trimmedSearch.isEmpty() && trimmedSearch != u"*"_qs;
     if (filtered)
@@ -91,8 +95,11 @@ std::vector<Row> load(Database &db, const QString &state, const QString &search,
     sql += u" ORDER BY "_qs + order;
 
     Statement st = db.prepare(sql);
+    int parameter = 1;
+    if (byClass)
+        st.bind(parameter++, *customerClass);
     if (filtered)
-        st.bind(1, prefixPattern(trimmedSearch));
+        st.bind(parameter, prefixPattern(trimmedSearch));
 
     std::vector<Row> rows;
     while (st.step()) {

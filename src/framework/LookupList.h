@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -33,8 +34,10 @@ QString thirdCaption(const QString &state);
 // wildcards escaped, so whatever the operator typed is searched for literally. Customers
 // (code 0 excluded) sorted by the third column follow district and route. A table without
 // a reading or short name searches and sorts by its name instead. An unknown state word
-// throws std::invalid_argument; store failures throw StoreError.
-std::vector<Row> load(Database &db, const QString &state, const QString &search, Sort sort);
+// throws std::invalid_argument; store failures throw StoreError. With a customer class the
+// customer list holds only that class's customers; other tables ignore it.
+std::vector<Row> load(Database &db, const QString &state, const QString &search, Sort sort,
+                      std::optional<int> customerClass = std::nullopt);
 
 // One delivery pattern: its code and the quantities Sunday..Saturday with their sum.
 struct PatternRow

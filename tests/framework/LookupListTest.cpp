@@ -68,6 +68,20 @@ TEST_F(LookupListTest, KanaSearchIsALiteralPrefix)
     EXPECT_EQ(LookupList::load(db, u"Tor"_qs, u"*"_qs, Sort::Kana).size(), 6u);
 }
 
+TEST_F(LookupListTest, CustomersOfOneClass)
+{
+    Database &db = store.db();
+    db.execute(u"UPDATE Tor SET TbnCode = 2 WHERE Code IN (2, 5)"_qs);
+    db.execute(u"UPDATE Tor SET TbnCode = 1 WHERE Code NOT IN (2, 5)"_qs);
+    EXPECT_EQ(codes(LookupList::load(db, u"Tor"_qs, u"*"_qs, Sort::Code, 2)), (QStringList{u"2"_qs, u"5"_qs}));
+    EXPECT_EQ(codes(LookupList::load(db, u"Tor"_qs, u"ﾀ"_qs, Sort::Kana, 1)), (QStringList{u"3"_qs, u"1"_qs}));
+    EXPECT_TRUE(LookupList::load(db, u"Tor"_qs, u"ｱｵ"_qs, Sort::Kana, 1).empty());
+    EXPECT_TRUE(LookupList::load(db, u"Tor"_qs, u"*"_qs, Sort::Code, 9).empty());
+    EXPECT_EQ(LookupList::load(db, u"Tor"_qs, u"*"_qs, Sort::Code).size(), 6u); // no class: every class
+    // Tables other than customers have no class and ignore it.
+    EXPECT_EQ(LookupList::load(db, u"Tni"_qs, u"*"_qs, Sort::Code, 2).size(), 2u);
+}
+
 TEST_F(LookupListTest, ProductsShowTheCodeWithoutZeros)
 {
     auto rows = LookupList::load(store.db(), u"Hin"_qs, u"*"_qs, Sort::Code);

@@ -88,8 +88,12 @@ void Help_frm::reload(LookupList::Sort sort)
 {
     m_sort = sort;
     m_rows.clear();
+    // The customer list opened with a class (pSup1) holds only that class's customers.
+    bool isClass = false;
+    const int customerClass = pSup1.trimmed().toInt(&isClass);
     try {
-        m_rows = LookupList::load(m_context.YearDatabase, pState, m_search, sort);
+        m_rows = LookupList::load(m_context.YearDatabase, pState, m_search, sort,
+                                  isClass ? std::optional<int>(customerClass) : std::nullopt);
     } catch (const StoreError &e) {
         ShowAlert(e.description());
     }

@@ -62,6 +62,17 @@ protected:
     Help_frm *help = nullptr;
 };
 
+TEST_F(HelpListTest, OpenedWithAClassListsOnlyThatClass)
+{
+    store.db().execute(u"UPDATE Tor SET TbnCode = CASE WHEN Code IN (4, 21) THEN 2 ELSE 1 END"_qs);
+    help->init(u"Tor"_qs, u"2"_qs);
+    EXPECT_EQ(shownCodes().mid(0, 3), (QStringList{u"4"_qs, u"21"_qs, QString()}));
+    enter(u"ｵ"_qs); // the search stays within the class
+    EXPECT_EQ(shownCodes().first(), u"21"_qs);
+    help->init(u"Tor"_qs, u" "_qs); // no class: every customer
+    EXPECT_EQ(shownCodes().mid(0, 2), (QStringList{u"1"_qs, u"2"_qs}));
+}
+
 TEST_F(HelpListTest, InitShowsTheListByCode)
 {
     EXPECT_EQ(help->windowTitle().trimmed(), u"一覧"_qs);
