@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
+#include "store/StoreCopy.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
 #include "store/YearStore.h"
@@ -185,14 +186,14 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
     // A new store is built under a work name and takes its place only when complete.
     const QString workPath = result.storeCreated ? result.storePath + u".new"_qs : result.storePath;
     try {
+        Database db;
         if (result.storeCreated) {
             QFile::remove(workPath); // left by a run that broke off
-            Database old;
-            old.open(oldPath);
-            old.backupTo(workPath);
+            db.open(workPath, Database::OpenMode::CreateIfMissing);
+            CopyStoreForBuilding(db, oldPath);
+        } else {
+            db.open(workPath);
         }
-        Database db;
-        db.open(workPath);
         db.attach(oldPath, kOld);
         {
             Transaction tx(db);
@@ -204,6 +205,8 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
             tx.commit();
         }
         db.detach(kOld);
+        if (result.storeCreated)
+            FinishBuiltStore(db);
         db.close();
         if (result.storeCreated && !QFile::rename(workPath, result.storePath))
             throw StoreError(SQLITE_CANTOPEN, result.storePath, u"新年度のデータを作成できません。"_qs);

@@ -39,8 +39,8 @@ QString CheckAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const 
 // The run. With yearMarkerPresent false the office's Master.mdb is the old year's store, and
 // the marker is never written.
 //
-// The new store is made through the SQLite backup API under a work name and moved into
-// place only after the run committed; on an existing store every write of the run is one
+// The new store is made through the SQLite backup API under a work name, compacted, and
+// moved into place only after the run committed; on an existing store every write of the run is one
 // transaction. So a failure leaves the new store exactly as it was before the run (or
 // absent) and throws: std::invalid_argument for what CheckAnnualUpdate refuses or a company
 // period that is no date, StoreError for a folder or file that cannot be made and for any
