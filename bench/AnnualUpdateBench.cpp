@@ -20,28 +20,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-struct Phase
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
-struct Stopwatch
-{
-    Clock::time_point wall = Clock::now();
-    double cpu = CpuSeconds();
-    Phase elapsed() const
-    {
-        return {std::chrono::duration<double>(Clock::now() - wall).count(), CpuSeconds() - cpu};
-    }
-};
 
 // The demo store of the office folder with `months` billing months of slips from April on,
 // each generated for every closing-day group and posted to the ledger.

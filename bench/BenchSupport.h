@@ -2,6 +2,7 @@
 
 #include "store/StoreInit.h"
 
+#include <chrono>
 #include <ctime>
 
 // What the benchmarks share: the demo store they build and the process's CPU time.
@@ -26,3 +27,21 @@ inline double CpuSeconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
+
+// Wall-clock and CPU seconds of one phase of a run.
+struct Phase
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Started when made; elapsed() is the phase since then.
+struct Stopwatch
+{
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu = CpuSeconds();
+    Phase elapsed() const
+    {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), CpuSeconds() - cpu};
+    }
+};

@@ -27,21 +27,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Phase
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
-struct Stopwatch
-{
-    Clock::time_point wall = Clock::now();
-    double cpu = CpuSeconds();
-    Phase elapsed() const { return {std::chrono::duration<double>(Clock::now() - wall).count(), CpuSeconds() - cpu}; }
-};
-
 void openStore(Context &ctx, const QString &dir)
 {
     OpenStoreForBatch(ctx, dir);
