@@ -63,10 +63,10 @@ struct CustomerLedger::Statements
                                        "Sousai = ?, Chousei = ?, NTotal = ?, Point = ? "
                                        "WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? AND Getudo = ?"))
         , payments(db, QStringLiteral("SELECT Getudo, Ngaku FROM Dny WHERE TorCode = ? ORDER BY Dno DESC"))
-        , slipTax(db, QStringLiteral("SELECT SUM(Dud.UGaku), SUM(Dud.Zeigaku) FROM Dud INNER JOIN Dur "
+        , slipTax(db, QStringLiteral("SELECT Dud.Zeiritu, SUM(Dud.UGaku), SUM(Dud.Zeigaku) FROM Dud INNER JOIN Dur "
                                      "ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
                                      "WHERE Dud.TorCode = ? AND Dud.Getudo = ? AND Dud.EigCode = ? "
-                                     "AND Dud.ZeiFlag = 0 AND Dur.Kubun = 0"))
+                                     "AND Dud.ZeiFlag = 0 AND Dur.Kubun = 0 GROUP BY Dud.Zeiritu"))
         , openingBalance(db, QStringLiteral("SELECT Getudo, Zan FROM SyokiZan WHERE TorCode = ?"))
     {
     }
@@ -189,19 +189,12 @@ void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const Ledg
     // Taxable slip lines: the month's tax comes from the slips, per invoice or per line.
     if (slipTaxFlag == 0) {
         st.slipTax.bindAll({customer, monthKey, office});
-        Currency amountSum;
-        Currency lineTaxSum;
-        if (st.slipTax.step()) {
-            amountSum = st.slipTax.column(0).toCurrency();
-            lineTaxSum = st.slipTax.column(1).toCurrency();
-        }
+        RateTotals totals;
+        while (st.slipTax.step())
+            totals.add(StoredLineRate(s, st.slipTax.column(0)), st.slipTax.column(1).toCurrency(),
+                       st.slipTax.column(2).toCurrency());
         st.slipTax.reset();
-        Currency tax;
-        if (taxNotice == TaxPerInvoice)
-            tax = amountSum.isZero() ? Currency() : TaxOnAmount(s, amountSum, fractionUnit, rounding);
-        else if (taxNotice == TaxPerLine)
-            tax = lineTaxSum;
-        row.set(Zeigaku, tax);
+        row.set(Zeigaku, totals.tax(taxNotice, fractionUnit, rounding));
     }
 
     CarryForwardBalances(header, rows, customer);

@@ -32,10 +32,10 @@ void insertLine(Database &db, int dno, int eda, int office, const InvoiceData &d
 {
     db.execute(QStringLiteral("INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, SizCode, "
                               "HinNamae, SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, "
-                              "ThiFlag) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ' ', ?, ?, 0, 0, ?, ?, ?, ?, -1)"),
+                              "ThiFlag, Zeiritu) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ' ', ?, ?, 0, 0, ?, ?, ?, ?, -1, ?)"),
                {dno, eda, office, data.month, Value(date), data.customer, row.productCode, noSize,
                 EmptyToSpace(row.productName == QStringLiteral("NoMatch") ? QString() : row.productName), row.unit,
-                static_cast<long long>(quantity), row.unitPrice, amount, row.taxFlag, tax});
+                static_cast<long long>(quantity), row.unitPrice, amount, row.taxFlag, tax, row.taxRate});
 }
 
 // The receipt field of a payment kind 1..6; cash for any other kind, as the ledger books a
@@ -66,7 +66,7 @@ bool WriteDayQuantity(Context &ctx, InvoiceData &data, int rowIndex, int day, in
 
     const Currency amount = LineAmount(quantity, row.unitPrice);
     const Currency tax = (data.taxNotice == TaxPerLine && row.taxFlag == 0)
-                             ? TaxOnAmount(s, amount, data.fractionUnit, data.rounding)
+                             ? TaxOnAmount(amount, data.fractionUnit, data.rounding, row.taxRate)
                              : Currency();
 
     Transaction tx(db);
@@ -98,8 +98,10 @@ bool WriteDayQuantity(Context &ctx, InvoiceData &data, int rowIndex, int day, in
         const int dno = header.column(0).toInt();
         const int slipOffice = header.column(1).toInt();
         Statement lines(db, QStringLiteral("SELECT Eda FROM Dud WHERE EigCode = ? AND Dno = ? AND Hizuke = ? "
-                                           "AND TorCode = ? AND HinCode = ? AND ZeiFlag = ? ORDER BY Eda"));
-        lines.bindAll({slipOffice, dno, Value(date), data.customer, row.productCode, row.taxFlag});
+                                           "AND TorCode = ? AND HinCode = ? AND ZeiFlag = ? "
+                                           "AND COALESCE(Zeiritu, ?) = ? ORDER BY Eda"));
+        lines.bindAll({slipOffice, dno, Value(date), data.customer, row.productCode, row.taxFlag, s.TaxRate,
+                       row.taxRate});
         bool first = true;
         bool found = false;
         while (lines.step()) {

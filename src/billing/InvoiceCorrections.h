@@ -20,12 +20,14 @@ struct InvoiceData;
 // updates `data` (the day, the row's totals, the taxes and the amount billed):
 // - the customer has no slip on that date: a quantity above 0 makes a new slip (header and
 //   line) under the office's next slip number; 0 or below writes nothing;
-// - the slip has a line of that product and tax flag: its quantity, amount and line tax are
+// - the slip has a line of that product, tax flag and rate: its quantity, amount and line tax are
 //   replaced (further lines of the same product on that slip are set to 0, so the day holds
 //   exactly the typed quantity);
 // - the slip has no line of that product: a quantity above 0 joins the slip as its next line
 //   (same slip number, the next Eda), so the ledger run posts it with the slip; 0 or below
 //   writes nothing.
+// A written line is taxed at the row's rate, the rate the month's lines of that product were
+// made with: a day corrected after the company's rates changed keeps its month's rate.
 // Returns false (nothing written) for a day outside the period or a row that does not exist.
 bool WriteDayQuantity(Context &ctx, InvoiceData &data, int row, int day, int64_t quantity);
 

@@ -19,18 +19,19 @@ struct InvoiceReader::Statements
 {
     explicit Statements(Database &db)
         : customer(db, QStringLiteral("SELECT Namae, RCode, Zeituuchi, HsuType, Hsu, CkuCode FROM Tor WHERE Code = ?"))
-        , days(db, QStringLiteral("SELECT HinCode, ZeiFlag, Hizuke, SUM(Suu) FROM Dud "
+        , days(db, QStringLiteral("SELECT HinCode, ZeiFlag, COALESCE(Zeiritu, ?), Hizuke, SUM(Suu) FROM Dud "
                                   "WHERE TorCode = ? AND Hizuke >= ? AND Hizuke <= ? "
-                                  "GROUP BY HinCode, ZeiFlag, Hizuke ORDER BY HinCode, ZeiFlag, Hizuke"))
+                                  "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3 DESC, 4"))
         , product(db, QStringLiteral("SELECT Namae, TniCode, Teika, Uri1, Uri2, Uri3, Uri4, Uri5 FROM Hin WHERE Code = ?"))
         , ledger(db, QStringLiteral("SELECT SUM(Zenkaigaku), SUM(Gaku), SUM(HGaku), SUM(NGaku), SUM(KGaku), "
                                     "SUM(Zeigaku), SUM(NTotal) FROM TtoD "
                                     "WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? AND Getudo = ?"))
         , opening(db, QStringLiteral("SELECT Getudo FROM SyokiZan WHERE TorCode = ?"))
+        , issuer(db, QStringLiteral("SELECT Kaisya, TorokuNo FROM Com"))
     {
     }
 
-    Statement customer, days, product, ledger, opening;
+    Statement customer, days, product, ledger, opening, issuer;
 };
 
 InvoiceReader::InvoiceReader(Context &ctx)
@@ -86,6 +87,11 @@ bool InvoiceReader::Gather(InvoiceData &data, int customer, int month, int closi
     data.month = month;
     data.period = BillingPeriod(s, month, closingDay);
     data.openingMonth = openingMonth(customer);
+    if (st.issuer.step()) {
+        data.issuerName = NullToEmpty(st.issuer.column(0)).trimmed();
+        data.registrationNumber = NullToEmpty(st.issuer.column(1)).trimmed();
+    }
+    st.issuer.reset();
 
     st.customer.bind(1, customer);
     if (st.customer.step()) {
@@ -103,26 +109,27 @@ bool InvoiceReader::Gather(InvoiceData &data, int customer, int month, int closi
 
     // The month's quantities: one row per product, tax flag and day, pivoted into the days.
     const BillingPeriod &period = data.period;
-    st.days.bindAll({customer, Value(period.PeriodFrom), Value(period.PeriodTo)});
+    // Lines written before the rates were kept on them count at the standard rate.
+    st.days.bindAll({s.TaxRate, customer, Value(period.PeriodFrom), Value(period.PeriodTo)});
     InvoiceRow *row = nullptr;
     QString rowCode;
-    int rowFlag = 0;
     while (st.days.step()) {
         const QString code = NullToEmpty(st.days.column(0));
         const int flag = st.days.column(1).toInt();
-        if (!row || code != rowCode || flag != rowFlag) {
+        const Currency rate = st.days.column(2).toCurrency();
+        if (!row || code != rowCode || flag != row->taxFlag || rate != row->taxRate) {
             data.rows.emplace_back();
             row = &data.rows.back();
             rowCode = code;
-            rowFlag = flag;
             row->productCode = ProductCodeKey(code);
             row->taxFlag = flag;
+            row->taxRate = rate;
             for (int d = 0; d < InvoiceDays; ++d)
                 row->days[d] = period.contains(d) ? 0 : NoInvoiceDay;
         }
-        const int d = static_cast<int>(period.PeriodFrom.daysTo(st.days.column(2).toDate()));
+        const int d = static_cast<int>(period.PeriodFrom.daysTo(st.days.column(3).toDate()));
         if (period.contains(d))
-            row->days[d] += st.days.column(3).toInt64();
+            row->days[d] += st.days.column(4).toInt64();
     }
     st.days.reset();
 
@@ -171,11 +178,20 @@ bool GatherInvoiceData(Context &ctx, InvoiceData &data, int customer, int month,
     return reader.Gather(data, customer, month, closingDay);
 }
 
+bool ShowsTaxByRate(const InvoiceData &data)
+{
+    return !data.registrationNumber.isEmpty() || data.rateTotals.size() > 1;
+}
+
+QString RateCaption(Currency rate)
+{
+    return rate.toString() + QStringLiteral("%対象");
+}
+
 void RecalcInvoice(InvoiceData &data, const OperatingSettings &settings)
 {
     data.sales = Currency();
-    Currency taxedAmounts;
-    Currency rowTaxes;
+    RateTotals totals;
     for (InvoiceRow &r : data.rows) {
         r.quantityTotal = 0;
         r.rowTax = Currency();
@@ -184,19 +200,16 @@ void RecalcInvoice(InvoiceData &data, const OperatingSettings &settings)
                 continue;
             r.quantityTotal += q;
             if (data.taxNotice == TaxPerLine && r.taxFlag == 0 && q > 0)
-                r.rowTax += TaxOnAmount(settings, LineAmount(q, r.unitPrice), data.fractionUnit, data.rounding);
+                r.rowTax += TaxOnAmount(LineAmount(q, r.unitPrice), data.fractionUnit, data.rounding, r.taxRate);
         }
         r.amount = LineAmount(r.quantityTotal, r.unitPrice);
+        r.reducedRate = r.taxFlag == 0 && r.taxRate < settings.TaxRate;
         data.sales += r.amount;
         if (r.taxFlag == 0)
-            taxedAmounts += r.amount;
-        rowTaxes += r.rowTax;
+            totals.add(r.taxRate, r.amount, r.rowTax);
     }
-    Currency tax;
-    if (data.taxNotice == TaxPerInvoice)
-        tax = TaxOnAmount(settings, taxedAmounts, data.fractionUnit, data.rounding);
-    else
-        tax = rowTaxes;
+    const Currency tax = totals.tax(data.taxNotice, data.fractionUnit, data.rounding);
+    data.rateTotals = totals.rates();
     data.tax = tax.toWholeYen();
     data.carriedOver = data.previousBalance - data.previousPayment;
     data.billed = data.carriedOver + data.sales + Currency::fromYen(data.tax);

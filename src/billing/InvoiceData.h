@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/TaxRules.h"
 #include "framework/Currency.h"
 
 #include <QDate>
@@ -40,12 +41,14 @@ struct BillingPeriod
 inline constexpr int InvoiceDays = 31;
 inline constexpr int64_t NoInvoiceDay = -9999;
 
-// One product (and tax flag) of the month.
+// One product (tax flag and rate) of the month.
 struct InvoiceRow
 {
     QString productCode;      // stored form (ProductCodeKey)
     QString productName;      // Hin.Namae, "NoMatch" for a product that is gone
     int taxFlag = 0;          // ZeiFlag: 0 taxed, 1 not
+    Currency taxRate;         // the rate in percent the row's slip lines were taxed at
+    bool reducedRate = false; // taxed at a rate below the company's standard rate (marked ※)
     int unit = 0;             // Hin.TniCode
     std::array<int64_t, InvoiceDays> days{}; // quantity of day d; NoInvoiceDay after the period
     int64_t quantityTotal = 0;
@@ -67,6 +70,8 @@ struct InvoiceData
     int month = 0;            // the billing month (the lines' Getudo)
     int openingMonth = 0;     // SyokiZan.Getudo, 0 when none
     BillingPeriod period;
+    QString issuerName;         // the dealer: Com.Kaisya
+    QString registrationNumber; // the dealer's invoice registration number (Com.TorokuNo), "" when none
 
     // Every product of the month, in product code order. The office's invoice form has five
     // rows; a month with more products keeps them all (the screen pages through them, the
@@ -79,9 +84,21 @@ struct InvoiceData
     Currency sales;           // sum of the row amounts
     int64_t tax = 0;          // whole yen
     Currency billed;          // carriedOver + sales + tax
+    // The taxed amounts and the tax of each rate, highest rate first (empty without taxed rows).
+    std::vector<RateTotal> rateTotals;
 
     bool hasSlipLines() const { return !rows.empty(); }
 };
+
+// Whether the invoice shows the dealer's registration number, the amount and tax of each
+// rate and the reduced-rate marks: with a registration number set, or with more than one
+// rate in the month. Otherwise it looks exactly as an invoice always has.
+bool ShowsTaxByRate(const InvoiceData &data);
+// The caption of a rate's amounts on the invoice: "10%対象", "8%対象".
+QString RateCaption(Currency rate);
+// The legend of the reduced-rate mark.
+inline constexpr char16_t ReducedRateMark[] = u"※";
+inline constexpr char16_t ReducedRateLegend[] = u"※は軽減税率対象";
 
 // Reads invoice figures with its statements prepared once, for printing many customers.
 // Store failures throw StoreError.
@@ -94,10 +111,11 @@ public:
     InvoiceReader &operator=(const InvoiceReader &) = delete;
 
     // Fills `data` for the customer and billing month: the customer's price and tax settings,
-    // one row per product and tax flag of the slip lines dated in the period (one GROUP BY
+    // one row per product, tax flag and rate of the slip lines dated in the period (one GROUP BY
     // query, pivoted here), the unit prices and taxes, and the previous balance and payment
     // from the ledger of the current office (month key 0 at the fiscal start, the month's own
-    // brought-forward balance in the opening month, otherwise the month before). Returns true
+    // brought-forward balance in the opening month, otherwise the month before), and the
+    // dealer's name and registration number as the company record holds them. Returns true
     // when the customer has no slip lines in the period and the amount billed is 0.
     bool Gather(InvoiceData &data, int customer, int month, int closingDay);
 
@@ -114,9 +132,10 @@ private:
 bool GatherInvoiceData(Context &ctx, InvoiceData &data, int customer, int month, int closingDay);
 
 // Recomputes the amounts, the row taxes, the invoice tax, the sales, the amount carried over
-// and the amount billed from the rows' day quantities and unit prices: per-line notice (2)
-// taxes each taxed row day by day, per-invoice notice (1) taxes the sum of the taxed rows
-// once, any other kind is not taxed. The quantity totals are recomputed from the days too.
+// and the amount billed from the rows' day quantities and unit prices, each row at its own
+// rate: per-line notice (2) taxes each taxed row day by day, per-invoice notice (1) taxes the
+// sum of the taxed rows of each rate once (RateTotals), any other kind is not taxed. The
+// quantity totals and the totals per rate are recomputed too.
 void RecalcInvoice(InvoiceData &data, const OperatingSettings &settings);
 
 // What the invoice screen shows above the grid for a customer.

@@ -69,7 +69,7 @@ struct SlipGenerator::Statements
         , contracts(db, QStringLiteral(
                             "SELECT PatTor.TorNo, PatTor.HinCode, PatTor.Keiyaku, PatTor.ZeiFlag, Pat.KohaiType, "
                             "Hin.Code, Hin.Namae, Hin.TniCode, Hin.Teika, Hin.Uri1, Hin.Uri2, Hin.Uri3, Hin.Uri4, "
-                            "Hin.Uri5 FROM PatTor LEFT JOIN Pat ON Pat.Code = PatTor.PatCode "
+                            "Hin.Uri5, Hin.Keigen FROM PatTor LEFT JOIN Pat ON Pat.Code = PatTor.PatCode "
                             "LEFT JOIN Hin ON Hin.Code = PatTor.HinCode WHERE PatTor.TorCode = ? "
                             "ORDER BY CASE WHEN PatTor.TorNo IS NULL THEN 0 ELSE 1 END, PatTor.TorNo"))
         , slipTaken(db, QStringLiteral("SELECT 1 FROM Dur WHERE EigCode = ? AND Dno = ?"))
@@ -78,8 +78,8 @@ struct SlipGenerator::Statements
                                           "VALUES (?, ?, ?, ?, 0, 0, 0, ?, 0, 0, 0, ' ', 0)"))
         , insertLine(db, QStringLiteral("INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, "
                                         "SizCode, HinNamae, SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, "
-                                        "ZeiFlag, Zeigaku, ThiFlag) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ' ', ?, ?, 0, 0, ?, ?, ?, ?, -1)"))
+                                        "ZeiFlag, Zeigaku, ThiFlag, Zeiritu) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ' ', ?, ?, 0, 0, ?, ?, ?, ?, -1, ?)"))
         , stops(db, QStringLiteral("SELECT SDate, EDate, HinCode FROM Rusu WHERE TorCode = ? AND SDate <= ? AND EDate >= ?"))
     {
     }
@@ -92,6 +92,7 @@ SlipGenerator::SlipGenerator(Context &ctx, int month, int closingDay, const Gene
     , m_progress(progress)
     , m_month(month)
     , m_office(ctx.settings.SalesOfficeCode)
+    , m_rates(CurrentTaxRates(ctx))
     , m_st(std::make_unique<Statements>(ctx.YearDatabase))
 {
     const int year = CalendarYearOfMonthKey(month, ctx.settings);
@@ -144,6 +145,7 @@ bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
         }
         slot.delivers = true;
         slot.taxFlag = st.contracts.column(3).toInt();
+        slot.taxRate = m_rates.ofClass(st.contracts.column(14).toInt());
 
         const QString keiyaku = NullToEmpty(st.contracts.column(2));
         const bool open = NumVal(keiyaku) == 0;
@@ -222,8 +224,9 @@ void SlipGenerator::BuildDaySlip(int j)
         line.unitPrice = slot.unitPrice;
         line.amount = LineAmount(quantity, slot.unitPrice);
         line.taxFlag = slot.taxFlag;
+        line.taxRate = slot.taxRate;
         if (slot.taxFlag == 0 && m_customer.taxNotice == TaxPerLine)
-            line.tax = TaxOnAmount(m_ctx.settings, line.amount, m_customer.fractionUnit, m_customer.rounding);
+            line.tax = TaxOnAmount(line.amount, m_customer.fractionUnit, m_customer.rounding, slot.taxRate);
         m_slip.push_back(line);
     }
     if (stopped)
@@ -272,7 +275,8 @@ void SlipGenerator::WriteSlip()
         const Value code = line.slot ? line.slot->storedCode : Value(ProductCodeKey(line.productCode));
         const Value name = line.slot ? line.slot->storedName : Value(EmptyToSpace(line.productName));
         st.insertLine.bindAll({number, ++eda, m_office, m_month, m_slipDateValue, m_customer.code, code, noSize, name,
-                               line.unit, line.quantity, line.unitPrice, line.amount, line.taxFlag, line.tax});
+                               line.unit, line.quantity, line.unitPrice, line.amount, line.taxFlag, line.tax,
+                               line.taxRate});
         st.insertLine.run();
         st.insertLine.reset();
         ++m_lines;

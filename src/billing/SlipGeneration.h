@@ -2,6 +2,7 @@
 
 #include "billing/DeliveryStops.h"
 #include "billing/LedgerRun.h"
+#include "billing/TaxRules.h"
 #include "framework/Currency.h"
 #include "store/Value.h"
 
@@ -138,6 +139,7 @@ private:
     {
         bool delivers = false;
         int taxFlag = 0;
+        Currency taxRate; // the rate of the product's class, percent
         QDate start;
         QDate end;
         std::array<int, 7> weekly{}; // Sunday first
@@ -158,6 +160,7 @@ private:
         Currency unitPrice;
         Currency amount;
         int taxFlag = 0;
+        Currency taxRate;
         Currency tax;
     };
     struct Statements;
@@ -169,6 +172,7 @@ private:
     GenerationProgress m_progress;
     int m_month;
     int m_office;
+    TaxRates m_rates; // the rates of the product classes for this run
     QDate m_start;
     QDate m_end;
     int m_firstNumber = 0;

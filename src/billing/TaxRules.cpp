@@ -1,5 +1,6 @@
 #include "billing/TaxRules.h"
 
+#include "framework/Context.h"
 #include "framework/OperatingSettings.h"
 
 namespace {
@@ -53,6 +54,50 @@ Currency TaxOnAmount(Currency amount, int HsuType, int Hsu, Currency taxRate)
 Currency TaxOnAmount(const OperatingSettings &settings, Currency amount, int HsuType, int Hsu)
 {
     return TaxOnAmount(amount, HsuType, Hsu, settings.TaxRate);
+}
+
+TaxRates CurrentTaxRates(Context &ctx)
+{
+    TaxRates rates;
+    rates.standard = ctx.settings.TaxRate;
+    const Value reduced = ctx.YearDatabase.scalar(QStringLiteral("SELECT KeigenZeiritu FROM Com"));
+    rates.reduced = reduced.isNull() ? rates.standard : reduced.toCurrency();
+    return rates;
+}
+
+Currency StoredLineRate(const OperatingSettings &settings, const Value &storedRate)
+{
+    return storedRate.isNull() ? settings.TaxRate : storedRate.toCurrency();
+}
+
+void RateTotals::add(Currency rate, Currency amount, Currency lineTax)
+{
+    auto it = m_rates.begin();
+    while (it != m_rates.end() && rate < it->rate)
+        ++it;
+    const size_t i = static_cast<size_t>(it - m_rates.begin());
+    if (it == m_rates.end() || it->rate != rate) {
+        m_rates.insert(it, RateTotal{rate, Currency(), Currency()});
+        m_lineTaxes.insert(m_lineTaxes.begin() + static_cast<std::ptrdiff_t>(i), Currency());
+    }
+    m_rates[i].amount += amount;
+    m_lineTaxes[i] += lineTax;
+}
+
+Currency RateTotals::tax(int notice, int HsuType, int Hsu)
+{
+    Currency total;
+    for (size_t i = 0; i < m_rates.size(); ++i) {
+        RateTotal &r = m_rates[i];
+        if (notice == TaxPerInvoice)
+            r.tax = r.amount.isZero() ? Currency() : TaxOnAmount(r.amount, HsuType, Hsu, r.rate);
+        else if (notice == TaxPerLine)
+            r.tax = m_lineTaxes[i];
+        else
+            r.tax = Currency();
+        total += r.tax;
+    }
+    return total;
 }
 
 Currency LineAmount(int64_t Suu, Currency UTanka)

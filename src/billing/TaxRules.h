@@ -1,9 +1,12 @@
 #pragma once
 
 #include "framework/Currency.h"
+#include "store/Value.h"
 
 #include <cstdint>
+#include <vector>
 
+struct Context;
 struct OperatingSettings;
 
 // The amount and tax rules every bill of the office is computed by: slips, the customer
@@ -21,6 +24,59 @@ enum TaxNoticeKind : int { TaxPerInvoice = 1, TaxPerLine = 2, TaxExempt = 3 };
 Currency TaxOnAmount(Currency amount, int HsuType, int Hsu, Currency taxRate);
 // The same at the company's rate (OperatingSettings::TaxRate).
 Currency TaxOnAmount(const OperatingSettings &settings, Currency amount, int HsuType, int Hsu);
+
+// Tax rate classes of a product (Hin.Keigen).
+enum TaxRateClass : int { StandardRateClass = 0, ReducedRateClass = 1 };
+
+// The company's rates in percent as a line is made now: the standard rate of the operating
+// settings (Com.Zeiritu as read at start-up) and the reduced rate of the company record
+// (Com.KeigenZeiritu; the standard rate when the record has none).
+struct TaxRates
+{
+    Currency standard;
+    Currency reduced;
+
+    // The rate of a product's class: the reduced rate for class 1, else the standard rate.
+    Currency ofClass(int rateClass) const { return rateClass == ReducedRateClass ? reduced : standard; }
+};
+// Store failures throw StoreError.
+TaxRates CurrentTaxRates(Context &ctx);
+
+// The rate a slip line was taxed at (Dud.Zeiritu); a line without one (written before the
+// rates were kept on the lines) counts at the company's standard rate, as it always did.
+Currency StoredLineRate(const OperatingSettings &settings, const Value &storedRate);
+
+// One rate of an invoice: the taxed amounts at that rate and their tax.
+struct RateTotal
+{
+    Currency rate;   // percent
+    Currency amount; // the sum of the taxed amounts at this rate
+    Currency tax;    // the tax of this rate (see RateTotals::tax)
+};
+
+// The taxed amounts of one customer's month gathered per rate: the one rule by which the
+// ledger, the invoice screen, the printed invoice and the lists tax a month, so that they
+// agree to the yen. A single-rate month gives exactly the tax of the sum at that rate.
+class RateTotals
+{
+public:
+    // Adds a taxed amount at a rate, with the tax the line carries (per-line notice).
+    void add(Currency rate, Currency amount, Currency lineTax = Currency());
+
+    // The month's tax by the tax notice kind, each rate's share kept in rates():
+    // per invoice (1) TaxOnAmount of each rate's sum, one rounding per rate, summed over the
+    // rates (a rate whose sum is 0 carries 0); per line (2) the sum of the lines' taxes;
+    // exempt (3) or any other kind 0.
+    Currency tax(int notice, int HsuType, int Hsu);
+
+    // The rates in descending order (10 % before 8 %).
+    const std::vector<RateTotal> &rates() const { return m_rates; }
+    bool mixed() const { return m_rates.size() > 1; }
+
+private:
+    std::vector<RateTotal> m_rates;
+    std::vector<Currency> m_lineTaxes; // parallel to m_rates
+};
 
 // A line's selling amount UGaku = Suu × UTanka, exact.
 Currency LineAmount(int64_t Suu, Currency UTanka);

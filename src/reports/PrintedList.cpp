@@ -59,3 +59,8 @@ QString CsvNumber(Currency value, bool blankZero)
         return QString();
     return FormatPicture(value, u"0"_qs);
 }
+
+QString CsvRate(Currency rate)
+{
+    return rate.isZero() ? QString() : TrimStr(rate);
+}

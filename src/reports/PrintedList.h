@@ -71,3 +71,5 @@ private:
 // grouping; "" for zero when blankZero.
 QString CsvNumber(long long value, bool blankZero = false);
 QString CsvNumber(Currency value, bool blankZero = false);
+// A tax rate in percent as a CSV field ("10", "8"); "" for a row that is not taxed (0).
+QString CsvRate(Currency rate);

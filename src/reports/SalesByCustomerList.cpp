@@ -36,6 +36,7 @@ struct ProductLine
     Currency tax;                  // the slips' tax, later as the line shows it
     Currency amount;               // as the line shows it
     bool untaxed = false;          // the customer's contract line for the product: ZeiFlag 1
+    Currency rate;                 // the rate the slip lines were taxed at, percent
 };
 
 struct CustomerSales
@@ -71,15 +72,17 @@ public:
     ListResult run()
     {
         QString sql = u"SELECT Tor.Code, Tor.Namae, Tor.Zeituuchi, Tor.HsuType, Tor.Hsu, Dud.HinCode, Hin.Namae,"
-                      " Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.Zeigaku"
+                      " Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.Zeigaku, COALESCE(Dud.Zeiritu, ?)"
                       " FROM (Tor INNER JOIN Dud ON Tor.Code = Dud.TorCode) LEFT JOIN Hin ON Hin.Code = Dud.HinCode"
                       " WHERE Tor.TbnCode = ? AND Dud.Hizuke >= ? AND Dud.Hizuke <= ?"_qs;
-        std::vector<Value> params{m_ctx.settings.CustomerClass, m_period.start, m_period.end};
+        // Lines written before the rates were kept on them count at the standard rate.
+        std::vector<Value> params{m_ctx.settings.TaxRate, m_ctx.settings.CustomerClass, m_period.start, m_period.end};
         if (m_request.closingDay != 0) {
             sql += u" AND Tor.Sime = ?"_qs;
             params.push_back(m_request.closingDay);
         }
-        sql += u" ORDER BY Tor.CkuCode, Tor.Seikyu, Tor.Code, Dud.HinCode, Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs;
+        sql += u" ORDER BY Tor.CkuCode, Tor.Seikyu, Tor.Code, Dud.HinCode, 12 DESC, Dud.Hizuke, Dud.EigCode, Dud.Dno,"
+               " Dud.Eda"_qs;
         Statement st = m_ctx.YearDatabase.prepare(sql);
         st.bindAll(params);
 
@@ -102,9 +105,12 @@ public:
                 customer.hsu = st.column(4).toInt();
             }
             const QString product = st.column(5).toString();
-            if (customer.products.empty() || customer.products.back().code != product) {
+            const Currency rate = st.column(11).toCurrency();
+            if (customer.products.empty() || customer.products.back().code != product
+                || customer.products.back().rate != rate) {
                 ProductLine line;
                 line.code = product;
+                line.rate = rate;
                 line.name = st.column(6).toString();
                 line.days.assign(static_cast<size_t>(m_period.days()), 0);
                 line.unitPrice = Currency::fromYen(st.column(9).toCurrency().toWholeYen());
@@ -138,8 +144,7 @@ private:
 
     void figure(CustomerSales &c)
     {
-        Currency taxable;
-        Currency lineTax;
+        RateTotals taxed;
         for (ProductLine &p : c.products) {
             p.untaxed = untaxed(c.code, p.code);
             const Currency net = p.unitPrice * p.quantity;
@@ -148,18 +153,14 @@ private:
                 if (p.untaxed)
                     p.tax = Currency();
                 p.amount = net + p.tax;
-                lineTax += p.tax;
             } else {
                 p.tax = Currency();
                 p.amount = net;
             }
             if (!p.untaxed)
-                taxable += net;
+                taxed.add(p.rate, net, p.tax);
         }
-        if (c.notice == TaxPerInvoice)
-            c.tax = TaxOnAmount(m_ctx.settings, taxable, c.hsuType, c.hsu);
-        else if (c.notice == TaxPerLine)
-            c.tax = lineTax;
+        c.tax = taxed.tax(c.notice, c.hsuType, c.hsu);
     }
 
     int y() const { return m_line * LineStep; }
@@ -236,7 +237,7 @@ private:
         QStringList header{u"戸配先ｺｰﾄﾞ"_qs, u"戸配先名"_qs, u"商品名"_qs};
         for (int j = 0; j < m_period.days(); ++j)
             header << m_period.start.addDays(j).toString(u"M/d"_qs);
-        header << u"単価"_qs << u"数量"_qs << u"金額"_qs << u"消費税"_qs;
+        header << u"単価"_qs << u"数量"_qs << u"金額"_qs << u"消費税"_qs << u"税率"_qs;
         m_output.csv->writeRow(header);
     }
 
@@ -250,9 +251,10 @@ private:
         for (int j = 0; j < m_period.days(); ++j)
             row << (p ? CsvNumber(p->days[static_cast<size_t>(j)], true) : QString());
         if (p)
-            row << CsvNumber(p->unitPrice) << CsvNumber(p->quantity) << CsvNumber(p->amount) << CsvNumber(p->tax);
+            row << CsvNumber(p->unitPrice) << CsvNumber(p->quantity) << CsvNumber(p->amount) << CsvNumber(p->tax)
+                << CsvRate(p->untaxed ? Currency() : p->rate);
         else
-            row << QString() << QString() << CsvNumber(c.amount) << CsvNumber(c.tax);
+            row << QString() << QString() << CsvNumber(c.amount) << CsvNumber(c.tax) << QString();
         m_output.csv->writeRow(row);
     }
 

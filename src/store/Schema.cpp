@@ -53,6 +53,10 @@ std::vector<Schema::Table> buildTables()
         numbered(com.fields, u"Mise"_qs, 4, FT::Text, 20);
         numbered(com.fields, u"shurui"_qs, 4, FT::Int16);
         numbered(com.fields, u"koza"_qs, 4, FT::Text, 10);
+        // The reduced rate beside the standard rate Zeiritu, and the invoice registration
+        // number (登録番号, "T" and 13 digits; one blank when the dealer has none).
+        com.fields.push_back(cur(u"KeigenZeiritu"));
+        com.fields.push_back(text(u"TorokuNo", 14));
         t.push_back(com);
     }
     t.push_back({u"Eig"_qs, {i16(u"Code"), text(u"Namae"), i32(u"DurNo"), i32(u"DnyNo")}, cols({u"Code"}), {}});
@@ -98,6 +102,8 @@ std::vector<Schema::Table> buildTables()
         numbered(hin.fields, u"Kake"_qs, 5, FT::Currency);
         numbered(hin.fields, u"Uri"_qs, 5, FT::Currency);
         hin.fields.push_back(cur(u"STeika"));
+        // The tax rate class: 0 the standard rate, 1 the reduced rate (food and drink).
+        hin.fields.push_back(i16(u"Keigen"));
         t.push_back(hin);
     }
 
@@ -120,7 +126,10 @@ std::vector<Schema::Table> buildTables()
                  {i32(u"Dno"), i16(u"Eda"), i16(u"EigCode"), i16(u"Getudo"), date(u"Hizuke"), i32(u"TorCode"),
                   i16(u"Kubun"), text(u"HinCode", 13), text(u"SizCode", 13), text(u"HinNamae"),
                   text(u"SizNamae"), i16(u"TniCode"), i32(u"Suu"), cur(u"STanka"), cur(u"SGaku"),
-                  cur(u"UTanka"), cur(u"UGaku"), i16(u"ZeiFlag"), cur(u"Zeigaku"), boolean(u"ThiFlag")},
+                  cur(u"UTanka"), cur(u"UGaku"), i16(u"ZeiFlag"), cur(u"Zeigaku"), boolean(u"ThiFlag"),
+                  // The rate in percent the line was taxed at when it was made: a later
+                  // change of the company's rates leaves the months already made as they are.
+                  cur(u"Zeiritu")},
                  cols({u"EigCode", u"Dno", u"Eda"}),
                  {lookup({u"TorCode", u"Getudo"}), lookup({u"Getudo"}), lookup({u"ThiFlag"}),
                   lookup({u"Hizuke"}), lookup({u"HinCode"})}});
@@ -165,7 +174,7 @@ std::vector<Schema::Table> buildTables()
     t.push_back({u"TempUri"_qs,
                  {i32(u"CkuCode"), text(u"CkuNamae"), i32(u"TorCode"), text(u"TorNamae"), text(u"HinCode", 13),
                   text(u"HinNamae"), text(u"HinRyaku"), cur(u"STeika"), i16(u"ZeiFlag"), cur(u"ZeiGaku"),
-                  cur(u"Utanka"), i16(u"No"), i32(u"Suu"), cur(u"UGaku"), i16(u"Getudo")},
+                  cur(u"Utanka"), i16(u"No"), i32(u"Suu"), cur(u"UGaku"), i16(u"Getudo"), cur(u"Zeiritu")},
                  {},
                  {}});
     return t;

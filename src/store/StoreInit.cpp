@@ -28,6 +28,7 @@ const int kTaxPerInvoice = 1;      // TaxNoticeList: 1 請求書毎
 const int kFractionUnitYen = 1;    // FractionUnitList: 1 円未満
 const int kRoundingCutOff = 1;     // RoundingList: 1 切り捨て
 const int kTaxRatePercent = 10;
+const int kReducedTaxRatePercent = 8; // food and drink since October 2019
 const int kCompanyRates[5] = {100, 95, 90, 85, 80};
 
 // Flushes a closed file to the disk before it is moved into place.
@@ -144,16 +145,17 @@ void StoreInit::writeInitialRows(Database &db, const NewStoreOptions &o)
     db.execute(u"INSERT INTO Com (Kaisya, Tenmei, Ryaku, Tel, Fax, Yubin, Addr1, Addr2, Ki, SKai, EKai, sTuki,"
                " Sime, SDate, Zeituuchi, HsuType, Hsu, Hiz, Zeiritu, Kake1, Kake2, Kake3, Kake4, Kake5,"
                " Bank1, Bank2, Bank3, Bank4, Mise1, Mise2, Mise3, Mise4, shurui1, shurui2, shurui3, shurui4,"
-               " koza1, koza2, koza3, koza4)"
+               " koza1, koza2, koza3, koza4, KeigenZeiritu, TorokuNo)"
                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-               " ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?)"_qs,
+               " ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?)"_qs,
                {EmptyToSpace(o.company), blank, blank, blank, blank, blank, blank, blank,
                 periodStartText(o.year, o.startMonth), periodEndText(o.year, o.startMonth), o.startMonth,
                 o.closingDay, o.closingDay, kTaxPerInvoice, kFractionUnitYen, kRoundingCutOff,
                 kDateStyleWestern, Currency::fromYen(kTaxRatePercent), Currency::fromYen(kCompanyRates[0]),
                 Currency::fromYen(kCompanyRates[1]), Currency::fromYen(kCompanyRates[2]),
                 Currency::fromYen(kCompanyRates[3]), Currency::fromYen(kCompanyRates[4]), blank, blank, blank,
-                blank, blank, blank, blank, blank, blank, blank, blank, blank});
+                blank, blank, blank, blank, blank, blank, blank, blank, blank,
+                Currency::fromYen(kReducedTaxRatePercent), blank});
     db.execute(u"INSERT INTO Eig (Code, Namae, DurNo, DnyNo) VALUES (1, ?, 1, 1)"_qs, {u"本社"_qs});
     db.execute(u"INSERT INTO Tbn (Code, Namae) VALUES (1, ?)"_qs, {u"通常"_qs});
     // The list-paper heights; no password row, so the password is empty until changed.

@@ -151,6 +151,38 @@ INSTANTIATE_TEST_SUITE_P(ByNoticeKind, SlipTaxTest,
                                            SlipTaxCase{"Exempt", 3, 1, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// 1,234 yen at the reduced rate and 567 at the standard rate, cut off: one rounding per
+// rate. The month keeps the rates its lines were made with when the company's rates change.
+TEST_F(CustomerLedgerTest, MixedRatesAreTaxedOncePerRateAndKeepTheirRates)
+{
+    const struct { const char *name; int notice; long long lineTax8, lineTax10, expected; } cases[] = {
+        {"PerInvoice", 1, 0, 0, 154}, // 98 + 56, not 180 on the sum
+        {"PerLine", 2, 48, 56, 152},  // the lines' own taxes: 48 + 48 + 56
+    };
+    int customer = 10;
+    for (const auto &c : cases) {
+        ++customer;
+        store.ctx.settings.TaxRate = yen(10);
+        addCustomer(db(), {.code = customer, .taxNotice = c.notice});
+        addSlip(db(), customer, customer, QDate(2010, 6, 1));
+        addSlipLine(db(), customer, 1, customer, 6, yen(617), 0, yen(c.lineTax8));
+        addSlipLine(db(), customer, 2, customer, 6, yen(617), 0, yen(c.lineTax8));
+        addSlipLine(db(), customer, 3, customer, 6, yen(567), 0, yen(c.lineTax10));
+        setLineRate(db(), customer, 1, yen(8));
+        setLineRate(db(), customer, 2, yen(8));
+        setLineRate(db(), customer, 3, yen(10));
+
+        post(customer, 6, sales(1801), 0);
+        EXPECT_EQ(ledger(db(), customer, 6, u"Zeigaku"_qs), yen(c.expected)) << c.name;
+
+        // Rates raised after the month was made: posting the month again gives the same tax.
+        store.ctx.settings.TaxRate = yen(12);
+        db().execute(u"UPDATE Com SET KeigenZeiritu = ?"_qs, {yen(9)});
+        post(customer, 6, sales(0), 0);
+        EXPECT_EQ(ledger(db(), customer, 6, u"Zeigaku"_qs), yen(c.expected)) << c.name;
+    }
+}
+
 TEST_F(CustomerLedgerTest, UntaxedPostingAddsTheRecordsTaxOnly)
 {
     addCustomer(db(), {.code = 7, .taxNotice = 1});

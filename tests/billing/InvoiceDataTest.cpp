@@ -1,3 +1,4 @@
+#include "billing/CustomerLedger.h"
 #include "billing/InvoiceData.h"
 
 #include "support/BillingRows.h"
@@ -156,6 +157,57 @@ TEST_F(InvoiceDataTest, TaxPerLineTaxesEachDayAndPerInvoiceTaxesTheSumOnce)
         }
         EXPECT_EQ(d.billed, yen(630 + d.tax)) << notice;
     }
+}
+
+// Milk at the reduced rate (2 × 617 = 1,234) and yoghurt at the standard rate (567), cut off:
+// the invoice taxes each rate once (98 + 56), agrees with the ledger posting to the yen and
+// marks the reduced-rate row; a month of one rate without a registration number shows as before.
+TEST_F(InvoiceDataTest, MixedRatesAreTaxedOncePerRateAsTheLedgerDoes)
+{
+    OperatingSettings &s = store.ctx.settings;
+    s.TaxRate = yen(10);
+    db().execute(u"UPDATE Hin SET Teika = 617 * 10000 WHERE Code = ?"_qs, {milk});
+    db().execute(u"UPDATE Hin SET Teika = 567 * 10000 WHERE Code = ?"_qs, {yoghurt});
+    addCustomer(db(), {.code = 1, .closingDay = 31, .taxNotice = 1, .fractionUnit = 1, .rounding = 1});
+    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 1, yen(617));
+    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), yoghurt, 1, yen(567));
+    deliver(db(), 2, 1, 4, QDate(2010, 4, 2), milk, 1, yen(617));
+    db().execute(u"UPDATE Dud SET Zeiritu = ? WHERE HinCode = ?"_qs, {yen(8), milk});
+    db().execute(u"UPDATE Dud SET Zeiritu = ? WHERE HinCode = ?"_qs, {yen(10), yoghurt});
+
+    const InvoiceData d = gather(1, 4);
+    ASSERT_EQ(d.rows.size(), 2u);
+    EXPECT_TRUE(d.rows[0].reducedRate);
+    EXPECT_EQ(d.rows[0].taxRate, yen(8));
+    EXPECT_FALSE(d.rows[1].reducedRate);
+    EXPECT_EQ(d.tax, 154);
+    ASSERT_EQ(d.rateTotals.size(), 2u);
+    EXPECT_EQ(d.rateTotals[0].rate, yen(10));
+    EXPECT_EQ(d.rateTotals[0].amount, yen(567));
+    EXPECT_EQ(d.rateTotals[0].tax, yen(56));
+    EXPECT_EQ(d.rateTotals[1].rate, yen(8));
+    EXPECT_EQ(d.rateTotals[1].amount, yen(1234));
+    EXPECT_EQ(d.rateTotals[1].tax, yen(98));
+    EXPECT_TRUE(ShowsTaxByRate(d));
+
+    // The ledger posting of the same slips.
+    LedgerAmounts a;
+    ClearLedgerAmounts(a);
+    PostCustomerMonth(store.ctx, 1, 0, a, 4, 1, 0);
+    EXPECT_EQ(ledger(db(), 1, 4, u"Zeigaku"_qs), yen(d.tax));
+
+    // One rate and no registration number: nothing new on the invoice.
+    db().execute(u"UPDATE Dud SET Zeiritu = ?"_qs, {yen(10)});
+    const InvoiceData single = gather(1, 4);
+    EXPECT_EQ(single.rateTotals.size(), 1u);
+    EXPECT_EQ(single.tax, 180); // 1,801 at 10 %
+    EXPECT_FALSE(single.rows[0].reducedRate);
+    EXPECT_FALSE(ShowsTaxByRate(single));
+    db().execute(u"UPDATE Com SET Kaisya = ?, TorokuNo = 'T1234567890123'"_qs, {u"みどり牛乳"_qs});
+    const InvoiceData registered = gather(1, 4);
+    EXPECT_TRUE(ShowsTaxByRate(registered));
+    EXPECT_EQ(registered.registrationNumber, u"T1234567890123"_qs);
+    EXPECT_EQ(registered.issuerName, u"みどり牛乳"_qs);
 }
 
 struct BalanceCase

@@ -91,6 +91,66 @@ TEST(TaxOnAmount, TakesTheRateFromTheOperatingSettings)
     EXPECT_EQ(TaxOnAmount(s, money("1234"), 1, 1), money("123"));
 }
 
+// A month of 1,234 yen at the reduced rate and 567 yen at the standard rate, cut off.
+struct RateCase
+{
+    const char *name;
+    int notice;
+    const char *lineTax8, *lineTax10; // the lines' own taxes (per-line notice)
+    const char *tax8, *tax10, *total;
+};
+
+TEST(RateTotals, OneRoundingPerRate)
+{
+    const RateCase cases[] = {
+        // Per invoice: 98.72 -> 98 and 56.7 -> 56, not the 180 of the sum 1,801.
+        {"PerInvoice", TaxPerInvoice, "0", "0", "98", "56", "154"},
+        // Per line: the lines' taxes, whatever the sums would give.
+        {"PerLine", TaxPerLine, "97", "54", "97", "54", "151"},
+        {"Exempt", TaxExempt, "97", "54", "0", "0", "0"},
+    };
+    for (const RateCase &c : cases) {
+        RateTotals totals;
+        // Added in any order and in parts; the rates come back highest first.
+        totals.add(money("8"), money("1000"), money(c.lineTax8));
+        totals.add(money("10"), money("567"), money(c.lineTax10));
+        totals.add(money("8"), money("234"));
+        EXPECT_EQ(totals.tax(c.notice, 1, 1), money(c.total)) << c.name;
+        ASSERT_EQ(totals.rates().size(), 2u) << c.name;
+        EXPECT_TRUE(totals.mixed());
+        EXPECT_EQ(totals.rates()[0].rate, money("10")) << c.name;
+        EXPECT_EQ(totals.rates()[0].amount, money("567")) << c.name;
+        EXPECT_EQ(totals.rates()[0].tax, money(c.tax10)) << c.name;
+        EXPECT_EQ(totals.rates()[1].rate, money("8")) << c.name;
+        EXPECT_EQ(totals.rates()[1].amount, money("1234")) << c.name;
+        EXPECT_EQ(totals.rates()[1].tax, money(c.tax8)) << c.name;
+    }
+}
+
+TEST(RateTotals, OneRateIsTheTaxOfTheSum)
+{
+    // Two lines of 30 at 5 %: per invoice the tax of 60 (3), as a single-rate month always had.
+    RateTotals totals;
+    totals.add(money("5"), money("30"));
+    totals.add(money("5"), money("30"));
+    EXPECT_FALSE(totals.mixed());
+    EXPECT_EQ(totals.tax(TaxPerInvoice, 1, 1), money("3"));
+    EXPECT_EQ(RateTotals().tax(TaxPerInvoice, 1, 3), money("0"));
+}
+
+TEST(RateTotals, RateOfClassAndStoredRate)
+{
+    const TaxRates rates{money("10"), money("8")};
+    EXPECT_EQ(rates.ofClass(StandardRateClass), money("10"));
+    EXPECT_EQ(rates.ofClass(ReducedRateClass), money("8"));
+    EXPECT_EQ(rates.ofClass(7), money("10"));
+    OperatingSettings s;
+    s.TaxRate = money("10");
+    // A line made before the rates were kept counts at the standard rate; a kept one keeps its own.
+    EXPECT_EQ(StoredLineRate(s, Value()), money("10"));
+    EXPECT_EQ(StoredLineRate(s, Value(money("5"))), money("5"));
+}
+
 TEST(AmountRules, LineAmountIsExact)
 {
     EXPECT_EQ(LineAmount(3, money("110")), money("330"));

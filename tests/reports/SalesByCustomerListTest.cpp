@@ -216,6 +216,39 @@ TEST_F(SalesByCustomerListTest, EveryProductIsPrintedAndNoCustomerIsSplit)
     EXPECT_EQ(inCsv.first(), u"910"_qs);   // 1×10 + 2×20 + ... + 6×60
 }
 
+// Milk at the reduced rate (2 × 617) and juice at the standard rate (567), per invoice and cut
+// off: the customer's tax is 98 + 56, as on the invoice; the CSV carries each row's rate.
+TEST_F(SalesByCustomerListTest, MixedRatesAreTaxedPerRateAndTheCsvCarriesTheRate)
+{
+    Database &db = store.db();
+    addCustomer(db, {.code = 1, .closingDay = 31, .taxNotice = 1});
+    addProduct(db, u"0000000000001"_qs, u"牛乳"_qs, yen(617));
+    addProduct(db, u"0000000000002"_qs, u"ジュース"_qs, yen(567));
+    addDelivery(db, 1, 1, QDate(2010, 6, 1), u"0000000000001"_qs, 1, yen(617));
+    addDelivery(db, 2, 1, QDate(2010, 6, 2), u"0000000000001"_qs, 1, yen(617));
+    addDelivery(db, 3, 1, QDate(2010, 6, 2), u"0000000000002"_qs, 1, yen(567));
+    db.execute(u"UPDATE Dud SET Zeiritu = ? WHERE HinCode = '0000000000001'"_qs, {yen(8)});
+    db.execute(u"UPDATE Dud SET Zeiritu = ? WHERE HinCode = '0000000000002'"_qs, {yen(10)});
+
+    QTemporaryDir dir;
+    const QString csvPath = dir.filePath(u"sales.csv"_qs);
+    CsvWriter csv(csvPath);
+    print(6, 0, &csv);
+    ASSERT_TRUE(csv.commit());
+    EXPECT_EQ(textAt(0, 17040 + X, 1680), u" 1,801"_qs);
+    EXPECT_EQ(textAt(0, 17760 + X, 1680), u"   154"_qs);
+
+    QFile file(csvPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(u",\"消費税\",\"税率\""_qs)) << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[1].endsWith(u",\"1801\",\"154\",\"\""_qs)) << qPrintable(lines[1]); // the customer line
+    EXPECT_TRUE(lines[2].startsWith(u"\"1\",\"山田商店\",\"牛乳\""_qs)) << qPrintable(lines[2]);
+    EXPECT_TRUE(lines[2].endsWith(u",\"8\""_qs)) << qPrintable(lines[2]);
+    EXPECT_TRUE(lines[3].endsWith(u",\"10\""_qs)) << qPrintable(lines[3]);
+}
+
 TEST_F(SalesByCustomerListTest, AClosingDayListsOnlyItsCustomersAndAnEmptyPeriodPrintsNothing)
 {
     Database &db = store.db();

@@ -37,7 +37,7 @@ TEST(Schema, CreatesEveryTableWithEveryField)
         EXPECT_EQ(columnsOf(store.db(), t.name), want) << t.name.toStdString();
     }
     // Spot checks of field lists that other code relies on by name.
-    EXPECT_EQ(columnsOf(store.db(), u"Com"_qs).size(), 40);
+    EXPECT_EQ(columnsOf(store.db(), u"Com"_qs).size(), 42);
     EXPECT_EQ(columnsOf(store.db(), u"TtoD"_qs).size(), 19);
     EXPECT_TRUE(columnsOf(store.db(), u"Hin"_qs).contains(u"Uri5"_qs));
     // Names are matched without regard to case, as the old engine did.

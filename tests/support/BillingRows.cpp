@@ -59,6 +59,11 @@ void addSlipLine(Database &db, int dno, int eda, int customer, int monthKey, Cur
                {dno, eda, office, monthKey, customer, kind, quantity, amount, amount, zeiFlag, lineTax});
 }
 
+void setLineRate(Database &db, int dno, int eda, Currency rate, int office)
+{
+    db.execute(u"UPDATE Dud SET Zeiritu = ? WHERE EigCode = ? AND Dno = ? AND Eda = ?"_qs, {rate, office, dno, eda});
+}
+
 void addDelivery(Database &db, const Delivery &d)
 {
     const Currency amount = d.price * d.quantity;

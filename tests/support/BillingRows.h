@@ -42,6 +42,9 @@ void addSlip(Database &db, int dno, int customer, const QDate &day, int office =
 void addSlipLine(Database &db, int dno, int eda, int customer, int monthKey, Currency amount, int zeiFlag = 0,
                  Currency lineTax = {}, int kind = 0, int office = 1, int quantity = 1);
 
+// The rate in percent a slip line was taxed at (Dud.Zeiritu); lines left without one count
+// at the company's standard rate.
+void setLineRate(Database &db, int dno, int eda, Currency rate, int office = 1);
 // One delivered slip line of the month's lists: a product on a day at a price, amount
 // quantity × price, with its tax and tax flag. Slip numbers come from `dno`; each line is a
 // slip of its own (Eda 1) unless eda is given.
