@@ -20,10 +20,11 @@ constexpr int TotalGroup = 9999;
 
 const QString ReadSql = u"SELECT TempUri.CkuCode, TempUri.HinCode, TempUri.No, TempUri.CkuNamae, TempUri.HinNamae,"
                         " TempUri.HinRyaku, TempUri.ZeiFlag, TempUri.ZeiGaku, TempUri.Suu, TempUri.Utanka,"
-                        " TempUri.UGaku, TempUri.STeika, TempUri.Getudo, TempUri.TorCode, TempUri.TorNamae"
+                        " TempUri.UGaku, TempUri.STeika, TempUri.Getudo, TempUri.TorCode, TempUri.TorNamae,"
+                        " TempUri.Zeiritu"
                         " FROM TempUri ORDER BY TempUri.CkuCode, TempUri.HinCode, TempUri.No, TempUri.TorCode,"
-                        " TempUri.ZeiFlag, TempUri.Utanka"_qs;
-const QStringList MoneyFields = {u"ZeiGaku"_qs, u"Utanka"_qs, u"UGaku"_qs, u"STeika"_qs};
+                        " TempUri.ZeiFlag, TempUri.Utanka, TempUri.Zeiritu DESC"_qs;
+const QStringList MoneyFields = {u"ZeiGaku"_qs, u"Utanka"_qs, u"UGaku"_qs, u"STeika"_qs, u"Zeiritu"_qs};
 
 struct Column
 {
@@ -106,7 +107,7 @@ void writeCsv(Database &db, CsvWriter &csv, SalesGroup group)
     const bool district = group == SalesGroup::District;
     csv.writeRow({district ? u"地区コード"_qs : u"担当者コード"_qs, district ? u"地区名"_qs : u"担当者名"_qs,
                   u"戸配先コード"_qs, u"戸配先名"_qs, u"商品コード"_qs, u"商品名"_qs, u"商品名１"_qs, u"本数"_qs,
-                  u"販売単価"_qs, u"販売金額"_qs, u"仕入単価"_qs, u"仕入金額"_qs, u"粗利金額"_qs});
+                  u"販売単価"_qs, u"販売金額"_qs, u"仕入単価"_qs, u"仕入金額"_qs, u"粗利金額"_qs, u"税率"_qs});
     StatementRows rows(db.prepare(ReadSql), MoneyFields);
     for (; !rows.atEnd(); rows.next()) {
         const int no = rows.field(u"No"_qs).toInt();
@@ -119,7 +120,8 @@ void writeCsv(Database &db, CsvWriter &csv, SalesGroup group)
                       rows.text(u"HinRyaku"_qs), CsvNumber(rows.field(u"Suu"_qs).toInt64()),
                       detail ? CsvNumber(rows.number(u"Utanka"_qs)) : QString(), CsvNumber(rows.number(u"UGaku"_qs)),
                       detail ? CsvNumber(rows.number(u"STeika"_qs)) : QString(), CsvNumber(purchase),
-                      CsvNumber(rows.number(u"UGaku"_qs) - purchase)});
+                      CsvNumber(rows.number(u"UGaku"_qs) - purchase),
+                      detail && rows.field(u"ZeiFlag"_qs).toInt() == 0 ? CsvRate(rows.number(u"Zeiritu"_qs)) : QString()});
     }
 }
 
@@ -132,17 +134,20 @@ int BuildGroupSales(Context &ctx, const GroupSalesRequest &request)
     Transaction tx(db);
     db.execute(u"DELETE FROM TempUri"_qs);
     if (district)
-        db.execute(u"INSERT INTO TempUri (CkuCode, TorCode, HinCode, ZeiFlag, Utanka, No, Suu, UGaku)"
-                   " SELECT Tor.CkuCode, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, 1, SUM(Dud.Suu), SUM(Dud.UGaku)"
+        db.execute(u"INSERT INTO TempUri (CkuCode, TorCode, HinCode, ZeiFlag, Utanka, No, Suu, UGaku, Zeiritu)"
+                   " SELECT Tor.CkuCode, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, 1, SUM(Dud.Suu), SUM(Dud.UGaku),"
+                   " COALESCE(Dud.Zeiritu, ?)"
                    " FROM Dud INNER JOIN Tor ON Dud.TorCode = Tor.Code WHERE Dud.Getudo = ?"
-                   " GROUP BY Tor.CkuCode, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka"_qs,
-                   {request.month});
+                   " GROUP BY Tor.CkuCode, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, Dud.Zeiritu"_qs,
+                   {ctx.settings.TaxRate, request.month});
     else
-        db.execute(u"INSERT INTO TempUri (CkuCode, TorCode, HinCode, ZeiFlag, Utanka, No, Suu, UGaku)"
-                   " SELECT Tan.Code, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, 1, SUM(Dud.Suu), SUM(Dud.UGaku)"
+        db.execute(u"INSERT INTO TempUri (CkuCode, TorCode, HinCode, ZeiFlag, Utanka, No, Suu, UGaku, Zeiritu)"
+                   " SELECT Tan.Code, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, 1, SUM(Dud.Suu), SUM(Dud.UGaku),"
+                   " COALESCE(Dud.Zeiritu, ?)"
                    " FROM (Dud INNER JOIN Tor ON Dud.TorCode = Tor.Code) INNER JOIN Tan ON Tor.TanCode = Tan.Code"
-                   " WHERE Dud.Getudo = ? GROUP BY Tan.Code, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka"_qs,
-                   {request.month});
+                   " WHERE Dud.Getudo = ?"
+                   " GROUP BY Tan.Code, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, Dud.Zeiritu"_qs,
+                   {ctx.settings.TaxRate, request.month});
     // Names only where the group, the product and the customer all exist.
     const QString groupTable = district ? u"Cku"_qs : u"Tan"_qs;
     db.execute(u"UPDATE TempUri SET"

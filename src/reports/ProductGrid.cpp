@@ -29,21 +29,23 @@ QString ShortDate(const QDate &d)
 // The print's crosstab, one row per customer and product, built from the slip lines grouped
 // by customer, product and date as the rows are walked. Fields: TorCode, HinCode, tSuu,
 // aUTanka (the first line's price), tUGaku (amounts plus tax) and one field per date with a
-// quantity in the row.
+// quantity in the row; the first line's tax rate goes with it to the CSV.
 class CrosstabRows : public ReportRows
 {
 public:
-    CrosstabRows(Database &db, const ListPeriod &period)
+    CrosstabRows(Context &ctx, const ListPeriod &period)
         : m_period(period),
-          m_statement(db.prepare(
-              u"SELECT Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.UGaku, Dud.Zeigaku FROM Dud"
+          m_statement(ctx.YearDatabase.prepare(
+              u"SELECT Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.UGaku, Dud.Zeigaku,"
+              " COALESCE(Dud.Zeiritu, ?), Dud.ZeiFlag FROM Dud"
               " WHERE Dud.Hizuke >= ? AND Dud.Hizuke <= ?"
               " ORDER BY Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs))
     {
         setMoneyFields({u"aUTanka"_qs, u"tUGaku"_qs});
         for (int j = 0; j < period.days(); ++j)
             m_dayOfColumn.insert(ShortDate(period.start.addDays(j)), j);
-        m_statement.bindAll({period.start, period.end});
+        // Lines written before the rates were kept on them count at the standard rate.
+        m_statement.bindAll({ctx.settings.TaxRate, period.start, period.end});
         m_pending = m_statement.step();
         next();
     }
@@ -61,6 +63,7 @@ public:
         m_days.assign(static_cast<size_t>(m_period.days()), 0);
         m_quantity = 0;
         m_firstPrice = m_statement.column(4).toCurrency();
+        m_firstRate = m_statement.column(8).toInt() == 0 ? m_statement.column(7).toCurrency() : Currency();
         m_amount = Currency();
         do {
             const long long quantity = m_statement.column(3).toInt64();
@@ -101,6 +104,7 @@ public:
     const std::vector<long long> &days() const { return m_days; }
     long long quantity() const { return m_quantity; }
     Currency firstPrice() const { return m_firstPrice; }
+    Currency firstRate() const { return m_firstRate; } // 0 for a line that is not taxed
 
 private:
     ListPeriod m_period;
@@ -113,6 +117,7 @@ private:
     std::vector<long long> m_days;
     long long m_quantity = 0;
     Currency m_firstPrice;
+    Currency m_firstRate;
     Currency m_amount;
 };
 
@@ -221,16 +226,16 @@ void writeCsv(Context &ctx, CsvWriter &csv, const ListPeriod &period)
     QStringList header{u"得意先コード"_qs, u"得意先名"_qs, u"商品コード"_qs, u"商品名"_qs};
     for (int j = 0; j < period.days(); ++j)
         header << period.start.addDays(j).toString(u"M/d"_qs);
-    header << u"数量"_qs << u"金額"_qs;
+    header << u"数量"_qs << u"金額"_qs << u"税率"_qs;
     csv.writeRow(header);
-    for (CrosstabRows rows(ctx.YearDatabase, period); !rows.atEnd(); rows.next()) {
+    for (CrosstabRows rows(ctx, period); !rows.atEnd(); rows.next()) {
         QStringList row{TrimStr(rows.customer()),
                         CodeLookups::NameOf(ctx.YearDatabase, u"Tor"_qs, TrimStr(rows.customer())),
                         StripLeadingZeros(rows.product()),
                         CodeLookups::NameOf(ctx.YearDatabase, u"Hin"_qs, ProductCodeKey(rows.product()))};
         for (long long q : rows.days())
             row << CsvNumber(q, true);
-        row << CsvNumber(rows.quantity()) << CsvNumber(rows.firstPrice() * rows.quantity());
+        row << CsvNumber(rows.quantity()) << CsvNumber(rows.firstPrice() * rows.quantity()) << CsvRate(rows.firstRate());
         csv.writeRow(row);
     }
 }
@@ -279,7 +284,7 @@ std::vector<ProductGridRow> CustomerProductGrid(Context &ctx, long long customer
 ListResult PrintProductGrid(Context &ctx, const ProductGridPrint &request, const ListOutput &output)
 {
     const ListPeriod &period = request.period;
-    CrosstabRows rows(ctx.YearDatabase, period);
+    CrosstabRows rows(ctx, period);
     if (rows.atEnd())
         return {};
     if (output.csv)

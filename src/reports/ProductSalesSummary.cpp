@@ -68,6 +68,7 @@ void writeCsv(CsvWriter &csv, const std::vector<ProductSalesRow> &rows)
     for (const Column &c : Columns)
         header << QString::fromUtf16(c.caption);
     header[2] = u"商品名（略）"_qs;
+    header << u"税率"_qs;
     csv.writeRow(header);
     long long quantity = 0;
     long long sales = 0, purchase = 0, profit = 0;
@@ -77,7 +78,7 @@ void writeCsv(CsvWriter &csv, const std::vector<ProductSalesRow> &rows)
         const Currency profitAmount = r.sales - purchaseAmount;
         csv.writeRow({r.code, r.name, r.shortName, CsvNumber(r.quantity), FormatPicture(r.averagePrice, u"0.00"_qs),
                       CsvNumber(r.sales), FormatPicture(r.purchasePrice, u"0.00"_qs), CsvNumber(purchaseAmount),
-                      CsvNumber(profitAmount)});
+                      CsvNumber(profitAmount), CsvRate(r.rate)});
         // The totals add the amounts as printed, as the list's totals do.
         quantity += r.quantity;
         sales += yen(r.sales);
@@ -85,7 +86,7 @@ void writeCsv(CsvWriter &csv, const std::vector<ProductSalesRow> &rows)
         profit += yen(profitAmount);
     }
     csv.writeRow({u"合計"_qs, QString(), QString(), CsvNumber(quantity), QString(), CsvNumber(sales), QString(),
-                  CsvNumber(purchase), CsvNumber(profit)});
+                  CsvNumber(purchase), CsvNumber(profit), QString()});
 }
 
 } // namespace
@@ -103,12 +104,13 @@ std::vector<ProductSalesRow> ProductSalesRows(Context &ctx, const ProductSalesRe
     // The average is taken here, exactly: SQL's AVG of the stored ten-thousandths would be a
     // floating-point number.
     Statement st = ctx.YearDatabase.prepare(
-        u"SELECT g.HinCode, g.tSuu, g.sUTanka, g.nLines, g.tUGaku, Hin.Code, Hin.Namae, Hin.Ryaku, Hin.STeika"
+        u"SELECT g.HinCode, g.tSuu, g.sUTanka, g.nLines, g.tUGaku, Hin.Code, Hin.Namae, Hin.Ryaku, Hin.STeika, g.rate"
         " FROM (SELECT Dud.HinCode AS HinCode, SUM(Dud.Suu) AS tSuu, SUM(Dud.UTanka) AS sUTanka,"
-        " COUNT(*) AS nLines, SUM(Dud.UGaku) AS tUGaku FROM Dud"
-        " WHERE Dud.EigCode = ? AND Dud.Hizuke >= ? AND Dud.Hizuke <= ? GROUP BY Dud.HinCode) g"
-        " LEFT JOIN Hin ON Hin.Code = g.HinCode ORDER BY g.HinCode"_qs);
-    st.bindAll({ctx.settings.SalesOfficeCode, period.start, period.end});
+        " COUNT(*) AS nLines, SUM(Dud.UGaku) AS tUGaku, COALESCE(Dud.Zeiritu, ?) AS rate FROM Dud"
+        " WHERE Dud.EigCode = ? AND Dud.Hizuke >= ? AND Dud.Hizuke <= ? GROUP BY Dud.HinCode, Dud.Zeiritu) g"
+        " LEFT JOIN Hin ON Hin.Code = g.HinCode ORDER BY g.HinCode, g.rate DESC"_qs);
+    // Lines written before the rates were kept on them count at the standard rate.
+    st.bindAll({ctx.settings.TaxRate, ctx.settings.SalesOfficeCode, period.start, period.end});
     std::vector<ProductSalesRow> rows;
     while (st.step()) {
         ProductSalesRow r;
@@ -121,6 +123,7 @@ std::vector<ProductSalesRow> ProductSalesRows(Context &ctx, const ProductSalesRe
         r.name = known ? st.column(6).toString() : CodeLookups::NoMatch;
         r.shortName = known ? st.column(7).toString() : CodeLookups::NoMatch;
         r.purchasePrice = st.column(8).toCurrency();
+        r.rate = st.column(9).toCurrency();
         rows.push_back(std::move(r));
     }
     return rows;

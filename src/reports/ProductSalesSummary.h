@@ -36,6 +36,8 @@ struct ProductSalesRow
     long long quantity = 0;
     Currency averagePrice;   // the plain average of the lines' selling prices, four places
     Currency sales;          // the sum of the lines' selling amounts
+    Currency rate;           // the rate the lines were taxed at, percent (a product sold at two
+                             // rates in the period has a row for each)
 };
 
 ListPeriod ProductSalesPeriod(const Context &ctx, const ProductSalesRequest &request);

@@ -71,8 +71,8 @@ TEST_F(ProductSalesSummaryTest, AveragesTheLinePricesAndSumsTheAmounts)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[1], u"\"0000000000001\",\"牛乳\",\"牛乳\",\"6\",\"110.50\",\"621\",\"95.00\",\"570\",\"51\""_qs);
-    EXPECT_EQ(lines[3], u"\"合計\",\"\",\"\",\"8\",\"\",\"721\",\"\",\"570\",\"151\""_qs);
+    EXPECT_EQ(lines[1], u"\"0000000000001\",\"牛乳\",\"牛乳\",\"6\",\"110.50\",\"621\",\"95.00\",\"570\",\"51\",\"10\""_qs);
+    EXPECT_EQ(lines[3], u"\"合計\",\"\",\"\",\"8\",\"\",\"721\",\"\",\"570\",\"151\",\"\""_qs);
 }
 
 TEST_F(ProductSalesSummaryTest, GrossProfitMayBeNegative)
