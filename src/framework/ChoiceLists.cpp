@@ -25,6 +25,7 @@ ChoiceList FractionUnitList() { return numbered({u"円未満", u"10円未満", u
 ChoiceList RoundingList() { return numbered({u"切り捨て", u"四捨五入", u"切り上げ"}); }
 ChoiceList DateStyleList() { return numbered({u"和暦", u"西暦"}); }
 ChoiceList DepositKindList() { return numbered({u"", u"普通", u"当座"}, 0); }
+ChoiceList TaxRateClassList() { return numbered({u"標準税率", u"軽減税率"}, 0); }
 ChoiceList HonorificList() { return numbered({u"様", u"御中"}); }
 ChoiceList CollectionMethodList()
 {

@@ -22,7 +22,8 @@ struct ChoiceEntry
 using ChoiceList = std::vector<ChoiceEntry>;
 
 // The fixed lists of the entry screens. Each entry's stored value is its position + 1,
-// except the deposit-kind list, which stores 0 for its empty first entry, then 1 and 2.
+// except the deposit-kind list, which stores 0 for its empty first entry, then 1 and 2, and
+// the tax rate class list, which stores 0 for the standard rate and 1 for the reduced rate.
 // The texts are shown exactly as written here (the blanks inside "現  金" included).
 // Screens fill a combo box with FillFixedList (framework/screens/ComboFill.h), which also
 // selects the first entry.
@@ -33,6 +34,7 @@ ChoiceList FractionUnitList();     // Com.HsuType, Tor.HsuType: below 1, 10, 100
 ChoiceList RoundingList();         // Com.Hsu, Tor.Hsu: 1 truncate, 2 round half up, 3 round up
 ChoiceList DateStyleList();        // Com.Hiz: 1 era years, 2 Western years
 ChoiceList DepositKindList();      // Com.shurui1..4 and the supplier's account: 0 none, 1 普通, 2 当座
+ChoiceList TaxRateClassList();     // Hin.Keigen: 0 標準税率, 1 軽減税率
 ChoiceList HonorificList();        // Tor.KeishoCode
 ChoiceList CollectionMethodList(); // Tor.Shicode and the payment kinds 1..6
 ChoiceList CollectionMonthList();  // Tor.KTuki

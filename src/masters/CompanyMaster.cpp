@@ -43,3 +43,37 @@ FiscalStartCheck CheckFiscalStart(const QString &start, int fiscalYear, int clos
     check.endMonth = end.month();
     return check;
 }
+
+QString RegistrationNumberCheck::message() const
+{
+    return ok ? QString() : u"登録番号は「T」と13桁の数字で入力してください。"_qs;
+}
+
+RegistrationNumberCheck CheckRegistrationNumber(const QString &typed)
+{
+    RegistrationNumberCheck check;
+    QString text;
+    for (QChar c : typed) {
+        // Full-width ASCII (U+FF01..U+FF5E) and the ideographic space to their half-width forms.
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+            c = QChar(c.unicode() - 0xFF01 + 0x21);
+        else if (c.unicode() == 0x3000)
+            c = u' ';
+        text += c;
+    }
+    text = text.trimmed();
+    if (text.isEmpty()) {
+        check.ok = true;
+        return check;
+    }
+    if (text.front() == u't')
+        text.front() = u'T';
+    if (text.size() != 14 || text.front() != u'T')
+        return check;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return check;
+    check.ok = true;
+    check.number = text;
+    return check;
+}

@@ -28,3 +28,17 @@ struct FiscalStartCheck
 // before the start day (a closing day of 0 lies before every day). The period ends one
 // year after the start, less one day (20100401 -> 20110331).
 FiscalStartCheck CheckFiscalStart(const QString &start, int fiscalYear, int closingDay);
+
+// The invoice registration number (登録番号) as typed: "T" and 13 digits. Full-width
+// characters ("Ｔ１２３…") and a lower-case "t" are taken as their half-width upper-case
+// forms, and blanks around the number are dropped; a blank field means the dealer has no
+// number. Anything else ("1234567890123" without the "T", too few or too many digits,
+// other characters) is refused: the number is never guessed.
+struct RegistrationNumberCheck
+{
+    bool ok = false;
+    QString number;  // the number to store: "T" and 13 digits, "" for none
+    // The alert for a refused number, "" when accepted.
+    QString message() const;
+};
+RegistrationNumberCheck CheckRegistrationNumber(const QString &typed);

@@ -96,7 +96,52 @@ QString s(const char16_t *text)
     return QString::fromUtf16(text);
 }
 
+// The business of a year with two rates: a registered company, food and drink at the reduced
+// rate, and detergent at the standard rate on Mondays for every fourth customer with a free
+// contract line. It draws nothing from the generator, so the rest of the business stays as
+// the seed makes it.
+void addStandardRateBusiness(Database &db, int productCount)
+{
+    db.execute(u"UPDATE Com SET TorokuNo = ?"_qs, {DemoData::registrationNumber()});
+    db.execute(u"UPDATE Hin SET Keigen = 1"_qs);
+    const QString detergent = articleNumber(490000000001LL + productCount);
+    const Currency list = Currency::fromYen(250);
+    const Currency hundred = Currency::fromYen(100);
+    std::vector<Value> v{detergent, u"台所用洗剤"_qs, u"洗剤"_qs, u"ｾﾝｻﾞｲ"_qs, 2, list};
+    for (int r : kRates)
+        v.push_back(Currency::fromYen(r));
+    for (int r : kRates)
+        v.push_back(list.multipliedBy(Currency::fromYen(r)).dividedBy(hundred));
+    v.push_back(Currency::fromYen(180));
+    v.push_back(0);
+    db.execute(u"INSERT INTO Hin (Code, Namae, Ryaku, Kana, TniCode, Teika, Kake1, Kake2, Kake3, Kake4, Kake5,"
+               " Uri1, Uri2, Uri3, Uri4, Uri5, STeika, Keigen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+               " ?, ?)"_qs,
+               v);
+    const int pattern = db.scalar(u"SELECT Code FROM Pat WHERE KohaiType = '00010000000000'"_qs).toInt();
+    const int monday = pattern != 0 ? pattern : db.scalar(u"SELECT MAX(Code) FROM Pat"_qs).toInt() + 1;
+    if (pattern == 0)
+        db.execute(u"INSERT INTO Pat (Code, KohaiType) VALUES (?, '00010000000000')"_qs, {monday});
+    Statement customers = db.prepare(u"SELECT TorCode, MAX(TorNo) FROM PatTor GROUP BY TorCode ORDER BY TorCode"_qs);
+    Statement line = db.prepare(
+        u"INSERT INTO PatTor (TorCode, TorNo, HinCode, ZeiFlag, PatCode, Keiyaku) VALUES (?, ?, ?, 0, ?, ' ')"_qs);
+    while (customers.step()) {
+        const int code = customers.column(0).toInt();
+        const int last = customers.column(1).toInt();
+        if (code % 4 != 1 || last >= 5)
+            continue;
+        line.bindAll({code, last + 1, detergent, monday});
+        line.run();
+        line.reset();
+    }
+}
+
 } // namespace
+
+bool DemoData::hasReducedRates(const NewStoreOptions &o)
+{
+    return QDate(o.year, o.startMonth, 1) >= QDate(2019, 10, 1);
+}
 
 void DemoData::fill(Database &db, const NewStoreOptions &o)
 {
@@ -200,6 +245,9 @@ void DemoData::fill(Database &db, const NewStoreOptions &o)
             line.reset();
         }
     }
+
+    if (hasReducedRates(o))
+        addStandardRateBusiness(db, static_cast<int>(std::size(kProducts)));
 
     // A few delivery stops (留守止め) in the fifth month of the year (August for an April
     // start): every product for a summer trip, or one product for a week. They draw nothing

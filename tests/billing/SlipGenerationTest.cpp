@@ -295,6 +295,27 @@ INSTANTIATE_TEST_SUITE_P(ByNoticeAndFlag, LineTaxTest,
                                            LineTaxCase{"PerInvoice", 1, 0, 0}, LineTaxCase{"Exempt", 3, 0, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Milk at the reduced rate, yogurt at the standard rate: each line keeps the rate of its
+// product's class as it was when the month was made, and per line is taxed at it.
+TEST_F(SlipGenerationTest, EachLineKeepsTheRateOfItsProductsClass)
+{
+    store.ctx.settings.TaxRate = yen(10);
+    db().execute(u"UPDATE Com SET KeigenZeiritu = ?"_qs, {yen(8)});
+    db().execute(u"UPDATE Hin SET Keigen = 1 WHERE Code = ?"_qs, {milk});
+    addCustomer(db(), {.code = 1, .closingDay = 20, .taxNotice = 2});
+    addContract(db(), 1, 1, milk, 5);   // three at 110 on Mondays: 330, 8 % = 26.4
+    addContract(db(), 1, 2, yogurt, 5); // three at 80: 240, 10 % = 24
+    run(6, 20);
+    db().execute(u"UPDATE Com SET KeigenZeiritu = ?"_qs, {yen(9)}); // changed later: the made month stays
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Dud WHERE HinCode = ? AND Zeiritu = ? AND Zeigaku = ?"_qs,
+                        {milk, yen(8), yen(26)}),
+              4);
+    EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Dud WHERE HinCode = ? AND Zeiritu = ? AND Zeigaku = ?"_qs,
+                        {yogurt, yen(10), yen(24)}),
+              4);
+    EXPECT_EQ(ledger(db(), 1, 6, u"Zeigaku"_qs), yen(4 * 26 + 4 * 24));
+}
+
 TEST_F(SlipGenerationTest, UnitPriceIsTheLevelsPriceInWholeYen)
 {
     const struct { int level; long long price; } cases[] = {{0, 110}, {1, 105}, {2, 128}, {3, 100}, {4, 95}, {5, 130}};
@@ -578,6 +599,38 @@ TEST(GenerationMonthRange, KeyWithinTheFiscalYear)
     EXPECT_TRUE(GenerationMonthInFiscalYear(22, 6, s));
     EXPECT_TRUE(GenerationMonthInFiscalYear(23, 1, s));
     EXPECT_FALSE(GenerationMonthInFiscalYear(22, 1, s));
+}
+
+// The demo business of a year from October 2019 on: a registered dealer, food and drink at the
+// reduced rate and detergent at the standard rate, so a month has mixed-rate invoices; an
+// earlier year keeps one rate and no number.
+TEST(DemoRates, AYearFromOctober2019BillsAtTwoRates)
+{
+    for (int year : {2010, 2020}) {
+        NewStoreOptions o = TempStore::defaultOptions();
+        o.year = year;
+        o.demoCustomers = 60;
+        o.seed = 7;
+        TempStore store(o);
+        Database &db = store.db();
+        GenerateSlips(store.ctx, {6, 31, 0});
+        const int mixed = db.scalar(u"SELECT COUNT(*) FROM (SELECT TorCode FROM Dud WHERE Getudo = 6 GROUP BY TorCode"
+                                    " HAVING COUNT(DISTINCT Zeiritu) > 1) m"_qs)
+                              .toInt();
+        const QString number = db.scalar(u"SELECT TorokuNo FROM Com"_qs).toString().trimmed();
+        const int reduced = db.scalar(u"SELECT COUNT(*) FROM Hin WHERE Keigen = 1"_qs).toInt();
+        if (year == 2010) {
+            EXPECT_EQ(mixed, 0);
+            EXPECT_EQ(number, QString());
+            EXPECT_EQ(reduced, 0);
+            EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Dud WHERE Zeiritu <> ?"_qs, {yen(10)}).toInt(), 0);
+        } else {
+            EXPECT_GT(mixed, 0);
+            EXPECT_EQ(number, u"T1234567890123"_qs);
+            EXPECT_EQ(reduced, 12);
+            EXPECT_GT(db.scalar(u"SELECT COUNT(*) FROM Dud WHERE Zeiritu = ?"_qs, {yen(8)}).toInt(), 0);
+        }
+    }
 }
 
 } // namespace

@@ -40,8 +40,9 @@ const ListCase listCases[] = {
     {"FractionUnit", ChoiceLists::FractionUnitList, {{u"円未満", 1}, {u"10円未満", 2}, {u"百円未満", 3}, {u"千円未満", 4}}},
     {"Rounding", ChoiceLists::RoundingList, {{u"切り捨て", 1}, {u"四捨五入", 2}, {u"切り上げ", 3}}},
     {"DateStyle", ChoiceLists::DateStyleList, {{u"和暦", 1}, {u"西暦", 2}}},
-    // The one list whose values start at 0, for its empty first entry.
+    // The lists whose values start at 0: an empty first entry, and the standard rate.
     {"DepositKind", ChoiceLists::DepositKindList, {{u"", 0}, {u"普通", 1}, {u"当座", 2}}},
+    {"TaxRateClass", ChoiceLists::TaxRateClassList, {{u"標準税率", 0}, {u"軽減税率", 1}}},
     {"Honorific", ChoiceLists::HonorificList, {{u"様", 1}, {u"御中", 2}}},
     {"CollectionMethod", ChoiceLists::CollectionMethodList,
      {{u"現  金", 1}, {u"小切手", 2}, {u"振  込", 3}, {u"手  形", 4}, {u"相  殺", 5}, {u"調  整", 6}}},

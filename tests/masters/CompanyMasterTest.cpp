@@ -42,6 +42,32 @@ TEST(CompanyMaster, checkFiscalStart)
     }
 }
 
+TEST(CompanyMaster, registrationNumber)
+{
+    const struct { const char16_t *typed; bool ok; const char16_t *stored; } cases[] = {
+        {u"T1234567890123", true, u"T1234567890123"},
+        {u"  T1234567890123 ", true, u"T1234567890123"},
+        {u"Ｔ１２３４５６７８９０１２３", true, u"T1234567890123"}, // full width: taken as half width
+        {u"t1234567890123", true, u"T1234567890123"},
+        {u"", true, u""},                                           // no number
+        {u"　", true, u""},
+        {u"1234567890123", false, u""},                             // the "T" is never guessed
+        {u"T123", false, u""},
+        {u"T12345678901234", false, u""},
+        {u"T12345678901a3", false, u""},
+        {u"T 1234567890123", false, u""},
+        {u"X1234567890123", false, u""},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        const RegistrationNumberCheck check = CheckRegistrationNumber(typed);
+        EXPECT_EQ(check.ok, c.ok) << typed.toStdString();
+        EXPECT_EQ(check.number, QString::fromUtf16(c.stored)) << typed.toStdString();
+        EXPECT_EQ(check.message().isEmpty(), c.ok) << typed.toStdString();
+    }
+    EXPECT_EQ(CheckRegistrationNumber(u"T123"_qs).message(), u"登録番号は「T」と13桁の数字で入力してください。"_qs);
+}
+
 TEST(CompanyMaster, refusalMessages)
 {
     EXPECT_EQ(CheckFiscalStart(u"20101301"_qs, 2010, 31).message(), u"開始会計期間の年度設定が間違ってます。"_qs);

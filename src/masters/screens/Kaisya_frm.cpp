@@ -139,7 +139,15 @@ Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
     for (int r = 0; r < 4; ++r)
         addCbox(QString::number(25 + 4 * r), 7200, tableTop + (r + 1) * RowPitch, 1400);
 
-    const int height = tableTop + 5 * RowPitch + 1560;
+    // The reduced rate (the standard rate stays hidden above) and the invoice registration number.
+    const int taxTop = tableTop + 5 * RowPitch + 120;
+    addLabel(u"軽減税率"_qs, LeftLabel, taxTop + 30, LeftBox - LeftLabel - 60);
+    addEbox(u"39_N#0.00"_qs, LeftBox, taxTop, 700);
+    addLabel(u"%"_qs, LeftBox + 750, taxTop + 30, 300);
+    addLabel(u"登録番号"_qs, RightLabel, taxTop + 30, 1500);
+    addEbox(u"40_S14"_qs, RightBox, taxTop, 2100);
+
+    const int height = taxTop + RowPitch + 1560;
     layoutCommon(WindowWidth, height);
     // This window saves and closes; it has no clear, no delete button and one record.
     Command(1)->hide();
@@ -152,7 +160,7 @@ Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
     disconnect(Command(2), &QPushButton::clicked, nullptr, nullptr);
     connect(Command(2), &QPushButton::clicked, this, [this] { saveAndClose(); });
 
-    bureaucrat().formLoad(39, 31, 8, false);
+    bureaucrat().formLoad(41, 33, 8, false);
     FillFixedList(cbox(TaxNoticeList), ChoiceLists::TaxNoticeList());
     FillFixedList(cbox(FractionUnitList), ChoiceLists::FractionUnitList());
     FillFixedList(cbox(RoundingList), ChoiceLists::RoundingList());
@@ -191,6 +199,8 @@ void Kaisya_frm::Display()
     }
     m_taxRate = rs.field(u"Zeiritu"_qs).toCurrency();
     ebox(TaxRateBox)->setText(FormatRight(m_taxRate, TaxRatePicture));
+    ebox(ReducedRateBox)->setText(FormatRight(rs.field(u"KeigenZeiritu"_qs).toCurrency(), TaxRatePicture));
+    ebox(RegistrationBox)->setText(text(u"TorokuNo"_qs).trimmed());
     for (int r = 0; r < 4; ++r) {
         const QString n = QString::number(r + 1);
         ebox(BankBox + 3 * r)->setText(text(u"Bank"_qs + n));
@@ -229,6 +239,22 @@ bool Kaisya_frm::refuseNumber(int index)
     return false;
 }
 
+bool Kaisya_frm::refuseReducedRate()
+{
+    return RefuseField(ebox(ReducedRateBox), CheckAmount(ebox(ReducedRateBox)->text(), u"軽減税率"_qs, TaxRatePicture),
+                       context().settings, this);
+}
+
+bool Kaisya_frm::refuseRegistrationNumber()
+{
+    QLineEdit *box = ebox(RegistrationBox);
+    const RegistrationNumberCheck check = CheckRegistrationNumber(box->text());
+    if (RefuseField(box, check.message(), context().settings, this))
+        return true;
+    box->setText(check.number); // full width shown as it is stored
+    return false;
+}
+
 bool Kaisya_frm::refuseNumbers()
 {
     for (const NumberRule &r : NumberRules)
@@ -244,7 +270,8 @@ bool Kaisya_frm::Register(const QString &aMode)
     // window, for one, is never saved over the company).
     const FiscalStartCheck check = ::CheckFiscalStart(ebox(StartBox)->text(), context().settings.FiscalYear,
                                                       static_cast<int>(NumVal(ebox(ClosingDayBox)->text())));
-    if (RefuseField(ebox(StartBox), check.message(), context().settings, this) || refuseNumbers())
+    if (RefuseField(ebox(StartBox), check.message(), context().settings, this) || refuseNumbers()
+        || refuseReducedRate() || refuseRegistrationNumber())
         return false;
     // F10 right after typing the start: the month boxes and the end have not followed yet.
     const int startMonth = NumToInt(m_startMonth->text());
@@ -276,6 +303,8 @@ bool Kaisya_frm::Register(const QString &aMode)
     for (int k = 0; k < 5; ++k)
         rs.setField(u"Kake"_qs + QString::number(k + 1), m_rates[k]);
     rs.setField(u"Zeiritu"_qs, m_taxRate);
+    rs.setField(u"KeigenZeiritu"_qs, NumValCurrency(ebox(ReducedRateBox)->text()).value_or(Currency()));
+    rs.setField(u"TorokuNo"_qs, EmptyToSpace(CheckRegistrationNumber(ebox(RegistrationBox)->text()).number));
     for (int r = 0; r < 4; ++r) {
         const QString n = QString::number(r + 1);
         rs.setField(u"Bank"_qs + n, EmptyToSpace(ebox(BankBox + 3 * r)->text()));
@@ -332,7 +361,8 @@ void Kaisya_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shif
             }
             m_startCheckedByKey = true;
         }
-        if (refuseNumber(Index))
+        if (refuseNumber(Index) || (Index == ReducedRateBox && refuseReducedRate())
+            || (Index == RegistrationBox && refuseRegistrationNumber()))
             KeyCode = 0;
         return;
     default:

@@ -9,7 +9,8 @@ class QLineEdit;
 class ScreenServices;
 
 // The company master "会社マスター": the single row of Com. The five company rates and the
-// tax rate are hidden and written back exactly as read. Leaving the fiscal start checks it
+// standard tax rate are hidden and written back exactly as read; the reduced rate and the
+// invoice registration number ("T" and 13 digits, CheckRegistrationNumber) follow the accounts. Leaving the fiscal start checks it
 // (CheckFiscalStart) and derives the start month and the period end; F10 saves and closes.
 // The company row cannot be deleted.
 //
@@ -25,7 +26,8 @@ public:
     // deposit kind in cbox(DepositList + r).
     enum Ebox {
         CompanyBox, ShopBox, ShortNameBox, TelBox, FaxBox, PostalBox, Address1Box, Address2Box, TermBox,
-        StartBox, EndBox, ClosingDayBox, PaymentDayBox, RateBox, TaxRateBox = RateBox + 5, BankBox
+        StartBox, EndBox, ClosingDayBox, PaymentDayBox, RateBox, TaxRateBox = RateBox + 5, BankBox,
+        ReducedRateBox = BankBox + 12, RegistrationBox
     };
     enum Cbox { TaxNoticeList, FractionUnitList, RoundingList, DateStyleList, DepositList };
 
@@ -54,6 +56,9 @@ private:
     // The typed whole numbers that do not fit their field or range; true after telling.
     bool refuseNumber(int index);
     bool refuseNumbers();
+    // The reduced rate and the registration number; true after telling the operator.
+    bool refuseReducedRate();
+    bool refuseRegistrationNumber();
 
     QLineEdit *m_startMonth = nullptr;
     QLineEdit *m_endMonth = nullptr;

@@ -1,8 +1,10 @@
 #include "masters/screens/RondoHin_frm.h"
 
+#include "framework/ChoiceLists.h"
 #include "framework/Context.h"
 #include "framework/Numbers.h"
 #include "framework/screens/BoxHelpers.h"
+#include "framework/screens/ComboFill.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
@@ -85,13 +87,17 @@ RondoHin_frm::RondoHin_frm(ScreenServices &services, QWidget *parent)
     top += 60;
     addLabel(u"標準仕入価格"_qs, LabelLeft, top + 30, 1700);
     addEbox(u"16_N#,###,##0.00"_qs, BoxLeft, top, 1900);
+    top += RowPitch;
+    addLabel(u"税率区分"_qs, LabelLeft, top + 30, 1700);
+    addCbox(u"17*"_qs, BoxLeft, top, 1900);
 
     layoutCommon(8400, top + 330 + 1560);
     Command(0)->setText(u"ﾒﾆｭに戻る(Esc)"_qs);
     // The product screen browses by code, not by position.
     Bar()->hide();
 
-    bureaucrat().formLoad(17, 16, 1, false);
+    bureaucrat().formLoad(18, 16, 2, false);
+    FillFixedList(cbox(RateClassList), ChoiceLists::TaxRateClassList());
     refillUnits();
     // The reading and the units of the list change while the screen is open.
     cbox(0)->installEventFilter(this);
@@ -249,6 +255,7 @@ void RondoHin_frm::Display()
         ebox(priceBox(k))->setText(FormatRight(rs.field(u"Uri"_qs + QString::number(k)).toCurrency(), PricePicture));
     }
     ebox(PurchasePriceBox)->setText(FormatRight(rs.field(u"STeika"_qs).toCurrency(), PricePicture));
+    SelectComboByData(cbox(RateClassList), rs.field(u"Keigen"_qs).toInt());
 }
 
 bool RondoHin_frm::refuseAmounts()
@@ -295,6 +302,7 @@ bool RondoHin_frm::Register(const QString &aMode)
         rs.setField(u"Uri"_qs + QString::number(k), amount(priceBox(k), PricePicture));
     }
     rs.setField(u"STeika"_qs, amount(PurchasePriceBox, PricePicture));
+    rs.setField(u"Keigen"_qs, ComboItemData(cbox(RateClassList)));
     rs.update();
 
     m_product.close();
@@ -339,5 +347,6 @@ void RondoHin_frm::clearDisplay()
         ebox(i)->clear();
     if (cbox(0)->count() > 0)
         cbox(0)->setCurrentIndex(0);
+    cbox(RateClassList)->setCurrentIndex(0); // the standard rate
     m_lastCode.clear();
 }

@@ -14,7 +14,7 @@ class ScreenServices;
 //
 // Fields: ebox(0) code, (1) name, (2) short name, (3) reading, cbox(0) unit, ebox(4) list
 // price, then rate k at ebox(3 + 2k) and price k at ebox(4 + 2k) for k = 1..5, ebox(15)
-// purchase price.
+// purchase price, cbox(1) the tax rate class (標準税率 or 軽減税率, Hin.Keigen).
 class RondoHin_frm : public EntryForm
 {
     Q_OBJECT
@@ -25,6 +25,7 @@ public:
     static int priceBox(int level) { return 4 + 2 * level; }
     static constexpr int ListPriceBox = 4;
     static constexpr int PurchasePriceBox = 15;
+    static constexpr int RateClassList = 1; // cbox index
 
     bool Register(const QString &aMode) override;
     void Display() override;

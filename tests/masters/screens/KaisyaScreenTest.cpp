@@ -149,6 +149,41 @@ TEST_F(CompanyScreenTest, theConfirmationBoxSavesAndStaysAnEmptiedWindowIsNeverS
     EXPECT_EQ(db.scalar(u"SELECT EKai FROM Com"_qs).toString(), u"20110430"_qs);
 }
 
+TEST_F(CompanyScreenTest, theReducedRateAndTheRegistrationNumberAreCheckedAndSaved)
+{
+    ModalAnswers answers;
+    walkTo(Kaisya_frm::ReducedRateBox);
+    EXPECT_EQ(text(Kaisya_frm::ReducedRateBox), u" 8.00"_qs); // a new store's reduced rate
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), screen->ebox(Kaisya_frm::RegistrationBox));
+    EXPECT_EQ(text(Kaisya_frm::RegistrationBox), QString());
+
+    for (const QString &wrong : {u"T123"_qs, u"1234567890123"_qs}) {
+        QString message;
+        answerAlert(answers, &message);
+        retype(wrong);
+        press(Qt::Key_Return);
+        EXPECT_EQ(message, u"登録番号は「T」と13桁の数字で入力してください。"_qs) << qPrintable(wrong);
+        EXPECT_EQ(focused(), screen->ebox(Kaisya_frm::RegistrationBox));
+    }
+    // F10 with a wrong number saves nothing either.
+    QString message;
+    answerAlert(answers, &message);
+    press(Qt::Key_F10);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(db.scalar(u"SELECT TorokuNo FROM Com"_qs).toString(), u" "_qs);
+
+    // Full width is taken as half width.
+    retype(u"Ｔ１２３４５６７８９０１２３"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(Kaisya_frm::RegistrationBox), u"T1234567890123"_qs);
+    press(Qt::Key_F10);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(db.scalar(u"SELECT TorokuNo FROM Com"_qs).toString(), u"T1234567890123"_qs);
+    EXPECT_EQ(db.scalar(u"SELECT KeigenZeiritu FROM Com"_qs).toCurrency().toString(), u"8"_qs);
+}
+
 TEST_F(CompanyScreenTest, theCompanyCannotBeDeleted)
 {
     ModalAnswers answers;

@@ -7,6 +7,7 @@
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
+#include <QComboBox>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -106,6 +107,23 @@ TEST_F(ProductScreenTest, aNewProductByKeysThroughSaveAndFind)
     press(Qt::Key_Return);
     EXPECT_EQ(focused(), screen->ebox(1));
     EXPECT_EQ(screen->mode()->text(), u"修正"_qs);
+}
+
+TEST_F(ProductScreenTest, theTaxRateClassIsStandardUntilChosenAndKeptWithTheProduct)
+{
+    type(u"123"_qs);
+    press(Qt::Key_Return); // an existing product without a class: the standard rate
+    QComboBox *rateClass = screen->cbox(RondoHin_frm::RateClassList);
+    EXPECT_EQ(rateClass->currentText(), u"標準税率"_qs);
+    ASSERT_EQ(rateClass->count(), 2);
+    rateClass->setCurrentIndex(1);
+    press(Qt::Key_F10);
+    EXPECT_EQ(db.scalar(u"SELECT Keigen FROM Hin WHERE Code = '0000000000123'"_qs).toInt(), 1);
+    EXPECT_EQ(rateClass->currentText(), u"標準税率"_qs); // cleared for the next product
+
+    type(u"123"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(rateClass->currentText(), u"軽減税率"_qs);
 }
 
 TEST_F(ProductScreenTest, aShortCodeFindsItsPaddedProductAndShowsWithoutZeros)
