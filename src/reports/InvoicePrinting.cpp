@@ -26,6 +26,19 @@ constexpr int UpperWeekdayY = 1440;
 constexpr int LowerWeekdayY = 3120;
 constexpr int TotalsY = 5400;
 
+// What a qualified invoice adds in the form's free space: the dealer's name and registration
+// number right of the heading, the amount and tax of each rate in lines under the totals line
+// (in its columns), and the reduced-rate mark left of each such product's name.
+constexpr int IssuerX = 12240;
+constexpr int IssuerY = 480;
+constexpr int RegistrationY = 720;
+constexpr int RateLinesY = 5760;
+constexpr int RateCaptionX = 6120;
+constexpr int RateAmountX = 7320;
+constexpr int RateTaxCaptionX = 8736;
+constexpr int RateTaxX = 9672;
+constexpr int MarkX = 5904;
+
 const QString Amount = QStringLiteral("###,###,##0");
 
 QString freeLine(int x, int y, const QString &text)
@@ -36,6 +49,36 @@ QString freeLine(int x, int y, const QString &text)
 int dayX(int d)
 {
     return d < BandDays ? UpperDayX + DayStep * d : LowerDayX + DayStep * (d - BandDays);
+}
+
+// The additions of an invoice that shows its tax by rate (ShowsTaxByRate), drawn after
+// everything the form always carries so that none of it moves: the marks of the page's
+// reduced-rate rows, and on the first page the dealer and the lines per rate.
+void addTaxByRate(PB &engine, const InvoiceData &data, int firstRow, bool first)
+{
+    engine.AddScriptLine(QStringLiteral("<SIZE>10"));
+    bool reduced = false;
+    const int rowCount = static_cast<int>(data.rows.size());
+    for (int r = firstRow; r < rowCount && r < firstRow + InvoiceRowsPerPage; ++r)
+        if (data.rows[r].reducedRate)
+            engine.AddScriptLine(freeLine(MarkX, UpperRowY + RowStep * (r - firstRow), QString::fromUtf16(ReducedRateMark)));
+    if (!first)
+        return;
+    engine.AddScriptLine(freeLine(IssuerX, IssuerY, data.issuerName));
+    if (!data.registrationNumber.isEmpty())
+        engine.AddScriptLine(freeLine(IssuerX, RegistrationY, QStringLiteral("登録番号 ") + data.registrationNumber));
+    int y = RateLinesY;
+    for (const RateTotal &rate : data.rateTotals) {
+        engine.AddScriptLine(freeLine(RateCaptionX, y, RateCaption(rate.rate)));
+        engine.AddScriptLine(freeLine(RateAmountX, y, FormatRight(rate.amount, Amount)));
+        engine.AddScriptLine(freeLine(RateTaxCaptionX, y, QStringLiteral("消費税")));
+        engine.AddScriptLine(freeLine(RateTaxX, y, FormatRight(rate.tax, Amount)));
+        y += RowStep;
+    }
+    for (const InvoiceRow &row : data.rows)
+        reduced = reduced || row.reducedRate;
+    if (reduced)
+        engine.AddScriptLine(freeLine(RateCaptionX, y, QString::fromUtf16(ReducedRateLegend)));
 }
 
 } // namespace
@@ -134,6 +177,8 @@ int PrintOneInvoice(PB &engine, const InvoiceData &data, const OperatingSettings
         for (int d = 0; d < days; ++d)
             engine.AddScriptLine(freeLine(dayX(d), d < BandDays ? UpperWeekdayY : LowerWeekdayY, weekdays[d]));
 
+        if (ShowsTaxByRate(data))
+            addTaxByRate(engine, data, firstRow, first);
         engine.RunReport();
     }
     return pages;

@@ -8,6 +8,7 @@
 #include "support/InvoiceRows.h"
 #include "support/TempStore.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace BillingRows;
@@ -159,6 +160,62 @@ TEST_F(InvoicePrintingTest, ASixthProductGoesOnAFurtherPageNeverDropped)
     EXPECT_TRUE(itemsAt(pages[1], 2280).isEmpty());
     // The first page's sales hold all six products: 180 × 1 + 100 × (2 + ... + 6).
     EXPECT_TRUE(pages[0].findText(u"      2,180"_qs));
+}
+
+// Milk at the reduced rate (2 × 617) and detergent at the standard rate (567), per invoice, cut
+// off: the invoice keeps every placement of the form and adds the dealer, its registration
+// number, one line per rate and the reduced-rate mark in the form's free space.
+TEST_F(InvoicePrintingTest, AMixedMonthShowsTheAmountAndTaxOfEachRate)
+{
+    const QString detergent = u"0000000000002"_qs;
+    addProduct(db(), detergent, u"洗剤"_qs, yen(567));
+    addCustomer(db(), {.code = 1, .closingDay = 31, .taxNotice = 1, .fractionUnit = 1, .rounding = 1});
+    db().execute(u"UPDATE Hin SET Teika = ? WHERE Code = ?"_qs, {yen(617), milk});
+    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 1, yen(617));
+    deliver(db(), 2, 1, 4, QDate(2010, 4, 2), milk, 1, yen(617));
+    deliver(db(), 2, 1, 4, QDate(2010, 4, 2), detergent, 1, yen(567));
+    const QList<RecordedPage> plain = print(1, 4, 31); // one rate (Zeiritu unset), no number
+
+    db().execute(u"UPDATE Dud SET Zeiritu = ? WHERE HinCode = ?"_qs, {yen(8), milk});
+    db().execute(u"UPDATE Dud SET Zeiritu = ? WHERE HinCode = ?"_qs, {yen(10), detergent});
+    db().execute(u"UPDATE Com SET Kaisya = ?, TorokuNo = 'T1234567890123'"_qs, {u"みどり牛乳"_qs});
+    const QList<RecordedPage> pages = print(1, 4, 31);
+    ASSERT_EQ(pages.size(), 1);
+    ASSERT_EQ(plain.size(), 1);
+    const RecordedPage &page = pages[0];
+
+    // Everything of the plain invoice stands where it stood, in its font; only the tax (98 + 56
+    // instead of 180 on the sum) and so the amount billed read otherwise.
+    QList<RecordedItem> added = page.items;
+    QStringList changed;
+    for (const RecordedItem &i : plain[0].items) {
+        const auto same = std::find_if(added.begin(), added.end(), [&i](const RecordedItem &n) {
+            return n.x == i.x && n.y == i.y && n.fontName == i.fontName && n.fontSize == i.fontSize;
+        });
+        ASSERT_NE(same, added.end()) << qPrintable(i.text) << " at " << i.x << "," << i.y;
+        if (same->text != i.text)
+            changed << i.text + u" -> "_qs + same->text;
+        added.erase(same);
+    }
+    EXPECT_EQ(changed, (QStringList{u"    180 ->     154"_qs, u"      1,981 ->       1,955"_qs,
+                                    u"      1,981 ->       1,955"_qs, u"      1,981 ->       1,955"_qs}));
+    QStringList addedTexts;
+    for (const RecordedItem &i : added)
+        addedTexts << QStringLiteral("%1,%2:%3").arg(i.x + 720).arg(i.y).arg(i.text);
+    EXPECT_EQ(addedTexts, (QStringList{
+                              u"5904,1680:※"_qs,
+                              u"12240,480:みどり牛乳"_qs,
+                              u"12240,720:登録番号 T1234567890123"_qs,
+                              u"6120,5760:10%対象"_qs,
+                              u"7320,5760:        567"_qs,
+                              u"8736,5760:消費税"_qs,
+                              u"9672,5760:         56"_qs,
+                              u"6120,6000:8%対象"_qs,
+                              u"7320,6000:      1,234"_qs,
+                              u"8736,6000:消費税"_qs,
+                              u"9672,6000:         98"_qs,
+                              u"6120,6240:※は軽減税率対象"_qs,
+                          }));
 }
 
 class InvoiceSelectionTest : public InvoicePrintingTest

@@ -135,6 +135,18 @@ RondoSei_frm::RondoSei_frm(ScreenServices &services, QWidget *parent)
         Lbl[32 + i] = figureLabel(this, u"Lbl%1"_qs.arg(32 + i), 9285, 4050 + RowStep * i, 1350);
     }
 
+    // What a qualified invoice adds, in the screen's free places.
+    RegistrationCaption = placeLabel(this, u"登録番号"_qs, 9180, 990, 1440);
+    RegistrationLbl = placeLabel(this, QString(), 9180, 1290, 1440);
+    RegistrationLbl->setObjectName(u"RegistrationLbl"_qs);
+    RegistrationLbl->setFrameShape(QFrame::Panel);
+    RegistrationLbl->setFrameShadow(QFrame::Sunken);
+    RateColumnCaption = placeLabel(this, u"税率"_qs, 6840, 3450, 660, Qt::AlignCenter);
+    for (int r = 0; r < GridRows; ++r)
+        RateLbl[r] = figureLabel(this, u"RateLbl%1"_qs.arg(r), 6840, LowerTop + RowStep * r, 660);
+    RateTotalsLbl = placeLabel(this, QString(), 4080, 600, 6540);
+    RateTotalsLbl->setObjectName(u"RateTotalsLbl"_qs);
+
     message = new QLabel(this);
     message->setObjectName(u"message"_qs);
     placeTwips(message, 180, 5400, 10440, 300);
@@ -192,6 +204,10 @@ void RondoSei_frm::clearFigures()
     for (int i = 7; i <= 35; ++i)
         Lbl[i]->clear();
     cbox0->setCurrentIndex(-1);
+    for (QLabel *l : {RegistrationCaption, RegistrationLbl, RateColumnCaption, RateTotalsLbl})
+        l->hide();
+    for (QLabel *l : RateLbl)
+        l->hide();
 }
 
 void RondoSei_frm::clearDisplay()
@@ -305,6 +321,34 @@ void RondoSei_frm::showTotals()
     Lbl[33]->setText(FormatRight(d.sales, Amount));
     Lbl[34]->setText(FormatRight(static_cast<long long>(d.tax), Amount));
     Lbl[35]->setText(FormatRight(d.previousBalance - d.previousPayment + d.sales + Currency::fromYen(d.tax), Amount));
+    showTaxByRate();
+}
+
+void RondoSei_frm::showTaxByRate()
+{
+    const InvoiceData &d = m_data;
+    const bool shown = ShowsTaxByRate(d);
+    bool reduced = false;
+    for (int r = 0; r < GridRows; ++r) {
+        const int row = m_firstRow + r;
+        const bool used = shown && row < static_cast<int>(d.rows.size()) && d.rows[row].taxFlag == 0;
+        RateLbl[r]->setVisible(shown);
+        RateLbl[r]->setText(used ? d.rows[row].taxRate.toString() + u"%"_qs
+                                       + (d.rows[row].reducedRate ? QString::fromUtf16(ReducedRateMark) : QString())
+                                 : QString());
+    }
+    QStringList totals;
+    for (const RateTotal &rate : d.rateTotals)
+        totals << RateCaption(rate.rate) + u" "_qs + FormatPicture(rate.amount, u"###,###,##0"_qs) + u"（消費税 "_qs
+                      + FormatPicture(rate.tax, u"###,##0"_qs) + u"）"_qs;
+    for (const InvoiceRow &row : d.rows)
+        reduced = reduced || row.reducedRate;
+    if (reduced)
+        totals << QString::fromUtf16(ReducedRateLegend);
+    RateTotalsLbl->setText(shown ? totals.join(u"　"_qs) : QString());
+    RegistrationLbl->setText(shown ? d.registrationNumber : QString());
+    for (QLabel *l : {RegistrationCaption, RegistrationLbl, RateColumnCaption, RateTotalsLbl})
+        l->setVisible(shown);
 }
 
 void RondoSei_frm::showRows(int firstRow)
@@ -340,6 +384,7 @@ void RondoSei_frm::showRows(int firstRow)
         message->setText(MoreRowsGuide.arg(count).arg(firstRow + 1).arg(std::min(firstRow + GridRows, count)));
     else
         message->setText(GridGuide);
+    showTaxByRate();
 }
 
 void RondoSei_frm::ShowInvoice()

@@ -27,6 +27,12 @@ class ScreenServices;
 // products when the month has more than five; F1 clear, F5 delete the month, F6 customer
 // list (in the code), F7 to the previous payment, F8 ledger run, F9 print, Esc close. Any key
 // in the previous balance asks the operator to correct it in the billing ledger.
+//
+// A qualified invoice (ShowsTaxByRate: the dealer has a registration number, or the month has
+// more than one rate) also shows the registration number after the customer line, each row's
+// rate ("8%※" for a reduced-rate product) beside its amounts and the amount and tax of each
+// rate above the customer line; on any other invoice these stay hidden and the screen looks
+// as it always has.
 class RondoSei_frm : public QWidget
 {
     Q_OBJECT
@@ -85,6 +91,12 @@ public:
     std::array<QLabel *, 5> Label3{};  // row numbers ① .. ⑤
     std::array<QPushButton *, 7> Command{};
     QLabel *message = nullptr;
+    // The qualified invoice's additions (hidden on any other invoice).
+    QLabel *RegistrationCaption = nullptr;
+    QLabel *RegistrationLbl = nullptr;  // 登録番号
+    QLabel *RateColumnCaption = nullptr;
+    std::array<QLabel *, 5> RateLbl{};  // the rate of each shown row
+    QLabel *RateTotalsLbl = nullptr;    // "10%対象 … 消費税 …" of each rate, the legend of ※
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,6 +109,7 @@ private:
     void writeCell(int cell);
     void showHeader();
     void showTotals();
+    void showTaxByRate();
     void clearFigures();
     void fillStaff();
     void lookupCustomer();

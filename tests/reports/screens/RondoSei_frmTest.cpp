@@ -124,6 +124,47 @@ TEST_F(RondoSeiFrmTest, ReturnInADayWritesItAtOnceAndMovesOn)
     EXPECT_EQ(focused(), screen->ebox[RondoSei_frm::CodeField]);
 }
 
+// Customer 8, per invoice and cut off: milk 2 × 617 at the reduced rate, detergent 567 at the
+// standard rate; the dealer is registered. Customer 7's single-rate month shows none of it.
+TEST_F(RondoSeiFrmTest, AMixedRateMonthShowsEachRateTheMarksAndTheNumber)
+{
+    screen->ebox[RondoSei_frm::MonthField]->setText(u"2"_qs);
+    load(7);
+    EXPECT_TRUE(screen->RateTotalsLbl->isHidden());
+    EXPECT_TRUE(screen->RegistrationLbl->isHidden());
+    EXPECT_TRUE(screen->RateLbl[0]->isHidden());
+
+    const QString detergent = u"0000000000002"_qs;
+    addProduct(db(), detergent, u"洗剤"_qs, yen(567));
+    db().execute(u"UPDATE Hin SET Teika = ? WHERE Code = ?"_qs, {yen(617), milk});
+    addCustomer(db(), {.code = 8, .closingDay = 31, .taxNotice = 1, .fractionUnit = 1, .rounding = 1});
+    deliver(db(), 10, 8, 2, QDate(2011, 2, 1), milk, 1, yen(617));
+    deliver(db(), 11, 8, 2, QDate(2011, 2, 2), milk, 1, yen(617));
+    deliver(db(), 11, 8, 2, QDate(2011, 2, 2), detergent, 1, yen(567));
+    db().execute(u"UPDATE Dud SET Zeiritu = ? WHERE TorCode = 8 AND HinCode = ?"_qs, {yen(8), milk});
+    db().execute(u"UPDATE Dud SET Zeiritu = ? WHERE TorCode = 8 AND HinCode = ?"_qs, {yen(10), detergent});
+    db().execute(u"UPDATE Com SET TorokuNo = 'T1234567890123'"_qs);
+    load(8);
+    EXPECT_EQ(screen->Lbl[34]->text().trimmed(), u"154"_qs);
+    EXPECT_FALSE(screen->RateLbl[0]->isHidden());
+    EXPECT_EQ(screen->RateLbl[0]->text(), u"8%※"_qs);
+    EXPECT_EQ(screen->RateLbl[1]->text(), u"10%"_qs);
+    EXPECT_EQ(screen->RateLbl[2]->text(), QString());
+    EXPECT_EQ(screen->RegistrationLbl->text(), u"T1234567890123"_qs);
+    EXPECT_EQ(screen->RateTotalsLbl->text(),
+              u"10%対象 567（消費税 56）　8%対象 1,234（消費税 98）　※は軽減税率対象"_qs);
+
+    // A day typed on the milk row keeps the month's reduced rate: 1,851 at 8 % is 148.
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(focused(), screen->ebox[2]);
+    retype(u"1"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(db().scalar(u"SELECT Zeiritu FROM Dud WHERE TorCode = 8 AND Hizuke = '2011-02-03'"_qs).toCurrency(),
+              yen(8));
+    EXPECT_EQ(screen->Lbl[34]->text().trimmed(), u"204"_qs);
+}
+
 TEST_F(RondoSeiFrmTest, F5AnsweredNoKeepsTheMonthAndYesDeletesIt)
 {
     screen->ebox[RondoSei_frm::MonthField]->setText(u"2"_qs);
