@@ -136,9 +136,12 @@ RondoSei_frm::RondoSei_frm(ScreenServices &services, QWidget *parent)
     }
 
     // What a qualified invoice adds, in the screen's free places.
-    RegistrationCaption = placeLabel(this, u"登録番号"_qs, 9180, 990, 1440);
-    RegistrationLbl = placeLabel(this, QString(), 9180, 1290, 1440);
+    RegistrationCaption = placeLabel(this, u"登録番号"_qs, 9165, 990, 1470);
+    RegistrationLbl = placeLabel(this, QString(), 9165, 1290, 1470);
     RegistrationLbl->setObjectName(u"RegistrationLbl"_qs);
+    QFont small = RegistrationLbl->font(); // "T" and 13 digits in the width left of the line
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    RegistrationLbl->setFont(small);
     RegistrationLbl->setFrameShape(QFrame::Panel);
     RegistrationLbl->setFrameShadow(QFrame::Sunken);
     RateColumnCaption = placeLabel(this, u"税率"_qs, 6840, 3450, 660, Qt::AlignCenter);
