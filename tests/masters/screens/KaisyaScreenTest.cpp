@@ -177,6 +177,7 @@ TEST_F(CompanyScreenTest, theReducedRateAndTheRegistrationNumberAreCheckedAndSav
     retype(u"Ｔ１２３４５６７８９０１２３"_qs);
     press(Qt::Key_Return);
     EXPECT_EQ(text(Kaisya_frm::RegistrationBox), u"T1234567890123"_qs);
+    screen->ebox(Kaisya_frm::RegistrationBox)->setFocus();
     press(Qt::Key_F10);
     EXPECT_FALSE(screen->isVisible());
     EXPECT_TRUE(answers.allUsed());
