@@ -96,7 +96,7 @@ inline void retype(const QString &text)
 // ModalAnswers): only the innermost living one acts.
 //
 //     ModalAnswers answers;
-//     answers.then([&](QWidget *w) { text = qobject_cast<Alert_frm *>(w)->Message->text();
+//     answers.then([&](QWidget *w) { text = qobject_cast<Alert_frm *>(w)->text();
 //                                    ScreenKeys::press(Qt::Key_Return, {}, w); });
 //     ScreenKeys::press(Qt::Key_F10);   // opens the alert; the step answers it
 //     EXPECT_TRUE(answers.allUsed());
@@ -182,7 +182,7 @@ inline void answerAlert(ModalAnswers &answers, QString *text)
     answers.then([text](QWidget *w) {
         auto *alert = qobject_cast<Alert_frm *>(w);
         ASSERT_NE(alert, nullptr) << w->metaObject()->className();
-        *text = alert->Message->text();
+        *text = alert->text();
         press(Qt::Key_Return, Qt::NoModifier, alert);
     });
 }

@@ -3,6 +3,7 @@
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindowParts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -29,5 +30,11 @@ Alert_frm::Alert_frm(QWidget *parent)
 
 void Alert_frm::setMessage(const QString &text)
 {
+    m_text = text;
     setTextAndFit(this, Message, text, {OK});
+}
+
+void Alert_frm::setIcon(QStyle::StandardPixmap kind)
+{
+    Icon->setPixmap(QApplication::style()->standardIcon(kind).pixmap(32, 32));
 }

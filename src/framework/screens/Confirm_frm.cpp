@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
+#include <algorithm>
 
 using namespace OperatorWindowParts;
 
@@ -43,11 +45,21 @@ Confirm_frm::Confirm_frm(QWidget *parent)
     installEventFilter(this);
 }
 
-void Confirm_frm::setQuestion(const QString &question, const QString &yes, const QString &no)
+void Confirm_frm::setQuestion(const QString &question, const QString &yes, const QString &no, bool noSelected)
 {
     Frame->setTitle(question);
     Option[0]->setText(yes);
     Option[1]->setText(no);
+    QRadioButton *selected = Option[noSelected ? 1 : 0];
+    selected->setChecked(true);
+    selected->setFocus();
+
+    // The frame's title is the whole question: widen the window until it shows all of it.
+    const int titleIndent = 2 * QFontMetrics(Frame->font()).horizontalAdvance(QChar(0x3042));
+    const int wanted = QFontMetrics(Frame->font()).horizontalAdvance(question) + titleIndent;
+    const int room = window()->screen() ? window()->screen()->availableGeometry().width() * 9 / 10 - (width() - Frame->width())
+                                        : wanted;
+    widen(this, Frame, std::min(wanted, room) - Frame->width(), {Hint});
 }
 
 bool Confirm_frm::answer() const

@@ -2,6 +2,7 @@
 
 #include "framework/Context.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/ModalFocus.h"
 #include "framework/screens/ScreenServices.h"
 
 #include <QComboBox>
@@ -124,7 +125,7 @@ bool EntryForm::askAndDeleteCurrent(long long code, const QString &detail)
     QMessageBox box(QMessageBox::Critical, u"削除"_qs, question, QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok)
+    if (ExecReturningFocus(box) != QMessageBox::Ok)
         return false;
     myrs()->deleteCurrent();
     myrs()->requery();
@@ -145,8 +146,10 @@ void EntryForm::BarChange(int value)
         return;
     m_myrs.moveFirst();
     m_myrs.move(value);
-    if (!m_myrs.eof())
-        Display();
+    if (m_myrs.eof())
+        return;
+    Display();
+    m_bureaucrat.recordShown();
 }
 
 void EntryForm::lookupOnF6(QLineEdit *box, int &KeyCode, const QString &state, const QString &sup1,
@@ -158,7 +161,4 @@ void EntryForm::lookupOnF6(QLineEdit *box, int &KeyCode, const QString &state, c
     } else {
         KeyCode = 0;
     }
-    // The list is shared by every screen and has no parent: give this window back the focus.
-    activateWindow();
-    box->setFocus();
 }

@@ -16,9 +16,11 @@
 #include <QRect>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -119,6 +121,62 @@ void scaleWindowSize(QWidget *window, double scale)
     }
 }
 
+// The width a caption has inside its control.
+int captionRoom(QWidget *w)
+{
+    if (auto *button = qobject_cast<QPushButton *>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() - margin;
+    }
+    auto *label = static_cast<QLabel *>(w);
+    return label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+}
+
+// A caption wider than its control loses its end: the control's font is made smaller, in
+// steps of a quarter point down to two thirds of its size, until the caption fits.
+void fitCaption(QWidget *w)
+{
+    QString text;
+    if (auto *button = qobject_cast<QPushButton *>(w))
+        text = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(w); label && !label->wordWrap() && label->pixmap().isNull())
+        text = label->text();
+    if (text.isEmpty() || text.contains(u'\n'))
+        return;
+    QFont font = w->font();
+    const double smallest = font.pointSizeF() * 2 / 3;
+    while (QFontMetrics(font).horizontalAdvance(text) > captionRoom(w) && font.pointSizeF() - 0.25 >= smallest)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    if (font != w->font())
+        w->setFont(font);
+}
+
+// Where a window of the given frame size lies inside the area: moved by as little as
+// possible, and at the area's top left when it is larger than the area.
+QPoint insideArea(QRect frame, const QRect &area)
+{
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    return frame.topLeft();
+}
+
+QRect frameOf(const QWidget *window)
+{
+    QRect frame = window->frameGeometry();
+    if (!window->isVisible())
+        frame.setSize(window->size());
+    return frame;
+}
+
 } // namespace
 
 int twipsToPx(int twips)
@@ -150,6 +208,7 @@ void ScaleForm(QWidget *window, double scale)
         forEachControl(window, [scale](QWidget *w) { scaleControl(w, scale); });
         scaleWindowSize(window, scale);
     }
+    forEachControl(window, fitCaption);
     CenterForm(window);
 }
 
@@ -162,14 +221,31 @@ void CenterForm(QWidget *window)
 {
     if (QScreen *screen = window->screen()) {
         const QRect area = screen->availableGeometry();
-        QRect frame = window->frameGeometry();
-        if (!window->isVisible())
-            frame.setSize(window->size());
-        window->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+        QRect frame = frameOf(window);
+        frame.moveCenter(area.center());
+        window->move(insideArea(frame, area));
     }
     forEachControl(window, [](QWidget *w) {
         const bool button = qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w);
-        if (button || qobject_cast<QCheckBox *>(w) || qobject_cast<QScrollBar *>(w))
+        if (button || qobject_cast<QCheckBox *>(w))
             w->setFocusPolicy(Qt::ClickFocus);
+        else if (qobject_cast<QScrollBar *>(w))
+            w->setFocusPolicy(Qt::NoFocus);
     });
+}
+
+void PlaceBeside(QWidget *window, const QWidget *anchor)
+{
+    const QRect here = frameOf(anchor);
+    QRect frame = frameOf(window);
+    const QScreen *screen = anchor->screen();
+    const QRect area = screen ? screen->availableGeometry() : here.united(frame);
+    frame.moveTopLeft(QPoint(here.right() + 1, here.top()));
+    if (frame.right() > area.right()) {
+        // No room on the right: on the left when it fits there, else as far right as it can.
+        const QRect left = frame.translated(here.left() - 1 - frame.right(), 0);
+        if (left.left() >= area.left())
+            frame = left;
+    }
+    window->move(insideArea(frame, area));
 }

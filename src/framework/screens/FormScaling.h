@@ -30,9 +30,17 @@ void placeTwips(QWidget *widget, int left, int top, int width, int height);
 // bare QWidget panels); the inner parts of compound widgets (a combo box's edit, a grid's
 // scroll bars) follow their owner. A control placed by a layout keeps what the layout gives
 // it; only its font is scaled.
+// Last, a one-line caption of a button or label that is wider than its control gets a
+// smaller font (down to two thirds of its size), so that no caption loses its end.
 void ScaleForm(QWidget *window, double scale);
 void ScaleForm(QWidget *window, const OperatingSettings &settings);
 
-// Puts the window in the middle of its screen and takes every command button, check box and
-// scroll bar out of the Tab order. They keep Qt::ClickFocus, so a mouse click still works.
+// Puts the window in the middle of its screen (inside the available area) and takes every
+// command button, check box and scroll bar out of the Tab order. Buttons and check boxes
+// keep Qt::ClickFocus, so a mouse click still works; scroll bars take no focus at all, so a
+// click on one leaves the keys with the field.
 void CenterForm(QWidget *window);
+
+// Places the window beside the anchor window: to its right at the same height, or to its
+// left when there is no room on the right, and always inside the available screen area.
+void PlaceBeside(QWidget *window, const QWidget *anchor);

@@ -14,11 +14,12 @@
 
 namespace {
 
-// Column positions in twips: code, reading, third column, name.
-constexpr int CodeLeft = 120, CodeWidth = 1100;
-constexpr int KanaLeft = 1240, KanaWidth = 1900;
-constexpr int ThirdLeft = 3160, ThirdWidth = 1900;
-constexpr int NameLeft = 5080, NameWidth = 3700;
+// Column positions in twips: code (wide enough for a 13-digit JAN product code), reading,
+// third column, name.
+constexpr int CodeLeft = 120, CodeWidth = 1560;
+constexpr int KanaLeft = 1700, KanaWidth = 1900;
+constexpr int ThirdLeft = 3620, ThirdWidth = 1900;
+constexpr int NameLeft = 5540, NameWidth = 3700;
 constexpr int HeaderTop = 120, RowTop = 460, RowHeight = 300, CellHeight = 285;
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "framework/screens/Confirm_frm.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/Message_frm.h"
+#include "framework/screens/ModalFocus.h"
 #include "framework/screens/Request_frm.h"
 
 #include <QApplication>
@@ -23,14 +24,25 @@ QPointer<Message_frm> &messageWindow()
 QString askText(const QString &prompt, const QString &defaultText, bool masked, double scale, QWidget *parent)
 {
     Request_frm window(parent);
+    ScaleForm(&window, scale);
     window.setMessage(prompt);
+    CenterForm(&window);
     window.setMasked(masked);
     window.ebox->setText(defaultText);
     window.ebox->selectAll();
     window.ebox->setFocus();
-    ScaleForm(&window, scale);
-    window.exec();
+    ExecReturningFocus(window);
     return window.ebox->text();
+}
+
+void showAlert(const QString &text, QStyle::StandardPixmap icon, double scale, QWidget *parent)
+{
+    Alert_frm window(parent);
+    window.setIcon(icon);
+    ScaleForm(&window, scale);
+    window.setMessage(text);
+    CenterForm(&window);
+    ExecReturningFocus(window);
 }
 
 } // namespace
@@ -45,8 +57,9 @@ void ShowMessage(const QString &text, double scale)
     QPointer<Message_frm> &window = messageWindow();
     if (!window)
         window = new Message_frm;
-    window->setMessage(text);
     ScaleForm(window, scale); // once: later calls find the mark in the title
+    window->setMessage(text);
+    CenterForm(window);
     window->show();
     window->raise();
     // Paint now: the caller is about to keep the event loop busy with its work.
@@ -72,10 +85,12 @@ void ShowAlert(const QString &text, const OperatingSettings &settings, QWidget *
 
 void ShowAlert(const QString &text, double scale, QWidget *parent)
 {
-    Alert_frm window(parent);
-    window.setMessage(text);
-    ScaleForm(&window, scale);
-    window.exec();
+    showAlert(text, QStyle::SP_MessageBoxWarning, scale, parent);
+}
+
+void ShowInformation(const QString &text, const OperatingSettings &settings, QWidget *parent)
+{
+    showAlert(text, QStyle::SP_MessageBoxInformation, settings.ScreenScale, parent);
 }
 
 QString AskText(const QString &prompt, const QString &defaultText, const OperatingSettings &settings, QWidget *parent)
@@ -99,16 +114,18 @@ QString AskSecret(const QString &prompt, double scale, QWidget *parent)
 }
 
 bool AskYesNo(const QString &question, const QString &yes, const QString &no, const OperatingSettings &settings,
-              QWidget *parent)
+              QWidget *parent, Preselect preselect)
 {
-    return AskYesNo(question, yes, no, settings.ScreenScale, parent);
+    return AskYesNo(question, yes, no, settings.ScreenScale, parent, preselect);
 }
 
-bool AskYesNo(const QString &question, const QString &yes, const QString &no, double scale, QWidget *parent)
+bool AskYesNo(const QString &question, const QString &yes, const QString &no, double scale, QWidget *parent,
+              Preselect preselect)
 {
     Confirm_frm window(parent);
-    window.setQuestion(question, yes, no);
     ScaleForm(&window, scale);
-    window.exec();
+    window.setQuestion(question, yes, no, preselect == Preselect::No);
+    CenterForm(&window);
+    ExecReturningFocus(window);
     return window.answer();
 }

@@ -9,7 +9,8 @@ struct OperatingSettings;
 // The small windows through which every screen talks to the operator. Each is scaled by the
 // screen scale (ScaleForm) before it shows; the scale comes from the operating settings or is
 // given as a number (1 when omitted). The modal ones run QDialog::exec and return when the
-// operator has answered.
+// operator has answered; the window that was active before is then active again, with the
+// focus on the field it had (ExecReturningFocus).
 //
 // Driving them from a test: post the keys before the call, they run once the window is up:
 //
@@ -32,9 +33,12 @@ void HideMessage();
 // The message window, or nullptr before the first ShowMessage.
 Message_frm *MessageWindow();
 
-// Shows the alert window with the text and waits until "OK" (Return, Esc) closes it.
+// Shows the alert window with the text and waits until "OK" (Return, Esc) closes it. The
+// window is sized to the text and breaks it at words.
 void ShowAlert(const QString &text, const OperatingSettings &settings, QWidget *parent = nullptr);
 void ShowAlert(const QString &text, double scale = 1.0, QWidget *parent = nullptr);
+// The same window with the information icon: the report of a run that went as it should.
+void ShowInformation(const QString &text, const OperatingSettings &settings, QWidget *parent = nullptr);
 
 // Asks for a text: the prompt, a box holding the default text wholly selected; Return or Tab
 // closes the window. Returns the box's text (also when closed with Esc or the close box).
@@ -45,10 +49,16 @@ QString AskText(const QString &prompt, const QString &defaultText, double scale 
 QString AskSecret(const QString &prompt, const OperatingSettings &settings, QWidget *parent = nullptr);
 QString AskSecret(const QString &prompt, double scale = 1.0, QWidget *parent = nullptr);
 
+// Which answer of AskYesNo is selected when the window opens. A question whose yes takes
+// records with it (a customer's slips, a month's payments) opens on the no answer, so that a
+// Return typed ahead does not delete.
+enum class Preselect { Yes, No };
+
 // Asks a question with two answers ("はい", "いいえ"). The first is selected when the window
-// opens; Up and Down move, Return confirms. True when the first answer was confirmed; Esc
-// and the close box answer false.
+// opens unless `preselect` says No; Up and Down move, Return confirms. True when the first
+// answer was confirmed; Esc and the close box answer false. The window is as wide as the
+// question needs (within the screen).
 bool AskYesNo(const QString &question, const QString &yes, const QString &no, const OperatingSettings &settings,
-              QWidget *parent = nullptr);
+              QWidget *parent = nullptr, Preselect preselect = Preselect::Yes);
 bool AskYesNo(const QString &question, const QString &yes, const QString &no, double scale = 1.0,
-              QWidget *parent = nullptr);
+              QWidget *parent = nullptr, Preselect preselect = Preselect::Yes);

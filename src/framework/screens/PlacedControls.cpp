@@ -2,7 +2,6 @@
 
 #include "framework/screens/FormScaling.h"
 
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -20,8 +19,7 @@ QLineEdit *placeNumberBox(QWidget *parent, const QString &objectName, int maxLen
     if (!objectName.isEmpty())
         box->setObjectName(objectName);
     box->setMaxLength(maxLength);
-    box->setAlignment(Qt::AlignRight);
-    box->setFont(QFont(QStringLiteral("ＭＳ 明朝")));
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTwips(box, left, top, width, 330);
     return box;
 }

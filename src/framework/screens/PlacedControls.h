@@ -13,6 +13,6 @@ class QWidget;
 QLabel *placeLabel(QWidget *parent, const QString &text, int left, int top, int width,
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
-// A number field (330 twips high): right-aligned in the fixed-pitch "ＭＳ 明朝", at most
+// A number field (330 twips high): in the face of the text fields, right-aligned, at most
 // `maxLength` characters. An empty `objectName` leaves the box unnamed.
 QLineEdit *placeNumberBox(QWidget *parent, const QString &objectName, int maxLength, int left, int top, int width);

@@ -3,6 +3,7 @@
 #include "framework/Context.h"
 #include "framework/screens/Help_frm.h"
 #include "framework/screens/LactPatHelp_frm.h"
+#include "framework/screens/ModalFocus.h"
 
 #include <QPushButton>
 
@@ -31,7 +32,7 @@ std::optional<QString> ScreenServices::lookup(const QString &state, const QStrin
 {
     m_help->init(state, sup1, sup2);
     m_help->Append->setVisible(withAppend);
-    m_help->exec();
+    ExecReturningFocus(*m_help);
     if (!m_help->ReceiveFlg)
         return std::nullopt;
     return m_help->ReceiveValue;
@@ -41,7 +42,7 @@ std::optional<QString> ScreenServices::lookupPattern()
 {
     LactPatHelp_frm &list = patternHelp();
     list.init(QStringLiteral("Pat"));
-    list.exec();
+    ExecReturningFocus(list);
     if (!list.ReceiveFlg)
         return std::nullopt;
     return list.ReceiveValue;

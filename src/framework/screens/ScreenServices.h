@@ -30,7 +30,8 @@ public:
     LactPatHelp_frm &patternHelp();
 
     // The F6 convention in one call: init the general list for the state word, show it
-    // modally and return the picked code, or nothing when the operator left with Esc.
+    // modally and return the picked code, or nothing when the operator left with Esc. The
+    // window that opened the list is active again afterwards, its field focused.
     // withAppend shows the "新規登録" button (the product screen's unit list).
     std::optional<QString> lookup(const QString &state, const QString &sup1 = QString(),
                                   const QString &sup2 = QString(), bool withAppend = false);

@@ -6,6 +6,7 @@
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/ComboFill.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/ModalFocus.h"
 #include "framework/screens/OperatorWindows.h"
 #include "masters/CompanyMaster.h"
 #include "masters/EntryChecks.h"
@@ -326,7 +327,7 @@ bool Kaisya_frm::deleteRec()
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), u"会社は削除できません｡"_qs, QMessageBox::Ok | QMessageBox::Cancel,
                     this);
-    box.exec();
+    ExecReturningFocus(box);
     return false;
 }
 

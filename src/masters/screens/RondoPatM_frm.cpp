@@ -5,6 +5,7 @@
 #include "framework/Numbers.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/ModalFocus.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/DeliveryPatterns.h"
@@ -226,7 +227,7 @@ bool RondoPatM_frm::DeletePattern()
         QMessageBox ask(QMessageBox::Critical, QStringLiteral("削除"),
                         QStringLiteral("コード : ") + TrimStr(code) + QStringLiteral("\r\nを削除してよろしいですか？"),
                         QMessageBox::Ok | QMessageBox::Cancel, this);
-        if (ask.exec() != QMessageBox::Ok)
+        if (ExecReturningFocus(ask) != QMessageBox::Ok)
             return false;
         if (!DeliveryPatterns::DeletePattern(m_services.db(), code)) {
             alert(QStringLiteral("このパターンは戸配先で使用中のため、削除できません。"));

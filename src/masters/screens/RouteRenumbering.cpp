@@ -3,6 +3,7 @@
 #include "framework/Context.h"
 #include "framework/Numbers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/ModalFocus.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/RouteNumbers.h"
@@ -17,7 +18,7 @@ void RunRouteRenumbering(ScreenServices &services, QWidget *parent)
     Jyunro_frm dialog(services, parent);
     dialog.init(u"Cku"_qs, ctx.settings.CustomerClass);
     ScaleForm(&dialog, ctx.settings);
-    dialog.exec();
+    ExecReturningFocus(dialog);
     if (!dialog.ReceiveFlg)
         return;
     RouteRenumbering request;

@@ -1,5 +1,6 @@
 #include "reports/screens/PreviewTarget.h"
 
+#include "framework/screens/ModalFocus.h"
 #include "reports/screens/FM.h"
 
 PreviewTarget::PreviewTarget(QWidget *parent) : m_parent(parent) {}
@@ -9,5 +10,5 @@ void PreviewTarget::endPage()
     RecordingTarget::endPage();
     FM window(m_pages.last(), m_parent);
     ++m_shown;
-    window.exec();
+    ExecReturningFocus(window);
 }

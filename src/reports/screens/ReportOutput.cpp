@@ -1,6 +1,7 @@
 #include "reports/screens/ReportOutput.h"
 
 #include "framework/OperatingSettings.h"
+#include "framework/screens/ModalFocus.h"
 #include "reports/PB.h"
 #include "reports/PdfTarget.h"
 #include "reports/screens/PreviewTarget.h"
@@ -25,7 +26,7 @@ ReportOutput::NoPrinterChoice askNoPrinterWithMessageBox(QWidget *parent)
     QPushButton *cancel = box.addButton(u"キャンセル"_qs, QMessageBox::RejectRole);
     box.setDefaultButton(preview);
     box.setEscapeButton(cancel);
-    box.exec();
+    ExecReturningFocus(box);
     if (box.clickedButton() == preview)
         return ReportOutput::NoPrinterChoice::Preview;
     if (box.clickedButton() == pdf)

@@ -10,6 +10,7 @@
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/ComboFill.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/ModalFocus.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
@@ -546,7 +547,7 @@ void RondoSei_frm::PrintInvoices()
     Context &ctx = m_services.context();
     m_range->init(u"Tor"_qs, ctx.settings.CustomerClass, ebox[CodeField]->text());
     ScaleForm(m_range, ctx.settings);
-    m_range->exec();
+    ExecReturningFocus(*m_range);
     if (!m_range->ReceiveFlg)
         return;
     InvoiceSelection selection;

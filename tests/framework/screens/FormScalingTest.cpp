@@ -1,5 +1,6 @@
 #include "framework/OperatingSettings.h"
 #include "framework/screens/FormScaling.h"
+#include "reports/ReportFonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -141,12 +144,69 @@ TEST(FormScaling, centreTakesButtonsCheckBoxesAndScrollBarsOutOfTheTabOrder)
     CenterForm(&d.window);
     EXPECT_EQ(d.button->focusPolicy(), Qt::ClickFocus);
     EXPECT_EQ(d.check->focusPolicy(), Qt::ClickFocus);
-    EXPECT_EQ(d.bar->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(d.bar->focusPolicy(), Qt::NoFocus); // a click on it leaves the keys with the field
     EXPECT_EQ(d.box->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(d.combo->focusPolicy(), Qt::WheelFocus);
     const QRect screen = d.window.screen()->availableGeometry();
     const QPoint middle = d.window.pos() + QPoint(d.window.width() / 2, d.window.height() / 2);
     EXPECT_LE((middle - screen.center()).manhattanLength(), 2);
+}
+
+// Measured with the IPA fonts: a caption wider than its button or label gets a smaller font
+// until it shows whole; one that fits keeps its font.
+TEST(FormScaling, captionsAreNotCutOff)
+{
+    InstallReportFontSubstitutes();
+    QWidget window;
+    window.setWindowTitle(u"戸配設定"_qs);
+    placeTwips(&window, 0, 0, 9000, 3000);
+    QFont gothic(u"ＭＳ ゴシック"_qs);
+    gothic.setPointSizeF(11.25);
+    auto *narrow = new QPushButton(u"メニューに戻る(Esc)"_qs, &window);
+    placeTwips(narrow, 120, 120, 1500, 450);
+    narrow->setFont(gothic);
+    auto *halfWidth = new QPushButton(u"ﾒﾆｭｰに戻る(Esc)"_qs, &window);
+    placeTwips(halfWidth, 1740, 120, 1200, 450);
+    halfWidth->setFont(gothic);
+    auto *roomy = new QPushButton(u"保存(F10)"_qs, &window);
+    placeTwips(roomy, 3000, 120, 1500, 450);
+    roomy->setFont(gothic);
+    auto *label = new QLabel(u"ﾌｧｯｸｽ番号"_qs, &window);
+    placeTwips(label, 120, 900, 900, 300);
+    label->setFont(gothic);
+    ScaleForm(&window, 1.0);
+
+    for (QPushButton *b : {narrow, halfWidth, roomy}) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), contents.width()) << b->text().toStdString();
+    }
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_DOUBLE_EQ(roomy->font().pointSizeF(), 11.25);
+}
+
+TEST(FormScaling, aWindowBesideAnotherStaysOnTheScreen)
+{
+    QWidget anchor, beside;
+    anchor.resize(400, 300);
+    beside.resize(300, 200);
+    const QRect area = anchor.screen()->availableGeometry();
+    const struct { const char *name; QPoint at; bool right; } cases[] = {
+        {"room on the right", area.topLeft(), true},
+        {"at the right edge", QPoint(area.right() - 399, area.top() + 50), false},
+        {"low on the screen", QPoint(area.left(), area.bottom() - 150), true},
+    };
+    for (const auto &c : cases) {
+        anchor.move(c.at);
+        PlaceBeside(&beside, &anchor);
+        const QRect placed(beside.pos(), beside.size());
+        EXPECT_TRUE(area.contains(placed)) << c.name;
+        if (c.right)
+            EXPECT_GT(placed.left(), c.at.x() + 399) << c.name;
+        else
+            EXPECT_LT(placed.right(), c.at.x()) << c.name;
+    }
 }
 
 TEST(FormScaling, minimisedWindowIsRestored)

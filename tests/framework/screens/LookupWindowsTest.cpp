@@ -5,6 +5,7 @@
 #include "framework/screens/Help_frm.h"
 #include "framework/screens/LactPatHelp_frm.h"
 #include "framework/screens/ScreenServices.h"
+#include "reports/ReportFonts.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
@@ -167,6 +168,17 @@ TEST_F(HelpListTest, ProductCodesComeBackWithoutZeros)
     EXPECT_EQ(help->hCode[0]->text(), u"123"_qs);
     key(Qt::Key_Return);
     EXPECT_EQ(help->ReceiveValue, u"123"_qs);
+}
+
+TEST_F(HelpListTest, AThirteenDigitProductCodeShowsWhole)
+{
+    InstallReportFontSubstitutes();
+    store.db().execute(u"INSERT INTO Hin (Code, Namae, Ryaku) VALUES ('4900000000016', '特選牛乳', 'ﾄｸｾﾝ')"_qs);
+    help->init(u"Hin"_qs);
+    help->show();
+    QLabel *cell = help->hCode[0];
+    ASSERT_EQ(cell->text(), u"4900000000016"_qs);
+    EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), cell->contentsRect().width());
 }
 
 TEST_F(HelpListTest, AppendOpensTheUnitMaster)

@@ -5,6 +5,7 @@
 #include "framework/screens/Message_frm.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/Request_frm.h"
+#include "reports/ReportFonts.h"
 #include "support/ScreenKeys.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -63,7 +66,7 @@ TEST(OperatorWindows, askYesNoDownAndReturnAnswersNo)
 
 TEST(OperatorWindows, askYesNoAnswers)
 {
-    const struct { std::vector<int> keys; bool answer; } cases[] = {
+    const struct { std::vector<int> keys; bool answer; Preselect preselect = Preselect::Yes; } cases[] = {
         {{Qt::Key_Return}, true},
         {{Qt::Key_Enter}, true},
         {{Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, true},
@@ -71,14 +74,40 @@ TEST(OperatorWindows, askYesNoAnswers)
         {{Qt::Key_Up, Qt::Key_Return}, true},
         {{Qt::Key_Down, Qt::Key_Tab}, false},                   // Tab acts as Return
         {{Qt::Key_Escape}, false},
+        // A question that deletes opens on "いいえ": a Return typed ahead keeps the data.
+        {{Qt::Key_Return}, false, Preselect::No},
+        {{Qt::Key_Up, Qt::Key_Return}, true, Preselect::No},
+        {{Qt::Key_Down, Qt::Key_Return}, false, Preselect::No},
     };
     for (const auto &c : cases) {
+        bool noSelected = false;
         whenShown<Confirm_frm>([&](Confirm_frm *w) {
+            noSelected = w->Option[1]->isChecked();
             for (int key : c.keys)
                 QTest::keyClick(w, Qt::Key(key));
         });
-        EXPECT_EQ(AskYesNo(u"終了しますか？"_qs, u"はい"_qs, u"いいえ"_qs), c.answer) << c.keys.size();
+        EXPECT_EQ(AskYesNo(u"終了しますか？"_qs, u"はい"_qs, u"いいえ"_qs, 1.0, nullptr, c.preselect), c.answer)
+            << c.keys.size();
+        EXPECT_EQ(noSelected, c.preselect == Preselect::No);
     }
+}
+
+TEST(OperatorWindows, aLongQuestionWidensTheWindowToShowItWhole)
+{
+    InstallReportFontSubstitutes();
+    const QString question = u"この得意先に売上がありますが、削除しますか？"_qs;
+    int frameWidth = 0, titleWidth = 0;
+    QRect window, area;
+    whenShown<Confirm_frm>([&](Confirm_frm *w) {
+        frameWidth = w->Frame->width();
+        titleWidth = QFontMetrics(w->Frame->font()).horizontalAdvance(w->Frame->title());
+        window = w->frameGeometry();
+        area = w->screen()->availableGeometry();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    AskYesNo(question, u"はい"_qs, u"いいえ"_qs, 1.0, nullptr, Preselect::No);
+    EXPECT_LT(titleWidth, frameWidth);
+    EXPECT_TRUE(area.contains(window));
 }
 
 TEST(OperatorWindows, askTextReturnsTheTypedText)
@@ -144,6 +173,74 @@ TEST(OperatorWindows, alertClosesWithReturn)
     whenShown<Alert_frm>([&](Alert_frm *w) { QTest::keyClick(w, Qt::Key_Return); }, &closed);
     ShowAlert(u"保存しました。"_qs);
     EXPECT_TRUE(closed);
+}
+
+// Measured with the IPA fonts the program draws with: every line of the alert fits its label,
+// lines break after "、" and "。" (never inside a word such as "ください"), and the label and
+// the window are as large as the text needs while the window stays on the screen.
+TEST(OperatorWindows, alertIsSizedToItsTextAndBreaksAtWords)
+{
+    InstallReportFontSubstitutes();
+    const QString text = u"この商品は戸配先の契約で使用中のため、削除できません。先に戸配設定で契約の明細を別の商品に替えるか、"
+                         u"明細を削除してから、もう一度削除してください。"_qs;
+    QStringList lines;
+    int labelWidth = 0, labelHeight = 0, needed = 0, okTop = 0, labelBottom = 0;
+    QFontMetrics metrics{QFont()};
+    QRect window, area;
+    whenShown<Alert_frm>([&](Alert_frm *w) {
+        lines = w->Message->text().split(u'\n');
+        metrics = QFontMetrics(w->Message->font());
+        labelWidth = w->Message->contentsRect().width();
+        labelHeight = w->Message->height();
+        needed = w->Message->heightForWidth(w->Message->width());
+        okTop = w->OK->y();
+        labelBottom = w->Message->geometry().bottom();
+        window = w->frameGeometry();
+        area = w->screen()->availableGeometry();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    ShowAlert(text);
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()), text);
+    for (const QString &line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), labelWidth) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(u'、') || line.endsWith(u'。')) << line.toStdString();
+    }
+    EXPECT_GE(labelHeight, needed);
+    EXPECT_GT(okTop, labelBottom);
+    EXPECT_TRUE(area.contains(window));
+}
+
+TEST(OperatorWindows, informationShowsItsIcon)
+{
+    QImage icon;
+    whenShown<Alert_frm>([&](Alert_frm *w) {
+        icon = w->Icon->pixmap().toImage();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    ShowInformation(u"伝票作成が終了しました。"_qs, OperatingSettings{});
+    EXPECT_EQ(icon, QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32).toImage());
+}
+
+// After a box closes, the window that was active gets the keys back on the field it had:
+// nothing else (no window manager under the offscreen platform) would hand them back.
+TEST(OperatorWindows, theKeyboardGoesBackToTheFieldAfterABox)
+{
+    QWidget screen;
+    auto *first = new QLineEdit(&screen);
+    auto *second = new QLineEdit(&screen);
+    second->move(0, 40);
+    ScreenKeys::showActive(&screen);
+    second->setFocus();
+    whenShown<Alert_frm>([](Alert_frm *w) { QTest::keyClick(w, Qt::Key_Return); });
+    ShowAlert(u"保存しました。"_qs);
+    EXPECT_EQ(QApplication::activeWindow(), &screen);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    whenShown<Confirm_frm>([](Confirm_frm *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    AskYesNo(u"終了しますか？"_qs, u"はい"_qs, u"いいえ"_qs);
+    EXPECT_EQ(QApplication::activeWindow(), &screen);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    (void)first;
 }
 
 TEST(OperatorWindows, longAlertTextGrowsTheWindow)
