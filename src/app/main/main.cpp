@@ -1,3 +1,4 @@
+#include "app/screens/ProgramLocale.h"
 #include "app/screens/StartUp.h"
 #include "framework/Context.h"
 #include "reports/ReportFonts.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
         return 0;
 
     InstallReportFontSubstitutes();
+    InstallProgramLocale(app);
 
     Context ctx;
     ctx.dataDir = QDir::currentPath();
