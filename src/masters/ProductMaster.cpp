@@ -26,6 +26,11 @@ bool ProductOnSlips(Database &db, const QString &storedCode)
     return !db.scalar(u"SELECT 1 FROM Dud WHERE HinCode = ?"_qs, {storedCode}).isNull();
 }
 
+bool ProductOnContracts(Database &db, const QString &storedCode)
+{
+    return !db.scalar(u"SELECT 1 FROM PatTor WHERE HinCode = ?"_qs, {storedCode}).isNull();
+}
+
 std::optional<Currency> ProposeLevelPrice(const QString &listPriceText, const QString &rateText)
 {
     const std::optional<Currency> listPrice = NumValCurrency(listPriceText);
@@ -45,6 +50,8 @@ ProductDeleteResult DeleteProduct(Database &db, const QString &storedCode)
     Transaction tx(db);
     if (ProductOnSlips(db, storedCode))
         return ProductDeleteResult::UsedOnSlips;
+    if (ProductOnContracts(db, storedCode))
+        return ProductDeleteResult::UsedOnContracts;
     if (db.execute(u"DELETE FROM Hin WHERE Code = ?"_qs, {storedCode}) == 0)
         return ProductDeleteResult::NotFound;
     tx.commit();

@@ -27,8 +27,12 @@ bool ProductOnSlips(Database &db, const QString &storedCode);
 // hold.
 std::optional<Currency> ProposeLevelPrice(const QString &listPriceText, const QString &rateText);
 
-enum class ProductDeleteResult { Deleted, UsedOnSlips, NotFound };
+// True when a customer's delivery contract line (PatTor) names the product (stored code).
+bool ProductOnContracts(Database &db, const QString &storedCode);
 
-// Deletes the product (stored code) unless a slip line uses it. Contract lines do not
-// protect a product. Store failures throw StoreError and delete nothing.
+enum class ProductDeleteResult { Deleted, UsedOnSlips, UsedOnContracts, NotFound };
+
+// Deletes the product (stored code) unless a slip line or a delivery contract line uses it:
+// a contract left pointing at a deleted product would deliver nothing without a word. Store
+// failures throw StoreError and delete nothing.
 ProductDeleteResult DeleteProduct(Database &db, const QString &storedCode);

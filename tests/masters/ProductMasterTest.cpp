@@ -65,12 +65,16 @@ TEST_F(ProductDelete, refusedWhileASlipLineUsesTheProduct)
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Hin WHERE Code = '0000000000123'"_qs).toInt(), 1);
 }
 
-TEST_F(ProductDelete, contractLinesDoNotProtectAProduct)
+// A contract line left pointing at a deleted product would deliver nothing without a word.
+TEST_F(ProductDelete, refusedWhileAContractLineUsesTheProduct)
 {
     db.execute(u"INSERT INTO PatTor (TorCode, TorNo, HinCode) VALUES (1, 1, '0000000000124')"_qs);
     EXPECT_FALSE(ProductOnSlips(db, u"0000000000124"_qs));
+    EXPECT_TRUE(ProductOnContracts(db, u"0000000000124"_qs));
+    EXPECT_EQ(DeleteProduct(db, u"0000000000124"_qs), ProductDeleteResult::UsedOnContracts);
+    EXPECT_FALSE(db.scalar(u"SELECT 1 FROM Hin WHERE Code = '0000000000124'"_qs).isNull());
+    db.execute(u"DELETE FROM PatTor"_qs);
     EXPECT_EQ(DeleteProduct(db, u"0000000000124"_qs), ProductDeleteResult::Deleted);
-    EXPECT_TRUE(db.scalar(u"SELECT 1 FROM Hin WHERE Code = '0000000000124'"_qs).isNull());
     EXPECT_EQ(DeleteProduct(db, u"0000000000124"_qs), ProductDeleteResult::NotFound);
 }
 

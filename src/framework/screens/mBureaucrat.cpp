@@ -92,10 +92,8 @@ void mBureaucrat::formLoad(int aMax, int aEMax, int aCMax, bool aOption)
         } else {
             item->pattern = tag.mid(4);
             SetMaxBytes(box, static_cast<int>(item->pattern.size()));
-            // Fixed-pitch digits, so that right-aligned numbers line up.
-            QFont font = box->font();
-            font.setFamily(QStringLiteral("ＭＳ 明朝"));
-            box->setFont(font);
+            // In the face of the text fields, ending at the box's right edge.
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         box->clear();
         box->installEventFilter(this);
@@ -436,6 +434,10 @@ bool mBureaucrat::Action(const QString &str)
                 return false;
             }
             const bool found = findCode(code);
+            if (found && !mayReplace(m_lastCode == 0 ? QString() : QString::number(m_lastCode), QString::number(code))) {
+                focusItem(0);
+                return false;
+            }
             if (!callRegister(found ? EditMode : NewMode))
                 return false;
             clearFields();
@@ -462,6 +464,25 @@ bool mBureaucrat::Action(const QString &str)
         return deleted;
     }
     return false;
+}
+
+bool mBureaucrat::mayReplace(const QString &shownCode, const QString &savedCode)
+{
+    if (shownCode == savedCode)
+        return true;
+    const QString question = shownCode.isEmpty()
+                                 ? u"コード %1 は登録済みです。入力した内容で置き換えますか？"_qs.arg(savedCode)
+                                 : u"コード %1 の内容で、登録済みのコード %2 を置き換えますか？"_qs.arg(shownCode, savedCode);
+    return AskYesNo(question, u"はい"_qs, u"いいえ"_qs, m_sheet.context().settings, m_sheet.FormSheetWidget(),
+                    Preselect::No);
+}
+
+void mBureaucrat::recordShown()
+{
+    if (!m_aOption)
+        return;
+    m_lastCode = static_cast<long long>(NumVal(m_sheet.ebox(0)->text()));
+    m_mode = EditMode;
 }
 
 void mBureaucrat::clearFields()

@@ -130,6 +130,16 @@ public:
     // The SQL is the program's own text; values go in through `params`.
     void makeCBox(const QString &SQL, int Index, std::initializer_list<Value> params = {});
 
+    // Before a save over an existing record: true when the record with `savedCode` may be
+    // replaced. It may when it is the record the fields show (`shownCode`, the code last
+    // looked up; empty when none was); otherwise the operator is asked, naming both codes,
+    // with "いいえ" selected, so that a code typed over a shown record never replaces
+    // another record unasked. Screens with their own code handling call it from Register.
+    bool mayReplace(const QString &shownCode, const QString &savedCode);
+    // The screen has shown a record of myrs() by itself (the record browser): its code, in the
+    // code field, is the record the fields now show.
+    void recordShown();
+
     // State, for screens and tests.
     QString recordMode() const { return m_mode; } // "VIEW", "NEW" or "EDIT"
     void setRecordMode(const QString &m) { m_mode = m; } // screens without code handling

@@ -286,6 +286,10 @@ bool RondoHin_frm::Register(const QString &aMode)
 
     const QString code = ProductStoreCode(CompleteJanCode(ebox(0)->text()));
     Recordset rs(context().YearDatabase, u"SELECT * FROM Hin WHERE Code = ?"_qs, {code});
+    if (!rs.eof() && !bureaucrat().mayReplace(m_lastCode, StripLeadingZeros(code))) {
+        SelectAllText(ebox(0));
+        return false;
+    }
     if (rs.eof()) {
         rs.addNew();
         rs.setField(u"Code"_qs, code);
@@ -318,11 +322,16 @@ bool RondoHin_frm::deleteRec()
     const OperatingSettings &settings = context().settings;
     const QString code = ProductStoreCode(ebox(0)->text());
     const QString onSlips = u"この商品は伝票に存在するので、削除はできません。"_qs;
+    const QString onContracts = u"この商品は戸配先で使用中のため、削除できません。"_qs;
     if (ProductOnSlips(db, code)) {
         ShowAlert(onSlips, settings, this);
         return false;
     }
-    if (!AskYesNo(u"この商品を削除しますか？"_qs, u"はい"_qs, u"いいえ"_qs, settings, this))
+    if (ProductOnContracts(db, code)) {
+        ShowAlert(onContracts, settings, this);
+        return false;
+    }
+    if (!AskYesNo(u"この商品を削除しますか？"_qs, u"はい"_qs, u"いいえ"_qs, settings, this, Preselect::No))
         return false;
     switch (DeleteProduct(db, code)) {
     case ProductDeleteResult::Deleted:
@@ -333,6 +342,9 @@ bool RondoHin_frm::deleteRec()
         return true;
     case ProductDeleteResult::UsedOnSlips: // a slip was written meanwhile
         ShowAlert(onSlips, settings, this);
+        return false;
+    case ProductDeleteResult::UsedOnContracts: // a contract line was added meanwhile
+        ShowAlert(onContracts, settings, this);
         return false;
     case ProductDeleteResult::NotFound:
         ShowAlert(u"この商品は有りません。"_qs, settings, this);

@@ -3,14 +3,18 @@
 #include "framework/ChoiceLists.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/ComboFill.h"
+#include "framework/screens/Confirm_frm.h"
+#include "framework/screens/FormScaling.h"
 #include "framework/screens/Help_frm.h"
 #include "store/Statement.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -174,7 +178,10 @@ TEST_F(EntryControllerTest, NumberFieldsTakeTheirPicture)
     open({u"00_N####0"_qs, u"01_N#,###,##0"_qs, u"02_N##0.00"_qs, u"03_N###"_qs}, {}, false);
     EXPECT_EQ(screen->ebox(3)->maxLength(), 3);
     EXPECT_EQ(screen->ebox(1)->maxLength(), 9);
-    EXPECT_EQ(screen->ebox(1)->font().family(), u"ＭＳ 明朝"_qs);
+    // The face of the text fields, the figures ending at the box's right edge.
+    const QLineEdit textField(screen.get());
+    EXPECT_EQ(screen->ebox(1)->font(), textField.font());
+    EXPECT_TRUE(screen->ebox(1)->alignment() & Qt::AlignRight);
 
     press(Qt::Key_Return);
     QTest::keyClicks(focus(), u"12"_qs);
@@ -376,6 +383,81 @@ TEST_F(EntryControllerTest, F6PicksACodeFromTheLookupList)
     press(Qt::Key_F6);
     EXPECT_FALSE(services.help().ReceiveFlg);
     EXPECT_EQ(screen->ebox(0)->text(), u"2"_qs); // unchanged
+    // The screen has the keyboard again, on the field that opened the list.
+    EXPECT_EQ(QApplication::activeWindow(), screen.get());
+    EXPECT_EQ(focus(), screen->ebox(0));
+}
+
+// A code typed over a shown record, then F10: the record with the new code is not replaced
+// unasked. The question names both codes and opens on "いいえ".
+TEST_F(EntryControllerTest, ACodeChangedOverAShownRecordDoesNotReplaceAnotherUnasked)
+{
+    addStaff(1, u"田中"_qs);
+    addStaff(9, u"佐藤"_qs);
+    open(StaffTags);
+    type(u"9"_qs);
+    press(Qt::Key_Return);
+    ASSERT_EQ(screen->field(2)->text(), u"佐藤"_qs);
+    retype(u"1"_qs);
+
+    ModalAnswers answers;
+    QString question;
+    bool noSelected = false;
+    answers.then([&](QWidget *w) {
+        auto *confirm = qobject_cast<Confirm_frm *>(w);
+        ASSERT_NE(confirm, nullptr);
+        question = confirm->Frame->title();
+        noSelected = confirm->Option[1]->isChecked();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    press(Qt::Key_F10);
+    EXPECT_EQ(question, u"コード 9 の内容で、登録済みのコード 1 を置き換えますか？"_qs);
+    EXPECT_TRUE(noSelected);
+    EXPECT_EQ(screen->registerCalls, 0);
+    EXPECT_EQ(store.db().scalar(u"SELECT Namae FROM Tan WHERE Code = 1"_qs).toString(), u"田中"_qs);
+    EXPECT_EQ(focus(), screen->ebox(0));
+    EXPECT_EQ(screen->field(2)->text(), u"佐藤"_qs); // nothing typed is lost
+
+    // Answered "はい", it replaces record 1 as asked.
+    answers.then([](QWidget *w) {
+        QTest::keyClick(w, Qt::Key_Up);
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    press(Qt::Key_F10);
+    EXPECT_EQ(store.db().scalar(u"SELECT Namae FROM Tan WHERE Code = 1"_qs).toString(), u"佐藤"_qs);
+
+    // A code typed and saved at once, without looking it up, is asked about too.
+    answers.then([&](QWidget *w) {
+        question = qobject_cast<Confirm_frm *>(w)->Frame->title();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    type(u"9"_qs);
+    press(Qt::Key_F10);
+    EXPECT_EQ(question, u"コード 9 は登録済みです。入力した内容で置き換えますか？"_qs);
+    EXPECT_EQ(store.db().scalar(u"SELECT Namae FROM Tan WHERE Code = 9"_qs).toString(), u"佐藤"_qs);
+    EXPECT_TRUE(answers.allUsed());
+    // The shown record itself saves without a question.
+    press(Qt::Key_Return);
+    screen->field(2)->setText(u"佐藤花子"_qs);
+    press(Qt::Key_F10);
+    EXPECT_EQ(store.db().scalar(u"SELECT Namae FROM Tan WHERE Code = 9"_qs).toString(), u"佐藤花子"_qs);
+}
+
+TEST_F(EntryControllerTest, AClickOnTheBrowserLeavesTheKeysWithTheField)
+{
+    addStaff(1, u"田中"_qs);
+    addStaff(2, u"青木"_qs);
+    open(StaffTags);
+    ScaleForm(screen.get(), 1.0);
+    screen->updateBarRange();
+    screen->ebox(2)->setFocus();
+    QScrollBar *bar = screen->Bar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2)); // the right arrow
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(screen->ebox(2)->text(), u"青木"_qs);
+    EXPECT_EQ(focus(), screen->ebox(2));
+    press(Qt::Key_Return); // still reaches the controller
+    EXPECT_EQ(focus(), screen->field(3));
 }
 
 TEST_F(EntryControllerTest, TheBrowserShowsTheRowAtItsPosition)

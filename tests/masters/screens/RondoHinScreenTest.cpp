@@ -1,6 +1,7 @@
 #include "masters/screens/RondoHin_frm.h"
 
 #include "framework/screens/Alert_frm.h"
+#include "framework/screens/Confirm_frm.h"
 #include "framework/screens/Help_frm.h"
 #include "framework/screens/ScreenServices.h"
 #include "store/Recordset.h"
@@ -8,6 +9,7 @@
 #include "support/TempStore.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -159,21 +161,45 @@ TEST_F(ProductScreenTest, f6PicksAProductFromTheListAndShowsIt)
     EXPECT_EQ(screen->mode()->text(), u"参照"_qs);
 }
 
-TEST_F(ProductScreenTest, deleteRefusedWhileASlipLineUsesTheProduct)
+TEST_F(ProductScreenTest, deleteRefusedWhileASlipOrAContractLineUsesTheProduct)
 {
-    db.execute(u"INSERT INTO Dud (Dno, Eda, EigCode, HinCode) VALUES (1, 1, 1, '0000000000123')"_qs);
-    type(u"123"_qs);
-    press(Qt::Key_Return);
-    ModalAnswers answers;
-    QString message;
-    answerAlert(answers, &message);
-    press(Qt::Key_F2);
-    EXPECT_EQ(message, u"この商品は伝票に存在するので、削除はできません。"_qs);
-    EXPECT_FALSE(db.scalar(u"SELECT 1 FROM Hin WHERE Code = '0000000000123'"_qs).isNull());
+    const struct { const char16_t *use; const char16_t *message; } cases[] = {
+        {u"INSERT INTO Dud (Dno, Eda, EigCode, HinCode) VALUES (1, 1, 1, '0000000000123')",
+         u"この商品は伝票に存在するので、削除はできません。"},
+        {u"INSERT INTO PatTor (TorCode, TorNo, HinCode, ZeiFlag, PatCode) VALUES (5, 1, '0000000000123', 0, 1)",
+         u"この商品は戸配先で使用中のため、削除できません。"},
+    };
+    for (const auto &c : cases) {
+        db.execute(QString::fromUtf16(c.use));
+        retype(u"123"_qs);
+        press(Qt::Key_Return);
+        ModalAnswers answers;
+        QString message;
+        answerAlert(answers, &message);
+        QWidget *field = focused();
+        press(Qt::Key_F2);
+        EXPECT_EQ(message, QString::fromUtf16(c.message));
+        EXPECT_TRUE(answers.allUsed());
+        EXPECT_FALSE(db.scalar(u"SELECT 1 FROM Hin WHERE Code = '0000000000123'"_qs).isNull());
+        EXPECT_EQ(focused(), field); // the keys go on in the screen, in the field they were in
+        db.execute(u"DELETE FROM Dud"_qs);
+        db.execute(u"DELETE FROM PatTor"_qs);
+    }
 
-    // Without the slip line it goes after the question.
-    db.execute(u"DELETE FROM Dud"_qs);
-    answers.then([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }); // はい
+    // Unused, it goes after the question, which opens on "いいえ": Return alone keeps it.
+    ModalAnswers answers;
+    bool noSelected = false;
+    answers.then([&](QWidget *w) {
+        noSelected = qobject_cast<Confirm_frm *>(w)->Option[1]->isChecked();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    answers.then([](QWidget *w) {
+        QTest::keyClick(w, Qt::Key_Up); // はい
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    press(Qt::Key_F2);
+    EXPECT_TRUE(noSelected);
+    EXPECT_FALSE(db.scalar(u"SELECT 1 FROM Hin WHERE Code = '0000000000123'"_qs).isNull());
     press(Qt::Key_F2);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_TRUE(db.scalar(u"SELECT 1 FROM Hin WHERE Code = '0000000000123'"_qs).isNull());
