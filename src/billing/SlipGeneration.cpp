@@ -141,6 +141,7 @@ bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
         if (st.contracts.column(5).isNull()) {
             m_warnings << QStringLiteral("customer %1 line %2: product %3 does not exist; the line delivers nothing")
                               .arg(customer.code).arg(torNo).arg(productCode.trimmed());
+            ++m_linesWithoutProduct;
             continue;
         }
         slot.delivers = true;
@@ -169,6 +170,7 @@ bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
             slot.unitPrice = WholeYenUnitPrice(st.contracts.column(8 + customer.priceLevel).toCurrency());
         } else {
             slot.unitPrice = Currency();
+            slot.unpriced = true;
             m_warnings << QStringLiteral("customer %1 line %2: price level %3 has no price; the line is priced 0")
                               .arg(customer.code).arg(torNo).arg(customer.priceLevel);
         }
@@ -280,6 +282,8 @@ void SlipGenerator::WriteSlip()
         st.insertLine.run();
         st.insertLine.reset();
         ++m_lines;
+        if (line.slot && line.slot->unpriced)
+            ++m_unpricedLines;
     }
     ++m_slips;
     m_nextNumber = number + 1;
@@ -319,10 +323,13 @@ GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, c
     auto generate = [&](const SlipGenerator::Customer &c) {
         if (progress.customer)
             progress.customer(c.code, c.name);
+        const int slipsBefore = generator.slips();
         if (generator.GenerateCustomerMonth(c))
             ++result.customersPassedOver;
-        else
+        else if (generator.slips() > slipsBefore)
             ++result.customersGenerated;
+        else
+            ++result.customersWithoutSlips;
     };
 
     if (request.customer == 0) {
@@ -361,6 +368,8 @@ GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, c
     generator.finish();
     result.slips = generator.slips();
     result.lines = generator.lines();
+    result.linesWithoutProduct = generator.linesWithoutProduct();
+    result.unpricedLines = generator.unpricedLines();
     result.stoppedDays = generator.stoppedDays();
     result.firstSlipNumber = generator.firstSlipNumber();
     result.nextSlipNumber = generator.nextSlipNumber();

@@ -48,10 +48,13 @@ struct GenerationResult
     QDate periodEnd;
     bool customerFound = true;   // false when a single customer code does not exist
     int customersSelected = 0;
-    int customersGenerated = 0;
-    int customersPassedOver = 0; // lines already in the month, or no contract lines
+    int customersGenerated = 0;    // customers that got at least one slip written
+    int customersPassedOver = 0;   // lines already in the month, or no contract lines
+    int customersWithoutSlips = 0; // contract lines, but no day of the period gave a slip
     int slips = 0;
     int lines = 0;
+    int linesWithoutProduct = 0;   // contract lines left out: their product does not exist
+    int unpricedLines = 0;         // slip lines written at 0 yen: no price for the price level
     int stoppedDays = 0;         // customer days with a delivery left out for a stop (留守止め)
     int firstSlipNumber = 0;     // the counter before the run
     int nextSlipNumber = 0;      // the counter after it
@@ -129,6 +132,8 @@ public:
 
     int slips() const { return m_slips; }
     int lines() const { return m_lines; }
+    int linesWithoutProduct() const { return m_linesWithoutProduct; }
+    int unpricedLines() const { return m_unpricedLines; }
     int stoppedDays() const { return m_stoppedDays; }
     int firstSlipNumber() const { return m_firstNumber; }
     int nextSlipNumber() const { return m_nextNumber; }
@@ -138,6 +143,7 @@ private:
     struct Slot
     {
         bool delivers = false;
+        bool unpriced = false; // the customer's price level has no price
         int taxFlag = 0;
         Currency taxRate; // the rate of the product's class, percent
         QDate start;
@@ -180,6 +186,8 @@ private:
     int m_highestStored = 0;
     int m_slips = 0;
     int m_lines = 0;
+    int m_linesWithoutProduct = 0;
+    int m_unpricedLines = 0;
     int m_stoppedDays = 0;
     Customer m_customer;
     std::array<Slot, 5> m_slots;

@@ -39,13 +39,19 @@ int runGenerate(const QString &dataDir, const QStringList &args, QTextStream &ou
             out << "  warning: " << w << '\n';
         out << "month " << request.month << " (" << r.periodStart.toString(Qt::ISODate) << " to "
             << r.periodEnd.toString(Qt::ISODate) << "), closing day " << request.closingDay << ": "
-            << r.customersGenerated << " customers generated, " << r.customersPassedOver << " passed over, " << r.slips
-            << " slips";
+            << r.customersGenerated << " customers generated, " << r.customersPassedOver << " passed over, ";
+        if (r.customersWithoutSlips > 0)
+            out << r.customersWithoutSlips << " with contracts that gave no slip, ";
+        out << r.slips << " slips";
         if (r.slips > 0)
             out << " (numbers " << r.firstSlipNumber << " to " << r.nextSlipNumber - 1 << ')';
         out << ", " << r.lines << " lines";
         if (r.stoppedDays > 0)
             out << ", " << r.stoppedDays << " customer days left out for stops";
+        if (r.linesWithoutProduct > 0)
+            out << ", " << r.linesWithoutProduct << " contract lines left out for a missing product";
+        if (r.unpricedLines > 0)
+            out << ", " << r.unpricedLines << " lines at 0 yen for want of a price";
         out << "; ";
         if (r.ledgerRunDone)
             out << "ledger run: " << r.ledger.groups << " groups posted, " << r.ledger.linesCleared << " lines cleared";

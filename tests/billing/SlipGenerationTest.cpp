@@ -423,10 +423,19 @@ TEST_F(SlipGenerationTest, MissingProductIsReportedAndDeliversNothing)
     addCustomer(db(), {.code = 1, .closingDay = 20});
     addContract(db(), 1, 1, u"0000000000099"_qs, 2);
     addContract(db(), 1, 2, milk, 1);
+    addCustomer(db(), {.code = 2, .closingDay = 20}); // its only line names the missing product
+    addContract(db(), 2, 1, u"0000000000099"_qs, 2);
+    addCustomer(db(), {.code = 3, .closingDay = 20, .priceLevel = 7}); // no price for level 7
+    addContract(db(), 3, 1, milk, 1);
     const GenerationResult r = run(6, 20);
-    ASSERT_EQ(r.warnings.size(), 1);
+    ASSERT_EQ(r.warnings.size(), 3);
     EXPECT_TRUE(r.warnings[0].contains(u"99"_qs));
-    EXPECT_EQ(r.lines, 8);
+    EXPECT_EQ(r.lines, 16);
+    // Counted from what was written: customer 2 got nothing and is not counted as generated.
+    EXPECT_EQ(r.customersGenerated, 2);
+    EXPECT_EQ(r.customersWithoutSlips, 1);
+    EXPECT_EQ(r.linesWithoutProduct, 2);
+    EXPECT_EQ(r.unpricedLines, 8);
 }
 
 // A run that fails in the middle leaves the store as it was, and the next run gives what one

@@ -71,7 +71,8 @@ void ReDud_frm::backToMonth()
         SelectAllText(ebox[0]);
 }
 
-void ReDud_frm::runForMonth(const QString &question, const QString &failure, const std::function<void(int)> &run)
+void ReDud_frm::runForMonth(const QString &question, Preselect preselect, const QString &failure,
+                            const std::function<void(int)> &run)
 {
     if (m_running)
         return;
@@ -79,7 +80,8 @@ void ReDud_frm::runForMonth(const QString &question, const QString &failure, con
     if (!month)
         return;
     Context &ctx = m_services.context();
-    if (!AskYesNo(question, u"はい"_qs, u"いいえ"_qs, ctx.settings, this)) {
+    if (!AskYesNo(question.contains(u"%1"_qs) ? question.arg(*month) : question, u"はい"_qs, u"いいえ"_qs, ctx.settings,
+                  this, preselect)) {
         backToMonth();
         return;
     }
@@ -97,26 +99,36 @@ void ReDud_frm::runForMonth(const QString &question, const QString &failure, con
 void ReDud_frm::RecalcMonthSales()
 {
     Context &ctx = m_services.context();
-    runForMonth(u"売上台帳再集計を実行しますか?"_qs, u"再集計できませんでした。台帳は元のままです。"_qs, [&](int month) {
-        AfterWork_frm window(m_services, this);
-        ScaleForm(&window, ctx.settings);
-        window.show();
-        window.raise();
-        window.runShown([&](const LedgerRunProgress &p) { ::RecalcMonthSales(ctx, month, p); });
-    });
+    runForMonth(u"売上台帳再集計を実行しますか?"_qs, Preselect::Yes, u"再集計できませんでした。台帳は元のままです。"_qs,
+                [&](int month) {
+                    RecalcResult result;
+                    {
+                        AfterWork_frm window(m_services, this);
+                        ScaleForm(&window, ctx.settings);
+                        window.show();
+                        window.raise();
+                        window.runShown(
+                            [&](const LedgerRunProgress &p) { result = ::RecalcMonthSales(ctx, month, p); });
+                    }
+                    ShowInformation(u"%1月度の売上台帳再集計が終了しました。\n明細 %2 行を台帳に計上しました。"_qs
+                                        .arg(month)
+                                        .arg(result.linesFlagged),
+                                    ctx.settings, this);
+                });
 }
 
 void ReDud_frm::DeleteMonthPayments()
 {
     Context &ctx = m_services.context();
-    runForMonth(u"入金データを削除しますか?"_qs, u"入金データを削除できませんでした。データは元のままです。"_qs, [&](int month) {
+    runForMonth(u"%1月度の入金データを削除しますか?"_qs, Preselect::No,
+                u"入金データを削除できませんでした。データは元のままです。"_qs, [&](int month) {
         PaymentDeletionResult result;
         {
             LongRun run;
             result = ::DeleteMonthPayments(ctx, month);
         }
-        ShowAlert(u"%1月度の入金データを %2 件削除しました。"_qs.arg(month).arg(result.paymentsDeleted), ctx.settings,
-                  this);
+        ShowInformation(u"%1月度の入金データを %2 件削除しました。"_qs.arg(month).arg(result.paymentsDeleted),
+                        ctx.settings, this);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/screens/OperatorWindows.h"
+
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -13,7 +15,8 @@ class ScreenServices;
 // The recalculation window "台帳再集計": the month field ebox(0) ("対象" ... "月度", month key
 // 0 to 12) and two buttons. "売上再集計" rebuilds the month's ledger rows from the slips and
 // shows the ledger run window while it works; "入金削除" deletes the month's payment slips
-// and their receipts. Each asks first; "いいえ" changes nothing.
+// and their receipts. Each asks first ("入金削除" naming the month, with "いいえ" selected);
+// "いいえ" changes nothing. Each ends with a message saying what it did.
 //
 // Keys: Return (or Tab) in the month field moves to "売上再集計" when the month is 0 to 12;
 // on a button Down or Up moves to the other button and Return or Space presses it; Esc closes.
@@ -41,9 +44,10 @@ private:
     // The month key in the field, or nothing after telling the operator why not.
     std::optional<int> monthOrComplain();
     void backToMonth();
-    // Asks `question` about the month in the field and runs `run` with it; a store error
-    // is shown after `failure`. Keys wait while it runs.
-    void runForMonth(const QString &question, const QString &failure, const std::function<void(int)> &run);
+    // Asks `question` about the month in the field ("%1" stands for the month) and runs
+    // `run` with it; a store error is shown after `failure`. Keys wait while it runs.
+    void runForMonth(const QString &question, Preselect preselect, const QString &failure,
+                     const std::function<void(int)> &run);
 
     ScreenServices &m_services;
     bool m_running = false;

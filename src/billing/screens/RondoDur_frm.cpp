@@ -313,7 +313,10 @@ bool RondoDur_frm::GenerateSlips()
         return false;
     }
     guide(u"伝票作成が終了しました。"_qs);
-    ShowAlert(resultText(*request, result), ctx.settings, this);
+    if (somethingLeftOut(result))
+        ShowAlert(resultText(*request, result), ctx.settings, this);
+    else
+        ShowInformation(resultText(*request, result), ctx.settings, this);
     m_closing = true;
     close();
     return true;
@@ -332,18 +335,28 @@ QString RondoDur_frm::dateText(const QDate &date) const
 QString RondoDur_frm::resultText(const GenerationRequest &request, const GenerationResult &result) const
 {
     QStringList lines;
-    lines << u"伝票作成が終了しました。"_qs;
+    lines << (result.slips > 0 ? u"伝票作成が終了しました。"_qs : u"作成した伝票はありません。"_qs);
     lines << u"%1月度 %2～%3"_qs.arg(request.month).arg(dateText(result.periodStart), dateText(result.periodEnd));
-    lines << u"作成した得意先 %1 件、伝票 %2 枚、明細 %3 行"_qs.arg(result.customersGenerated)
-                 .arg(result.slips)
-                 .arg(result.lines);
+    if (result.slips > 0)
+        lines << u"得意先 %1 件に伝票 %2 枚、明細 %3 行を作成しました。"_qs.arg(result.customersGenerated)
+                     .arg(result.slips)
+                     .arg(result.lines);
+    if (result.customersWithoutSlips > 0)
+        lines << u"契約から伝票のできなかった得意先 %1 件"_qs.arg(result.customersWithoutSlips);
     if (result.customersPassedOver > 0)
         lines << u"既に伝票があるか契約のない得意先 %1 件は作成していません。"_qs.arg(result.customersPassedOver);
     if (result.stoppedDays > 0)
         lines << u"留守止めで配達を外した日 %1 日"_qs.arg(result.stoppedDays);
-    if (!result.warnings.isEmpty())
-        lines << u"単価の決まらない契約明細が %1 件あり、0円で作成しました。"_qs.arg(result.warnings.size());
+    if (result.linesWithoutProduct > 0)
+        lines << u"商品マスターにない商品の契約明細 %1 件は作成していません。"_qs.arg(result.linesWithoutProduct);
+    if (result.unpricedLines > 0)
+        lines << u"単価の決まらない明細 %1 行を0円で作成しました。"_qs.arg(result.unpricedLines);
     return lines.join(u'\n');
+}
+
+bool RondoDur_frm::somethingLeftOut(const GenerationResult &result)
+{
+    return result.linesWithoutProduct > 0 || result.unpricedLines > 0;
 }
 
 bool RondoDur_frm::eventFilter(QObject *watched, QEvent *event)

@@ -65,7 +65,10 @@ private:
     std::optional<GenerationRequest> requestOrComplain();
     void complain(const QString &text, int field);
     void guide(const QString &text);
+    // The run's report, worded from what was written; shown with the information icon, or
+    // with the warning icon when somethingLeftOut.
     QString resultText(const GenerationRequest &request, const GenerationResult &result) const;
+    static bool somethingLeftOut(const GenerationResult &result);
     QString dateText(const QDate &date) const;
 
     ScreenServices &m_services;

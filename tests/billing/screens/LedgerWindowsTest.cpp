@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 using namespace BillingRows;
@@ -105,7 +106,8 @@ protected:
     void TearDown() override { delete screen.data(); }
 
     // Types the month, Return to "売上再集計", Down to "入金削除" when asked, and Return on
-    // the button; answers the question with the given answer and reads the alert after it.
+    // the button; answers the question with the given answer and reads the message after
+    // it. The payments' question opens on "いいえ", the recalculation's on "はい".
     QString run(const QString &month, bool deletePayments, bool yes, QString *question = nullptr)
     {
         QString alert;
@@ -115,11 +117,15 @@ protected:
             EXPECT_NE(confirm, nullptr);
             if (question && confirm)
                 *question = confirm->Frame->title();
-            if (!yes)
+            if (confirm)
+                EXPECT_EQ(confirm->Option[1]->isChecked(), deletePayments);
+            if (yes && deletePayments)
+                press(Qt::Key_Up, Qt::NoModifier, w);
+            if (!yes && !deletePayments)
                 press(Qt::Key_Down, Qt::NoModifier, w);
             press(Qt::Key_Return, Qt::NoModifier, w);
         });
-        if (yes && deletePayments)
+        if (yes)
             answerAlert(answers, &alert);
         type(month, screen->ebox[0]);
         press(Qt::Key_Return, Qt::NoModifier, screen->ebox[0]);
@@ -189,7 +195,8 @@ TEST_F(ReDudFrmTest, RecalculationAnsweredNoChangesNothing)
 
 TEST_F(ReDudFrmTest, RecalculationAnsweredYesRebuildsTheMonthFromTheSlips)
 {
-    run(u"5"_qs, false, true);
+    EXPECT_EQ(run(u"5"_qs, false, true), u"5月度の売上台帳再集計が終了しました。\n明細 %1 行を台帳に計上しました。"_qs
+                                             .arg(count(u"SELECT COUNT(*) FROM Dud WHERE Getudo = 5"_qs)));
     EXPECT_EQ(ledger(db(), 1, 5, u"Gaku"_qs), yen(1500));
     EXPECT_EQ(flagged(), 0);
     EXPECT_TRUE(hasHeader(db(), 1));
@@ -203,7 +210,7 @@ TEST_F(ReDudFrmTest, PaymentDeletionAskedAndDoneForTheMonthOnly)
 {
     QString question;
     run(u"5"_qs, true, false, &question);
-    EXPECT_EQ(question, u"入金データを削除しますか?"_qs);
+    EXPECT_EQ(question, u"5月度の入金データを削除しますか?"_qs);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dny"_qs), 3);
 
     screen->ebox[0]->clear();

@@ -8,10 +8,12 @@
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStyle>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -69,12 +71,22 @@ protected:
         screen->ebox[RondoDur_frm::CustomerField]->setText(customer);
     }
 
-    // Return in the confirm field; the alert that follows is read and closed.
-    QString confirmAndReadAlert()
+    // Return in the confirm field; the alert that follows is read and closed. `icon` gets
+    // the icon it showed: the information or the warning icon.
+    QString confirmAndReadAlert(QStyle::StandardPixmap *icon = nullptr)
     {
         QString alert;
         ModalAnswers answers;
-        answerAlert(answers, &alert);
+        answers.then([&](QWidget *w) {
+            auto *window = qobject_cast<Alert_frm *>(w);
+            ASSERT_NE(window, nullptr);
+            alert = window->text();
+            const QImage shown = window->Icon->pixmap().toImage();
+            for (QStyle::StandardPixmap kind : {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning})
+                if (icon && shown == QApplication::style()->standardIcon(kind).pixmap(32, 32).toImage())
+                    *icon = kind;
+            press(Qt::Key_Return, Qt::NoModifier, w);
+        });
         screen->RecField->setFocus();
         press(Qt::Key_Return, Qt::NoModifier, screen->RecField);
         EXPECT_TRUE(answers.allUsed());
@@ -284,7 +296,8 @@ TEST_F(RondoDurFrmTest, RunForAllCustomersMakesSlipsPostsThemAndCloses)
     press(Qt::Key_Return);
     press(Qt::Key_Return); // empty customer: all
     ASSERT_EQ(focused(), screen->RecField);
-    const QString alert = confirmAndReadAlert();
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    const QString alert = confirmAndReadAlert(&icon);
 
     // 21 May to 20 June: customer 1 gets Mondays and Thursdays, customer 2 every day.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dur WHERE TorCode = 1"_qs), 8);
@@ -301,8 +314,36 @@ TEST_F(RondoDurFrmTest, RunForAllCustomersMakesSlipsPostsThemAndCloses)
 
     EXPECT_TRUE(alert.startsWith(u"伝票作成が終了しました。"_qs)) << alert.toStdString();
     EXPECT_TRUE(alert.contains(u"6月度 2010/05/21～2010/06/20"_qs)) << alert.toStdString();
-    EXPECT_TRUE(alert.contains(u"作成した得意先 2 件、伝票 39 枚、明細 39 行"_qs)) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(u"得意先 2 件に伝票 39 枚、明細 39 行を作成しました。"_qs)) << alert.toStdString();
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxInformation);
     EXPECT_TRUE(screen.isNull() || !screen->isVisible()); // closed (and deleted)
+}
+
+TEST_F(RondoDurFrmTest, SummarySaysWhatWasWrittenAndWarnsOfALineLeftOut)
+{
+    // Customer 1's only line names a product that was deleted; customer 2 gets its slips.
+    addBusiness();
+    db().execute(u"DELETE FROM Hin WHERE Code = ?"_qs, {milk});
+    fill(u"2010"_qs, u"6"_qs, u"20"_qs, QString());
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    QString alert = confirmAndReadAlert(&icon);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dur WHERE TorCode = 1"_qs), 0);
+    EXPECT_TRUE(alert.contains(u"得意先 1 件に伝票 31 枚、明細 31 行を作成しました。"_qs)) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(u"契約から伝票のできなかった得意先 1 件"_qs)) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(u"商品マスターにない商品の契約明細 1 件は作成していません。"_qs)) << alert.toStdString();
+    EXPECT_FALSE(alert.contains(u"0円"_qs)) << alert.toStdString();
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxWarning);
+}
+
+TEST_F(RondoDurFrmTest, SummaryOfARunThatWroteNothingSaysSo)
+{
+    addBusiness();
+    db().execute(u"DELETE FROM Hin WHERE Code = ?"_qs, {milk});
+    fill(u"2010"_qs, u"6"_qs, u"20"_qs, u"1"_qs);
+    const QString alert = confirmAndReadAlert();
+    EXPECT_TRUE(alert.startsWith(u"作成した伝票はありません。"_qs)) << alert.toStdString();
+    EXPECT_FALSE(alert.contains(u"作成しました"_qs)) << alert.toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dur"_qs), 0);
 }
 
 TEST_F(RondoDurFrmTest, RunForOneCustomerPassesOverAMonthThatHasSlips)
@@ -313,7 +354,7 @@ TEST_F(RondoDurFrmTest, RunForOneCustomerPassesOverAMonthThatHasSlips)
     fill(u"2010"_qs, u"6"_qs, u"20"_qs, u"1"_qs);
     const QString alert = confirmAndReadAlert();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dur"_qs), 1);
-    EXPECT_TRUE(alert.contains(u"作成した得意先 0 件"_qs)) << alert.toStdString();
+    EXPECT_TRUE(alert.startsWith(u"作成した伝票はありません。"_qs)) << alert.toStdString();
     EXPECT_TRUE(alert.contains(u"既に伝票があるか契約のない得意先 1 件"_qs)) << alert.toStdString();
     // The hand-made line was waiting for the ledger; the run posted it.
     EXPECT_EQ(ledger(db(), 1, 6, u"Gaku"_qs), yen(500));
