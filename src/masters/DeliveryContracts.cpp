@@ -121,6 +121,27 @@ std::optional<Product> ReadProduct(Database &db, const QString &typedCode, int p
     return p;
 }
 
+std::optional<EntryProblem> CheckProduct(Database &db, int line, const QString &typedProduct)
+{
+    if (ReadProduct(db, typedProduct, 0))
+        return std::nullopt;
+    return EntryProblem{line, EntryProblem::Product,
+                        lineMark(line) + QStringLiteral("の商品コード ") + typedProduct.trimmed()
+                            + QStringLiteral(" は登録されていません。")};
+}
+
+std::optional<EntryProblem> CheckPattern(Database &db, int line, const QString &typedPattern)
+{
+    if (!HasText(typedPattern))
+        return std::nullopt;
+    const std::optional<int> pattern = NumToIntChecked(typedPattern);
+    if (pattern && (*pattern == 0 || DeliveryPatterns::PatternKohaiType(db, *pattern)))
+        return std::nullopt;
+    return EntryProblem{line, EntryProblem::Pattern,
+                        lineMark(line) + QStringLiteral("のパターンコード ") + typedPattern.trimmed()
+                            + QStringLiteral(" は登録されていません。")};
+}
+
 std::optional<EntryProblem> CheckEntries(Database &db, const Entries &entries)
 {
     for (int k = 0; k < MaxLines; ++k) {
@@ -129,17 +150,12 @@ std::optional<EntryProblem> CheckEntries(Database &db, const Entries &entries)
             continue;
         const int line = k + 1;
         const QString mark = lineMark(line);
-        if (!ReadProduct(db, e.product, 0))
-            return EntryProblem{line, EntryProblem::Product,
-                                mark + QStringLiteral("の商品コード ") + e.product.trimmed()
-                                    + QStringLiteral(" は登録されていません。")};
-        if (HasText(e.pattern)) {
-            const std::optional<int> pattern = NumToIntChecked(e.pattern);
-            if (!pattern || (*pattern != 0 && !DeliveryPatterns::PatternKohaiType(db, *pattern)))
-                return EntryProblem{line, EntryProblem::Pattern,
-                                    mark + QStringLiteral("のパターンコード ") + e.pattern.trimmed()
-                                        + QStringLiteral(" は登録されていません。")};
-        }
+        if (auto problem = CheckProduct(db, line, e.product))
+            return problem;
+        if (e.taxChoice != 1 && e.taxChoice != 2)
+            return EntryProblem{line, EntryProblem::Tax, mark + QStringLiteral("の税を「有」か「無」で選んでください。")};
+        if (auto problem = CheckPattern(db, line, e.pattern))
+            return problem;
         const QString reason = ContractPeriod::CheckPeriod(e.start, e.end);
         if (!reason.isEmpty()) {
             const bool endAtFault = reason.startsWith(QStringLiteral("契約終了日"));
@@ -148,6 +164,19 @@ std::optional<EntryProblem> CheckEntries(Database &db, const Entries &entries)
         }
     }
     return std::nullopt;
+}
+
+int TaxChoiceOf(int zeiFlag)
+{
+    return zeiFlag == 1 ? 2 : 1;
+}
+
+QString PriceLevelProblem(int priceLevel)
+{
+    if (priceLevel >= 0 && priceLevel <= 5)
+        return QString();
+    return QStringLiteral("この戸配先のランク %1 には単価がありません。得意先登録でランクを 0 から 5 にしてください。")
+        .arg(priceLevel);
 }
 
 std::vector<Line> LinesFromEntries(const Entries &entries)
@@ -160,7 +189,7 @@ std::vector<Line> LinesFromEntries(const Entries &entries)
         Line l;
         l.TorNo = k + 1;
         l.HinCode = ProductCodeKey(e.product.trimmed());
-        l.ZeiFlag = e.taxChoice == 1 ? 1 : 0;
+        l.ZeiFlag = e.taxChoice == 2 ? 1 : 0;
         l.PatCode = NumToInt(e.pattern);
         l.Keiyaku = ContractPeriod::Keiyaku(e.start, e.end);
         lines.push_back(l);

@@ -48,7 +48,7 @@ struct Line
 struct LineEntry
 {
     QString product;   // as typed; blank: no line
-    int taxChoice = 0; // position in "有", "無"
+    int taxChoice = 1; // the chosen entry: 1 "有" (taxed), 2 "無"; 0 when none is chosen
     QString pattern;   // as typed
     QString start;
     QString end;
@@ -85,15 +85,26 @@ std::optional<Product> ReadProduct(Database &db, const QString &typedCode, int p
 // A problem with what was typed, for the screen to show and to put the cursor on.
 struct EntryProblem
 {
-    enum Field { Customer, Product, Pattern, Start, End };
+    enum Field { Customer, Product, Tax, Pattern, Start, End };
     int line = 0;      // 1..5; 0 for the customer
     Field field = Customer;
     QString message;   // the operator's message
 };
 
 // Checks the typed lines before a save: every line with a product names an existing product,
-// an existing pattern (or none), and a storable period. Lines without a product are skipped.
+// a tax choice, an existing pattern (or none), and a storable period. Lines without a product
+// are skipped.
 std::optional<EntryProblem> CheckEntries(Database &db, const Entries &entries);
+// The same checks for one field of line 1..5, as the cursor leaves it.
+std::optional<EntryProblem> CheckProduct(Database &db, int line, const QString &typedProduct);
+std::optional<EntryProblem> CheckPattern(Database &db, int line, const QString &typedPattern);
+
+// The tax choice that shows a stored ZeiFlag (0 taxed: 1 "有", 1 not: 2 "無").
+int TaxChoiceOf(int zeiFlag);
+
+// Why a customer's price level (RCode) gives its contract lines no price, or "" when it is
+// one of 0..5.
+QString PriceLevelProblem(int priceLevel);
 
 // The rows a save writes: one per typed line with a product, keeping its screen number.
 std::vector<Line> LinesFromEntries(const Entries &entries);

@@ -14,7 +14,7 @@ const QString milk = u"0000000000123"_qs;
 const QString coffee = u"0000000000456"_qs;
 
 LineEntry entry(const QString &product, const QString &pattern, const QString &start = QString(),
-                const QString &end = QString(), int tax = 0)
+                const QString &end = QString(), int tax = 1)
 {
     return LineEntry{product, tax, pattern, start, end};
 }
@@ -47,7 +47,7 @@ TEST_F(DeliveryContractsTest, LinesKeepTheirScreenNumberAndStoredForms)
 {
     Entries e;
     e[0] = entry(u"123"_qs, u"1"_qs, u"20100401"_qs, u"20110331"_qs);
-    e[2] = entry(u" 456"_qs, u"   2"_qs, QString(), QString(), 1);
+    e[2] = entry(u" 456"_qs, u"   2"_qs, QString(), QString(), 2); // 無
     ASSERT_FALSE(CheckEntries(db(), e).has_value());
     RewriteCustomerLines(db(), 1, LinesFromEntries(e));
 
@@ -116,6 +116,7 @@ TEST_F(DeliveryContractsTest, CheckEntriesRefusesWhatCannotBeStored)
     } cases[] = {
         {entry(u"999"_qs, u"1"_qs), EntryProblem::Product, u"③の商品コード 999 は登録されていません。"},
         {entry(u"123"_qs, u"9"_qs), EntryProblem::Pattern, u"③のパターンコード 9 は登録されていません。"},
+        {entry(u"123"_qs, u"1"_qs, QString(), QString(), 0), EntryProblem::Tax, u"③の税を「有」か「無」で選んでください。"},
         {entry(u"123"_qs, u"1"_qs, u"20100231"_qs), EntryProblem::Start,
          u"③の契約開始日は年月日８桁（例 20100401）の正しい日付で入力してください。"},
         {entry(u"123"_qs, u"1"_qs, u"20100401"_qs, u"20100301"_qs), EntryProblem::End,

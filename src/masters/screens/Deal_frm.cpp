@@ -345,7 +345,7 @@ void Deal_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
     case Qt::Key_Down:
     case Qt::Key_Up:
         if (Index == RankBox && !rankInRange()) {
-            QApplication::beep();
+            ShowAlert(u"ランクは 0 から 5 までの数字で入れて下さい。"_qs, context().settings, this);
             SelectAllText(ebox(RankBox));
             KeyCode = 0;
             return;
@@ -558,10 +558,11 @@ bool Deal_frm::deleteRec()
     const OperatingSettings &settings = context().settings;
     const long long code = NumToLong(ebox(CodeBox)->text());
     if (CustomerHasSales(db, code)) {
-        if (!AskYesNo(u"この得意先に売上がありますが、削除しますか？"_qs, u"はい"_qs, u"いいえ"_qs, settings, this))
+        if (!AskYesNo(u"この得意先に売上がありますが、削除しますか？"_qs, u"はい"_qs, u"いいえ"_qs, settings, this,
+                      Preselect::No))
             return false;
     } else {
-        if (!AskYesNo(u"この得意先を削除しますか？"_qs, u"はい"_qs, u"いいえ"_qs, settings, this))
+        if (!AskYesNo(u"この得意先を削除しますか？"_qs, u"はい"_qs, u"いいえ"_qs, settings, this, Preselect::No))
             return false;
         if (CodeLookups::CustomerCodeIfExists(db, code) < 0) {
             ShowAlert(u"この得意先は有りません。"_qs, settings, this);

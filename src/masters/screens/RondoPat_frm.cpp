@@ -7,6 +7,7 @@
 #include "framework/Numbers.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/ModalFocus.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/ContractPeriod.h"
@@ -37,8 +38,9 @@ constexpr int HeaderStep = 390;
 
 // Line block.
 constexpr int MarkLeft = 240;
-constexpr int ProductLeft = 600, ProductWidth = 1500;
-constexpr int NameLeft = 2160, NameWidth = 2700;
+// The product code field holds a 13-digit JAN code whole.
+constexpr int ProductLeft = 600, ProductWidth = 1860;
+constexpr int NameLeft = 2520, NameWidth = 2340;
 constexpr int PriceLeft = 4920, PriceWidth = 1100;
 constexpr int TaxLeft = 6080, TaxWidth = 700;
 constexpr int PatternLeft = 6840, PatternWidth = 700;
@@ -160,8 +162,9 @@ RondoPat_frm::RondoPat_frm(ScreenServices &services, QWidget *parent)
 
     bureaucrat().formLoad(26, 21, 5, false);
     for (int k = 0; k < Lines; ++k) {
-        cbox(k)->addItem(QStringLiteral("有"), 0);
-        cbox(k)->addItem(QStringLiteral("無"), 1);
+        // Stored values from 1, as in every choice list: typing 1 chooses "有".
+        cbox(k)->addItem(QStringLiteral("有"), 1);
+        cbox(k)->addItem(QStringLiteral("無"), 2);
         cbox(k)->setCurrentIndex(0);
     }
     // After the controller's filter, so these keys of the confirm box come here first.
@@ -256,6 +259,9 @@ void RondoPat_frm::ShowCustomerContracts()
     m_header[Route]->setText(FormatPicture(customer->Seikyu, QStringLiteral("##,###,###")));
     m_priceLevel = customer->RCode;
     showStop();
+    const QString levelProblem = DeliveryContracts::PriceLevelProblem(m_priceLevel);
+    if (!levelProblem.isEmpty())
+        alert(levelProblem);
 
     const std::vector<DeliveryContracts::Line> lines = DeliveryContracts::ShownLines(db, code);
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -263,7 +269,7 @@ void RondoPat_frm::ShowCustomerContracts()
         const int line = static_cast<int>(k);
         // Digit codes without their leading zeros; any other code as stored.
         productBox(line)->setText(StripLeadingZeros(l.HinCode));
-        SelectComboByData(taxBox(line), l.ZeiFlag == 1 ? 1 : 0);
+        SelectComboByData(taxBox(line), DeliveryContracts::TaxChoiceOf(l.ZeiFlag));
         patternBox(line)->setText(l.PatCode == 0 ? QString() : TrimStr(l.PatCode));
         startBox(line)->setText(ContractPeriod::StartOf(l.Keiyaku));
         endBox(line)->setText(ContractPeriod::EndOf(l.Keiyaku));
@@ -336,7 +342,6 @@ void RondoPat_frm::showStop()
 void RondoPat_frm::openStops()
 {
     const long long code = customerCode();
-    QWidget *back = QApplication::focusWidget();
     if (code <= 0 || !DeliveryContracts::CustomerExists(context().YearDatabase, code)) {
         alert(QStringLiteral("戸配先コードを入力してください。"));
         focusBox(ebox(0));
@@ -344,15 +349,12 @@ void RondoPat_frm::openStops()
     }
     RondoRusu_frm stops(services(), static_cast<int>(code), this);
     ScaleForm(&stops, context().settings);
-    stops.exec();
+    ExecReturningFocus(stops);
     try {
         showStop();
     } catch (const StoreError &e) {
         alert(e.description());
     }
-    activateWindow();
-    if (back)
-        back->setFocus();
 }
 
 bool RondoPat_frm::save(bool clearAfter)
@@ -381,6 +383,9 @@ bool RondoPat_frm::save(bool clearAfter)
         switch (problem->field) {
         case P::Product:
             focusBox(productBox(k));
+            break;
+        case P::Tax:
+            taxBox(k)->setFocus();
             break;
         case P::Pattern:
             focusBox(patternBox(k));
@@ -459,8 +464,9 @@ void RondoPat_frm::openPatternMaster()
         m_patternMaster = new RondoPatM_frm(services());
         m_patternMaster->setAttribute(Qt::WA_DeleteOnClose);
         ScaleForm(m_patternMaster, context().settings);
-        const QRect here = frameGeometry();
-        m_patternMaster->move(here.right() + 8, here.top());
+        m_patternMaster->show();
+        // Placed once shown, when its frame is known.
+        PlaceBeside(m_patternMaster, this);
     }
     m_patternMaster->show();
     m_patternMaster->raise();
@@ -492,11 +498,6 @@ void RondoPat_frm::lookupInField(int index, int &KeyCode)
         box->setText(*picked);
     focusBox(box);
     KeyCode = 0;
-}
-
-bool RondoPat_frm::lineKnownProduct(int line)
-{
-    return DeliveryContracts::ReadProduct(context().YearDatabase, productBox(line)->text(), m_priceLevel).has_value();
 }
 
 void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
@@ -531,6 +532,9 @@ void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
 
         if (Index == 0) {
             if (!DeliveryContracts::CustomerExists(context().YearDatabase, customerCode())) {
+                alert(HasText(ebox(0)->text()) ? QStringLiteral("この戸配先は登録されていません。")
+                                               : QStringLiteral("戸配先コードを入力してください。"));
+                focusBox(ebox(0));
                 KeyCode = 0;
                 return;
             }
@@ -543,7 +547,9 @@ void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
             // A blank product is no line: the cursor may pass it to reach the next line.
             if (!HasText(box->text()))
                 return;
-            if (!lineKnownProduct(line)) {
+            if (const auto problem = DeliveryContracts::CheckProduct(context().YearDatabase, line + 1, box->text())) {
+                alert(problem->message);
+                focusBox(box);
                 KeyCode = 0;
                 return;
             }
@@ -551,8 +557,15 @@ void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
         } else if (box == patternBox(line)) {
             if (!HasText(box->text()) && !HasText(productBox(line)->text()))
                 return;
-            const std::optional<int> pattern = NumToIntChecked(box->text());
-            if (!pattern || !DeliveryPatterns::PatternKohaiType(context().YearDatabase, *pattern)) {
+            if (!HasText(box->text())) {
+                alert(Marks.mid(line, 1) + QStringLiteral("のパターンコードを入力してください。"));
+                focusBox(box);
+                KeyCode = 0;
+                return;
+            }
+            if (const auto problem = DeliveryContracts::CheckPattern(context().YearDatabase, line + 1, box->text())) {
+                alert(problem->message);
+                focusBox(box);
                 KeyCode = 0;
                 return;
             }

@@ -97,7 +97,6 @@ private:
     static int lineOfEbox(int index);
     // The ebox of the controller's current item; for a tax choice the product of its line.
     int currentEbox();
-    bool lineKnownProduct(int line);
     void lookupInField(int index, int &KeyCode);
     void openPatternMaster();
     void focusBox(QLineEdit *box);

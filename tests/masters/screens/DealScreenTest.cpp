@@ -83,8 +83,11 @@ TEST_F(CustomerScreenTest, aNewCustomerByKeysThroughSaveAndFind)
     pick(2); // staff
     ASSERT_EQ(focused(), screen->ebox(Deal_frm::RankBox));
 
+    QString refusal;
+    answerAlert(answers, &refusal);
     type(u"6"_qs);
-    press(Qt::Key_Return); // rank 6: the cursor stays
+    press(Qt::Key_Return); // rank 6: refused with a message, the cursor stays
+    EXPECT_EQ(refusal, u"ランクは 0 から 5 までの数字で入れて下さい。"_qs);
     EXPECT_EQ(focused(), screen->ebox(Deal_frm::RankBox));
     retype(u"2"_qs);
     press(Qt::Key_Return);
@@ -231,16 +234,23 @@ TEST_F(CustomerScreenTest, deleteWithSalesAsksAndRemovesEverythingOfTheCustomer)
     press(Qt::Key_Return);
     ModalAnswers answers;
     QString question;
+    bool wholeQuestionShown = false;
     answers.then([&](QWidget *w) {
-        question = qobject_cast<Confirm_frm *>(w)->Frame->title();
-        QTest::keyClick(w, Qt::Key_Down); // いいえ
-        QTest::keyClick(w, Qt::Key_Return);
+        auto *confirm = qobject_cast<Confirm_frm *>(w);
+        question = confirm->Frame->title();
+        // The frame is wide enough for its title: nothing of the question is cut off.
+        wholeQuestionShown = QFontMetrics(confirm->Frame->font()).horizontalAdvance(question) < confirm->Frame->width();
+        QTest::keyClick(w, Qt::Key_Return); // opens on いいえ
     });
     press(Qt::Key_F2);
     EXPECT_EQ(question, u"この得意先に売上がありますが、削除しますか？"_qs);
+    EXPECT_TRUE(wholeQuestionShown);
     EXPECT_FALSE(db.scalar(u"SELECT 1 FROM Tor WHERE Code = 2"_qs).isNull());
 
-    answers.then([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }); // はい
+    answers.then([](QWidget *w) {
+        QTest::keyClick(w, Qt::Key_Up); // はい
+        QTest::keyClick(w, Qt::Key_Return);
+    });
     press(Qt::Key_F2);
     EXPECT_TRUE(answers.allUsed());
     for (const char16_t *table : {u"PatTor", u"Dur", u"Dud", u"Dny", u"Tto", u"TtoD"})
@@ -258,6 +268,7 @@ TEST_F(CustomerScreenTest, deleteWithoutSalesAndOfAMissingCustomer)
     QString question, message;
     answers.then([&](QWidget *w) {
         question = qobject_cast<Confirm_frm *>(w)->Frame->title();
+        QTest::keyClick(w, Qt::Key_Up);
         QTest::keyClick(w, Qt::Key_Return);
     });
     answerAlert(answers, &message);
@@ -268,7 +279,10 @@ TEST_F(CustomerScreenTest, deleteWithoutSalesAndOfAMissingCustomer)
 
     type(u"3"_qs);
     press(Qt::Key_Return);
-    answers.then([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
+    answers.then([](QWidget *w) {
+        QTest::keyClick(w, Qt::Key_Up);
+        QTest::keyClick(w, Qt::Key_Return);
+    });
     press(Qt::Key_F2);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_TRUE(db.scalar(u"SELECT 1 FROM Tor WHERE Code = 3"_qs).isNull());

@@ -5,6 +5,7 @@
 #include "framework/screens/ScreenServices.h"
 #include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoPat_frm.h"
+#include "reports/ReportFonts.h"
 #include "store/Statement.h"
 #include "support/BillingRows.h"
 #include "support/ScreenKeys.h"
@@ -16,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -137,10 +141,29 @@ TEST_F(RondoPatFrmTest, FieldsLabelsAndButtons)
         EXPECT_TRUE(buttons.contains(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
 }
 
+// Measured with the office's fonts: a 13-digit JAN code shows whole in every product field.
+TEST_F(RondoPatFrmTest, AThirteenDigitProductCodeIsNotCutOff)
+{
+    InstallReportFontSubstitutes();
+    for (int k = 0; k < 5; ++k) {
+        QLineEdit *box = form->productBox(k);
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+        const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() - 4;
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(u"4900000000016"_qs), room) << k;
+    }
+}
+
 TEST_F(RondoPatFrmTest, CustomerCodeShowsTheCustomerOrKeepsTheCursor)
 {
+    ModalAnswers answers;
+    QString message;
+    answerAlert(answers, &message);
     showCustomer(u"99"_qs);
-    EXPECT_EQ(focused(), form->ebox(0)); // no such customer: nothing happens
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(message, u"この戸配先は登録されていません。"_qs);
+    EXPECT_EQ(focused(), form->ebox(0)); // no such customer: the cursor stays
     EXPECT_TRUE(form->header(RondoPat_frm::Name)->text().isEmpty());
 
     form->ebox(0)->selectAll();
@@ -182,12 +205,20 @@ TEST_F(RondoPatFrmTest, LinesOnOneAndThreeAreStoredWithTheirNumbers)
         press(Qt::Key_Return);
     EXPECT_EQ(focused(), form->productBox(2));
 
-    // Line 3: another product, not taxed (keypad 1 picks "無"), pattern 2, no period.
+    // Line 3: another product, not taxed (keypad 2 picks "無", 1 "有", as in every choice
+    // list), pattern 2, no period.
     type(u"456"_qs);
     press(Qt::Key_Return);
-    press(Qt::Key_1, Qt::KeypadModifier);
+    press(Qt::Key_2, Qt::KeypadModifier);
     press(Qt::Key_Return);
     EXPECT_EQ(form->taxBox(2)->currentText(), u"無"_qs);
+    press(Qt::Key_Up);
+    press(Qt::Key_1, Qt::KeypadModifier);
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->taxBox(2)->currentText(), u"有"_qs);
+    press(Qt::Key_Up);
+    press(Qt::Key_2, Qt::KeypadModifier);
+    press(Qt::Key_Return);
     type(u"2"_qs);
     press(Qt::Key_Return);
     EXPECT_EQ(dayTexts(2), u"  | 2|  |  | 2|  |  |4"_qs);
@@ -209,21 +240,51 @@ TEST_F(RondoPatFrmTest, LinesOnOneAndThreeAreStoredWithTheirNumbers)
     EXPECT_EQ(form->taxBox(1)->currentText(), u"無"_qs);
 }
 
-TEST_F(RondoPatFrmTest, UnknownProductOrPatternKeepsTheCursor)
+TEST_F(RondoPatFrmTest, UnknownProductOrPatternIsRefusedWithAMessageAndKeepsTheCursor)
 {
     showCustomer(u"1"_qs);
+    ModalAnswers answers;
+    QString message;
+    answerAlert(answers, &message);
     type(u"999"_qs);
     press(Qt::Key_Return);
+    EXPECT_EQ(message, u"①の商品コード 999 は登録されていません。"_qs);
     EXPECT_EQ(focused(), form->productBox(0));
-    form->productBox(0)->selectAll();
+    EXPECT_EQ(form->productBox(0)->selectedText(), u"999"_qs);
     type(u"123"_qs);
     press(Qt::Key_Return);
     press(Qt::Key_Return);
+    answerAlert(answers, &message);
     type(u"9"_qs);
     press(Qt::Key_Return);
+    EXPECT_EQ(message, u"①のパターンコード 9 は登録されていません。"_qs);
     EXPECT_EQ(focused(), form->patternBox(0));
-    press(Qt::Key_Return); // still unknown
+    answerAlert(answers, &message);
+    retype(QString());
+    press(Qt::Key_Return); // a line with a product needs its pattern
+    EXPECT_EQ(message, u"①のパターンコードを入力してください。"_qs);
     EXPECT_EQ(focused(), form->patternBox(0));
+    EXPECT_TRUE(answers.allUsed());
+}
+
+TEST_F(RondoPatFrmTest, ABlankTaxChoiceIsRefusedNotSavedAsTaxed)
+{
+    showCustomer(u"1"_qs);
+    type(u"123"_qs);
+    press(Qt::Key_Return);
+    press(Qt::Key_7, Qt::KeypadModifier); // no such entry: the choice is left blank
+    press(Qt::Key_Return);
+    EXPECT_EQ(form->taxBox(0)->currentIndex(), -1);
+    type(u"1"_qs);
+    press(Qt::Key_Return);
+    ModalAnswers answers;
+    QString message;
+    answerAlert(answers, &message);
+    press(Qt::Key_F10);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(message, u"①の税を「有」か「無」で選んでください。"_qs);
+    EXPECT_EQ(focused(), form->taxBox(0));
+    EXPECT_EQ(rows(1), 1); // the placeholder only
 }
 
 TEST_F(RondoPatFrmTest, DeletingLineOneRenumbersTheRest)
@@ -278,10 +339,15 @@ TEST_F(RondoPatFrmTest, PlaceholderRowAppearsForACustomerWithoutLinesAndGoesOnSa
     EXPECT_EQ(rows(3), 0);
 }
 
-TEST_F(RondoPatFrmTest, PriceLevelSevenShowsNoPrice)
+TEST_F(RondoPatFrmTest, PriceLevelSevenShowsNoPriceAndSaysWhy)
 {
     BillingRows::addContract(db(), 2, 1, milk, 1);
+    ModalAnswers answers;
+    QString message;
+    answerAlert(answers, &message);
     showCustomer(u"2"_qs);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(message, u"この戸配先のランク 7 には単価がありません。得意先登録でランクを 0 から 5 にしてください。"_qs);
     EXPECT_EQ(form->productName(0)->text(), u"牛乳"_qs);
     EXPECT_TRUE(form->price(0)->text().isEmpty());
 }
@@ -342,14 +408,21 @@ TEST_F(RondoPatFrmTest, BadContractDatesAreRefusedWithAMessage)
     EXPECT_EQ(form->productBox(0)->text(), u"123"_qs); // nothing typed is lost
 }
 
-TEST_F(RondoPatFrmTest, F5OpensThePatternMasterBesideIt)
+TEST_F(RondoPatFrmTest, F5OpensThePatternMasterBesideItInsideTheScreen)
 {
     form->productBox(0)->setFocus();
     press(Qt::Key_F5);
     ASSERT_NE(form->patternMaster(), nullptr);
     EXPECT_TRUE(form->patternMaster()->isVisible());
     EXPECT_FALSE(form->patternMaster()->isModal());
-    EXPECT_GT(form->patternMaster()->x(), form->x());
+    const QRect area = form->screen()->availableGeometry();
+    const QRect here = form->frameGeometry();
+    const QRect beside = form->patternMaster()->frameGeometry();
+    EXPECT_TRUE(area.contains(beside)) << beside.x() << ',' << beside.y() << ' ' << beside.width() << 'x'
+                                       << beside.height();
+    // Where there is room on the right it goes there; the contract screen stays uncovered.
+    if (here.right() + beside.width() <= area.right())
+        EXPECT_GT(beside.left(), here.right());
     form->patternMaster()->close();
 }
 
