@@ -117,8 +117,9 @@ protected:
             EXPECT_NE(confirm, nullptr);
             if (question && confirm)
                 *question = confirm->Frame->title();
-            if (confirm)
+            if (confirm) {
                 EXPECT_EQ(confirm->Option[1]->isChecked(), deletePayments);
+            }
             if (yes && deletePayments)
                 press(Qt::Key_Up, Qt::NoModifier, w);
             if (!yes && !deletePayments)

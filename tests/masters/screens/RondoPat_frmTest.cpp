@@ -421,8 +421,9 @@ TEST_F(RondoPatFrmTest, F5OpensThePatternMasterBesideItInsideTheScreen)
     EXPECT_TRUE(area.contains(beside)) << beside.x() << ',' << beside.y() << ' ' << beside.width() << 'x'
                                        << beside.height();
     // Where there is room on the right it goes there; the contract screen stays uncovered.
-    if (here.right() + beside.width() <= area.right())
+    if (here.right() + beside.width() <= area.right()) {
         EXPECT_GT(beside.left(), here.right());
+    }
     form->patternMaster()->close();
 }
 
