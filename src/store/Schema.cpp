@@ -1,6 +1,7 @@
 #include "store/Schema.h"
 
 #include "store/Database.h"
+#include "store/StoreUpgrades.h"
 #include "store/Transaction.h"
 
 namespace {
@@ -215,11 +216,16 @@ const Schema::Table *Schema::table(const QString &name)
     return nullptr;
 }
 
+QString Schema::columnSql(const Field &field)
+{
+    return field.name + u' ' + columnType(field.type);
+}
+
 QString Schema::createTableSql(const Table &table, const QString &asName)
 {
     QStringList defs;
     for (const Field &f : table.fields) {
-        QString def = f.name + u' ' + columnType(f.type);
+        QString def = columnSql(f);
         if (table.primaryKey.contains(f.name))
             def += u" NOT NULL"_qs;
         defs << def;
@@ -250,5 +256,6 @@ void Schema::create(Database &db)
         for (const QString &ix : createIndexSql(t))
             db.execute(ix);
     }
+    db.execute(u"PRAGMA user_version = "_qs + QString::number(CurrentStoreVersion()));
     tx.commit();
 }

@@ -49,10 +49,13 @@ public:
     // The CREATE TABLE statement of one table, optionally under another name (the
     // previous year's ledger copies of the annual update use the Tto/TtoD layouts).
     static QString createTableSql(const Table &table, const QString &asName = QString());
+    // The column definition of a field: its name and physical type.
+    static QString columnSql(const Field &field);
     // CREATE INDEX statements of a table (index names derive from the table name).
     static QStringList createIndexSql(const Table &table, const QString &asName = QString());
 
-    // Creates every table and index in an empty database, in one transaction.
-    // Throws StoreError when a table already exists.
+    // Creates every table and index in an empty database, in one transaction, and records
+    // that the store has every upgrade step (CurrentStoreVersion). Throws StoreError when a
+    // table already exists.
     static void create(Database &db);
 };

@@ -2,6 +2,7 @@
 
 #include "framework/Context.h"
 #include "store/Database.h"
+#include "store/StoreCheck.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -35,6 +36,19 @@ void renameFile(const QString &from, const QString &to)
 {
     if (!QFile::rename(from, to))
         throw StoreError(SQLITE_CANTOPEN, from, u"ファイルの名前を変更できません: "_qs + to);
+}
+
+// Opens the year database at path and checks it is a store of this program (brought up to
+// date when it is of an earlier version); a refused file is closed again.
+void openChecked(Database &db, const QString &path)
+{
+    db.open(path);
+    try {
+        CheckYearStore(db);
+    } catch (...) {
+        db.close();
+        throw;
+    }
 }
 
 } // namespace
@@ -110,9 +124,9 @@ void OpenYearDatabase(Context &ctx)
     ctx.YearMarkerPresent = YearMarkerExists(ctx.dataDir);
     if (ctx.YearMarkerPresent) {
         ctx.settings.FiscalYear = ReadYearMarker(ctx.dataDir);
-        ctx.YearDatabase.open(yearDatabasePath(ctx.dataDir, ctx.settings.FiscalYear));
+        openChecked(ctx.YearDatabase, yearDatabasePath(ctx.dataDir, ctx.settings.FiscalYear));
     } else {
-        ctx.YearDatabase.open(noMarkerDatabasePath(ctx.dataDir));
+        openChecked(ctx.YearDatabase, noMarkerDatabasePath(ctx.dataDir));
     }
 }
 
@@ -123,7 +137,7 @@ void ReopenYearDatabase(Context &ctx)
     // (the caller's year is), without one the marker written since names the folder.
     const int markerYear = ReadYearMarker(ctx.dataDir);
     const int year = ctx.YearMarkerPresent ? ctx.settings.FiscalYear : markerYear;
-    ctx.YearDatabase.open(yearDatabasePath(ctx.dataDir, year));
+    openChecked(ctx.YearDatabase, yearDatabasePath(ctx.dataDir, year));
 }
 
 void CompactYearDatabase(Context &ctx)

@@ -39,11 +39,13 @@ QString noMarkerDatabasePath(const QString &dataDir);
 QString currentStoreFolder(const Context &ctx);
 
 // Start-up: looks for the marker, sets YearMarkerPresent and (with a marker)
-// settings.FiscalYear from it, and opens YearDatabase.
+// settings.FiscalYear from it, and opens YearDatabase. The database is checked with
+// CheckYearStore (a foreign or incomplete file is refused and left closed, a store of an
+// earlier version is brought up to date).
 void OpenYearDatabase(Context &ctx);
 // Opens the year database again after the target year changed; the caller has set
 // settings.FiscalYear. Without a marker at start-up the marker written since (by the
-// annual update) names the folder; no marker at all is an error.
+// annual update) names the folder; no marker at all is an error. Checked as at start-up.
 void ReopenYearDatabase(Context &ctx);
 // Compacts the year database: closes YearDatabase, deletes a left-over MASTERN.MDB,
 // writes the compacted copy there, checks that it opens and passes the integrity check,

@@ -1,0 +1,127 @@
+#include "store/StoreCheck.h"
+
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/Statement.h"
+#include "store/StoreError.h"
+#include "store/StoreUpgrades.h"
+#include "store/Transaction.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+// A table (column empty) or a column of a table the store lacks.
+struct Missing
+{
+    QString table;
+    QString column;
+
+    bool is(const StoreUpgrade &step) const
+    {
+        return table.compare(step.table, Qt::CaseInsensitive) == 0
+               && column.compare(step.column, Qt::CaseInsensitive) == 0;
+    }
+    QString text() const { return column.isEmpty() ? u"テーブル "_qs + table : u"項目 "_qs + table + u'.' + column; }
+};
+
+QStringList columnsOf(Database &db, const QString &table)
+{
+    QStringList names;
+    Statement st = db.prepare(u"SELECT name FROM pragma_table_info(?)"_qs);
+    st.bind(1, table);
+    while (st.step())
+        names << st.column(0).toString();
+    return names;
+}
+
+std::vector<Missing> missingParts(Database &db)
+{
+    std::vector<Missing> missing;
+    const QStringList tables = db.tables();
+    for (const Schema::Table &t : Schema::tables()) {
+        if (!tables.contains(t.name, Qt::CaseInsensitive)) {
+            missing.push_back({t.name, QString()});
+            continue;
+        }
+        const QStringList columns = columnsOf(db, t.name);
+        for (const Schema::Field &f : t.fields)
+            if (!columns.contains(f.name, Qt::CaseInsensitive))
+                missing.push_back({t.name, f.name});
+    }
+    return missing;
+}
+
+bool coveredFrom(const Missing &m, int version)
+{
+    const auto &steps = StoreUpgrades();
+    for (size_t i = static_cast<size_t>(version); i < steps.size(); ++i)
+        if (m.is(steps[i]))
+            return true;
+    return false;
+}
+
+// "テーブル Dud、項目 Hin.STeika ほか 3 件"
+QString listed(const std::vector<Missing> &missing)
+{
+    constexpr size_t shown = 4;
+    QStringList texts;
+    for (size_t i = 0; i < missing.size() && i < shown; ++i)
+        texts << missing[i].text();
+    QString list = texts.join(u'、');
+    if (missing.size() > shown)
+        list += u" ほか "_qs + QString::number(missing.size() - shown) + u" 件"_qs;
+    return list;
+}
+
+void apply(Database &db, const StoreUpgrade &step)
+{
+    const Schema::Table *table = Schema::table(step.table);
+    if (step.column.isEmpty()) {
+        db.execute(Schema::createTableSql(*table));
+        for (const QString &ix : Schema::createIndexSql(*table))
+            db.execute(ix);
+        return;
+    }
+    for (const Schema::Field &f : table->fields) {
+        if (f.name.compare(step.column, Qt::CaseInsensitive) != 0)
+            continue;
+        db.execute(u"ALTER TABLE "_qs + table->name + u" ADD COLUMN "_qs + Schema::columnSql(f));
+        db.execute(u"UPDATE "_qs + table->name + u" SET "_qs + f.name + u" = ?"_qs, {step.fill});
+    }
+}
+
+} // namespace
+
+void CheckYearStore(Database &db)
+{
+    const QString file = QFileInfo(db.path()).fileName();
+    const int version = db.scalar(u"PRAGMA user_version"_qs).toInt();
+    const int current = CurrentStoreVersion();
+    if (version > current)
+        throw StoreError(SQLITE_CANTOPEN, db.path(),
+                         file + u" はこのプログラムより新しい版のロンドのデータです。新しい版でお使いください。"_qs);
+
+    const std::vector<Missing> missing = missingParts(db);
+    std::vector<Missing> lacking;
+    for (const Missing &m : missing)
+        if (!coveredFrom(m, version))
+            lacking.push_back(m);
+    if (!lacking.empty())
+        throw StoreError(SQLITE_NOTADB, db.path(),
+                         file + u" はロンドのデータではありません（ないもの: "_qs + listed(lacking) + u"）。"_qs);
+    if (version == current)
+        return;
+
+    // Only the steps the store lacks are made: a store may have been made after a step was
+    // written into Schema but before versions were recorded.
+    Transaction tx(db);
+    const auto &steps = StoreUpgrades();
+    for (size_t i = static_cast<size_t>(version); i < steps.size(); ++i)
+        for (const Missing &m : missing)
+            if (m.is(steps[i]))
+                apply(db, steps[i]);
+    db.execute(u"PRAGMA user_version = "_qs + QString::number(current));
+    tx.commit();
+}
