@@ -6,14 +6,73 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
+
+Database::BusyPrompt &busyPrompt()
+{
+    static Database::BusyPrompt prompt;
+    return prompt;
+}
+
+bool isBusy(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 QString engineMessage(sqlite3 *db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+// A run that gave up waiting names the file rather than the statement it was at.
+[[noreturn]] void throwEngineError(sqlite3 *db, const QString &path, const QString &source, const QString &message)
+{
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_MISUSE;
+    if (isBusy(code))
+        throw StoreError(code, path, QStringLiteral("他の端末がデータを使用中です。"));
+    throw StoreError(code, source, message);
+}
+
 } // namespace
+
+void Database::setBusyPrompt(BusyPrompt prompt)
+{
+    busyPrompt() = std::move(prompt);
+}
+
+void Database::startRun()
+{
+    m_waited = {};
+    m_gaveUp = false;
+}
+
+int Database::onBusy(void *self, int count)
+{
+    auto *db = static_cast<Database *>(self);
+    // Outside a transaction every statement is a run of its own; inside one the engine may
+    // meet the lock many times (each time the page cache spills, then at the commit), and
+    // all of those waits count against the one limit.
+    if (db->m_depth == 0 && count == 0)
+        db->startRun();
+    if (db->m_gaveUp)
+        return 0;
+    if (db->m_waited >= db->m_waitLimit) {
+        if (!busyPrompt() || !busyPrompt()(db->m_path)) {
+            db->m_gaveUp = true;
+            return 0;
+        }
+        db->m_waited = {};
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(db->m_waitLimit - db->m_waited);
+    const int pause = static_cast<int>(std::clamp<long long>(left.count(), 1, std::min(count + 1, 20) * 5));
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_sleep(pause);
+    db->m_waited += std::chrono::steady_clock::now() - start;
+    return 1;
+}
 
 Database::~Database()
 {
@@ -39,7 +98,8 @@ void Database::open(const QString &path, OpenMode mode)
     m_db = db;
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    startRun();
+    sqlite3_busy_handler(m_db, &Database::onBusy, this);
     try {
         // Reading the schema is the first touch of the file: a foreign file fails here
         // with SQLITE_NOTADB before anything could be written to it.
@@ -68,7 +128,7 @@ void Database::close()
 
 void Database::fail(const QString &source) const
 {
-    throw StoreError(m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE, source, engineMessage(m_db));
+    throwEngineError(m_db, m_path, source, engineMessage(m_db));
 }
 
 int Database::execute(const QString &sql, std::initializer_list<Value> params)
@@ -94,7 +154,7 @@ void Database::executeScript(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : engineMessage(m_db);
         sqlite3_free(err);
-        throw StoreError(sqlite3_extended_errcode(m_db), sql.left(200), msg);
+        throwEngineError(m_db, m_path, sql.left(200), msg);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -11,12 +13,27 @@ struct sqlite3;
 class Statement;
 
 // One open SQLite database file: the year database of the office program, or a store that
-// a test or rondo-batch opens. Rollback journal (the file may live on a shared folder),
-// synchronous=FULL and a busy timeout. Every failure throws StoreError.
+// a test or rondo-batch opens. Rollback journal (the file may live on a shared folder) and
+// synchronous=FULL. Every failure throws StoreError.
+//
+// Waits for a file another program holds are bounded: one run (a transaction, or one
+// statement outside a transaction) waits at most waitLimit() in all, however often the
+// engine meets the lock on its way. Then the busy prompt, when one is set, decides between
+// waiting once more and giving up; without one (rondo-batch) the run gives up. Giving up
+// throws a StoreError "他の端末がデータを使用中です。" and the transaction rolls back.
 class Database
 {
 public:
     enum class OpenMode { ExistingOnly, CreateIfMissing };
+
+    // Asked when a run has waited its limit for the file at path: true waits once more.
+    using BusyPrompt = std::function<bool(const QString &path)>;
+    // The prompt of every connection of the program (the screens' retry/cancel window).
+    static void setBusyPrompt(BusyPrompt prompt);
+
+    static constexpr std::chrono::milliseconds defaultWaitLimit{5000};
+    void setWaitLimit(std::chrono::milliseconds limit) { m_waitLimit = limit; }
+    std::chrono::milliseconds waitLimit() const { return m_waitLimit; }
 
     Database() = default;
     ~Database();
@@ -67,7 +84,14 @@ public:
 
 private:
     friend class Transaction;
+    static int onBusy(void *self, int count);
+    // A new run starts with its whole wait limit.
+    void startRun();
+
     sqlite3 *m_db = nullptr;
     QString m_path;
     int m_depth = 0;
+    std::chrono::milliseconds m_waitLimit = defaultWaitLimit;
+    std::chrono::steady_clock::duration m_waited{};
+    bool m_gaveUp = false;
 };

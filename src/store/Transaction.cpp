@@ -6,10 +6,12 @@ Transaction::Transaction(Database &db)
     : m_db(db)
     , m_level(db.m_depth)
 {
-    if (m_level == 0)
+    if (m_level == 0) {
+        m_db.startRun();
         m_db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+    } else {
         m_db.executeScript(QStringLiteral("SAVEPOINT rondo_%1").arg(m_level));
+    }
     ++m_db.m_depth;
 }
 

@@ -10,12 +10,14 @@
 #include "framework/screens/OperatorWindows.h"
 #include "store/StoreError.h"
 #include "store/YearStore.h"
+#include "store/screens/BusyPrompt.h"
 #include "store/screens/StoreErrorWindow.h"
 
 #include <QApplication>
 
 std::unique_ptr<MainSession> StartUp(Context &ctx)
 {
+    InstallBusyPrompt();
     try {
         OpenYearDatabase(ctx);
 
