@@ -16,7 +16,8 @@ Check verify(const QString &stored, const QString &answer);
 // A new salted hash of the password (an empty password stays empty: no password).
 QString hash(const QString &password);
 bool isHash(const QString &stored);
-// Writes the hash of the password into row 123, adding the row when it is missing.
+// Writes the hash of the password into row 123, adding the row when it is missing. The
+// value replaced leaves no trace in the file (secure delete for this write).
 void store(Database &db, const QString &password);
 
 } // namespace LoginPassword

@@ -1,5 +1,7 @@
 #include "app/LoginPassword.h"
+#include "support/TempStore.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using LoginPassword::Check;
@@ -27,4 +29,26 @@ TEST(LoginPassword, clearTextOfAnOlderStoreIsRecognisedForReplacement)
 {
     EXPECT_EQ(LoginPassword::verify(u"abc"_qs, u"abc"_qs), Check::RightButClearText);
     EXPECT_EQ(LoginPassword::verify(u"abc"_qs, u"ABC"_qs), Check::Wrong);
+}
+
+// With the engine's secure delete off (as some builds default), the clear text replaced must
+// still be gone from the file, and the connection's setting is left as it was.
+TEST(LoginPassword, replacedClearTextLeavesNoTraceInTheFile)
+{
+    TempStore store;
+    Database &db = store.db();
+    db.executeScript(u"PRAGMA secure_delete = OFF"_qs);
+    const QString clear = u"milk-secret-4711"_qs;
+    db.execute(u"DELETE FROM zSysFunc WHERE Code = 123"_qs);
+    db.execute(u"INSERT INTO zSysFunc (Code, contents) VALUES (123, ?)"_qs, {clear});
+
+    LoginPassword::store(db, clear);
+
+    EXPECT_EQ(db.scalar(u"PRAGMA secure_delete"_qs).toInt(), 0);
+    EXPECT_EQ(LoginPassword::verify(db.scalar(u"SELECT contents FROM zSysFunc WHERE Code = 123"_qs).toString(), clear),
+              Check::Right);
+    db.close();
+    QFile f(store.databasePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains(clear.toUtf8()));
 }
