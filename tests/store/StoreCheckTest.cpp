@@ -141,3 +141,25 @@ TEST(StoreCheck, StoreWithoutVersionButWithEveryTableOnlyGetsItsVersion)
     db.open(store.databasePath());
     EXPECT_EQ(db.scalar(u"PRAGMA user_version"_qs).toInt(), CurrentStoreVersion());
 }
+
+// A store made before the tax rates were kept: the columns are added with values that keep
+// its results (no reduced-rate products, lines at the company's rate), the rows stay.
+TEST(StoreCheck, StoreBeforeTaxRatesGetsItsColumns)
+{
+    TempStore store;
+    Database &db = store.db();
+    db.execute(u"INSERT INTO Hin (Code, Namae) VALUES ('0000000000001', ?)"_qs, {u"牛乳"_qs});
+    db.executeScript(u"ALTER TABLE Com DROP COLUMN KeigenZeiritu; ALTER TABLE Com DROP COLUMN TorokuNo;"
+                     "ALTER TABLE Hin DROP COLUMN Keigen; ALTER TABLE Dud DROP COLUMN Zeiritu;"
+                     "ALTER TABLE TempUri DROP COLUMN Zeiritu; PRAGMA user_version = 1"_qs);
+    db.close();
+
+    EXPECT_EQ(openRefusal(store.dataDir()), QString());
+    Database again;
+    again.open(store.databasePath());
+    EXPECT_EQ(again.scalar(u"PRAGMA user_version"_qs).toInt(), CurrentStoreVersion());
+    EXPECT_EQ(again.scalar(u"SELECT KeigenZeiritu FROM Com"_qs).toCurrency(), Currency::fromYen(8));
+    EXPECT_EQ(again.scalar(u"SELECT TorokuNo FROM Com"_qs).toString(), u" "_qs);
+    EXPECT_EQ(again.scalar(u"SELECT Keigen FROM Hin"_qs).toInt(), 0);
+    EXPECT_EQ(again.scalar(u"SELECT Namae FROM Hin"_qs).toString(), u"牛乳"_qs);
+}
