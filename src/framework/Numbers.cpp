@@ -22,8 +22,9 @@ bool isBlank(QChar c)
 
 // The characters a typed number keeps, read up to the first one that cannot continue the
 // number: an optional leading "-", digits, one ".", digits.
-QString numberPrefix(const QString &text)
+QString numberPrefix(const QString &typed)
 {
+    const QString text = HalfWidthDigits(typed);
     QString kept;
     kept.reserve(text.size());
     for (QChar c : text) {
@@ -374,10 +375,27 @@ std::optional<Currency> NumValCurrency(const QString &text)
     return Currency::parse(prefix);
 }
 
+QString HalfWidthDigits(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(u'0' + (u - 0xFF10));
+        else if (u == 0xFF0E)
+            c = u'.';
+        else if (u == 0xFF0D || u == 0x2212)
+            c = u'-';
+        else if (u == 0xFF0C)
+            c = u',';
+    }
+    return out;
+}
+
 QString DigitsOnly(const QString &text)
 {
     QString out;
-    for (QChar c : text) {
+    for (QChar c : HalfWidthDigits(text)) {
         if (isAsciiDigit(c) || c == u'.' || c == u'-')
             out.append(c);
     }
@@ -387,7 +405,7 @@ QString DigitsOnly(const QString &text)
 QString DigitsOnlyStrict(const QString &text)
 {
     QString out;
-    for (QChar c : text) {
+    for (QChar c : HalfWidthDigits(text)) {
         if (isAsciiDigit(c))
             out.append(c);
     }
@@ -544,7 +562,7 @@ QString StripLeadingZeros(const QString &text)
 
 QString ProductCodeKey(const QString &text)
 {
-    const QString code = text.isEmpty() ? QStringLiteral("0") : text;
+    const QString code = text.isEmpty() ? QStringLiteral("0") : HalfWidthDigits(text);
     if (!digitsAndBlanksOnly(code))
         return code;
     QString digits;

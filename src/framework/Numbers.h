@@ -11,9 +11,14 @@ class Value;
 // right-aligned number pictures of the screens and printed lists.
 //
 // Typed numbers are read the way the office has always read them: every character other
-// than "0".."9", "." and "-" is dropped ("1,234円" is 1234, full-width digits count for
-// nothing), and the value is read from the front of what is left up to the first character
-// that cannot continue a number ("12-3" is 12, "1.2.3" is 1.2).
+// than "0".."9", "." and "-" is dropped ("1,234円" is 1234), and the value is read from the
+// front of what is left up to the first character that cannot continue a number ("12-3" is
+// 12, "1.2.3" is 1.2). Digits typed with the input method on (full-width "２０１", "１００．５",
+// "－３") are read as the digits they are: every reader below goes through HalfWidthDigits.
+
+// The text with the full-width digits, point, minus and comma that an input method types
+// turned into "0".."9", ".", "-" and ","; every other character stays as it is.
+QString HalfWidthDigits(const QString &text);
 
 // The value of the typed text as a double; 0 when it holds no digit. Not for money: use
 // NumValCurrency or NumToCurrency there.

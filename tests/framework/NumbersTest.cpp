@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Helpers, NumValTable, ::testing::Values(
     ValCase{u"12-3", 12, u"12-3"},            // the value stops at the second sign
     ValCase{u"abc", 0, u"0"},
     ValCase{u"", 0, u"0"},
-    ValCase{u"\uFF11\uFF12", 0, u"0"},        // full-width digits are dropped
+    ValCase{u"\uFF11\uFF12", 12, u"12"},      // full-width digits (input method on) are digits
+    ValCase{u"\uFF0D\uFF11\uFF10\uFF10\uFF0E\uFF15", -100.5, u"-100.5"},
     ValCase{u" 1 2 . 5 ", 12.5, u"12.5"},
     ValCase{u"1.2.3", 1.2, u"1.2.3"},
     ValCase{u"-", 0, u"-"},
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Helpers, ProductCodeKeyTable, ::testing::Values(
     CodeCase{u"12A", u"12A"},
     CodeCase{u"1.5", u"1.5"},
     CodeCase{u"12-3", u"12-3"},
-    CodeCase{u"\uFF11\uFF12", u"\uFF11\uFF12"},
+    CodeCase{u"\uFF11\uFF12", u"0000000000012"}, // typed with the input method on
     CodeCase{u"4901234567894", u"4901234567894"},
     CodeCase{u"0004901234567894", u"4901234567894"},
     CodeCase{u"12345678901234", u"12345678901234"}));

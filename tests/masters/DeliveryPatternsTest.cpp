@@ -14,7 +14,7 @@ TEST(DeliveryPatterns, QuantityTextHoldsWholeNumbersFromMinusNineToNinetyNine)
         std::optional<QString> text;
     } cases[] = {
         {u"1", u"01"_qs},   {u"0", u"00"_qs},  {u"", u"00"_qs},    {u"12", u"12"_qs}, {u"99", u"99"_qs},
-        {u"-1", u"-1"_qs},  {u"-9", u"-9"_qs}, {u"５", u"00"_qs}, // a full-width digit counts for nothing
+        {u"-1", u"-1"_qs},  {u"-9", u"-9"_qs}, {u"５", u"05"_qs}, // a full-width digit (input method on) is the digit
         {u"100", std::nullopt}, {u"-10", std::nullopt}, {u"1.5", std::nullopt}, {u".5", std::nullopt},
     };
     for (const auto &c : cases)

@@ -109,6 +109,19 @@ TEST_F(EntryControllerTest, EmptyCodeProposesTheNextFreeCode)
     EXPECT_EQ(modeLabel(), u"新規"_qs);
 }
 
+// A code typed with the input method on is the code it shows: "２０１" finds record 201 instead
+// of proposing a new code.
+TEST_F(EntryControllerTest, FullWidthDigitsInTheCodeFindTheRecord)
+{
+    addStaff(201, u"田中"_qs);
+    open(StaffTags);
+    screen->updateBarRange();
+    type(u"２０１"_qs); // as the input method commits it
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen->ebox(2)->text(), u"田中"_qs);
+    EXPECT_EQ(modeLabel(), u"参照"_qs);
+}
+
 TEST_F(EntryControllerTest, FoundRecordKeepsTheFocusThenEdits)
 {
     addStaff(1, u"田中"_qs, 3);
