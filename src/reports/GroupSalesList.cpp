@@ -26,15 +26,8 @@ const QString ReadSql = u"SELECT TempUri.CkuCode, TempUri.HinCode, TempUri.No, T
                         " TempUri.ZeiFlag, TempUri.Utanka, TempUri.Zeiritu DESC"_qs;
 const QStringList MoneyFields = {u"ZeiGaku"_qs, u"Utanka"_qs, u"UGaku"_qs, u"STeika"_qs, u"Zeiritu"_qs};
 
-struct Column
-{
-    const char16_t *caption, *source, *kind, *format;
-    int gap;
-    bool summed;
-};
-
 // Caption of column 2 is the group's ("地区名" / "担当者名").
-constexpr Column Columns[] = {
+constexpr ListColumn Columns[] = {
     {u"", u"@0", u"S", u"000", 720, false},
     {u"", u"@1", u"S", u"10", 240, false},
     {u"戸配先名", u"@2", u"S", u"20", 240, false},
@@ -217,16 +210,10 @@ ListResult PrintGroupSales(Context &ctx, const GroupSalesRequest &request, const
                                 u"<BKGRD>"_qs};
     for (const QString &line : script)
         engine.AddScriptLine(line);
-    for (const Column &c : Columns) {
-        ColumnDef d;
-        d.ColCaption = QString::fromUtf16(c.caption);
-        if (d.ColSource.isEmpty() && &c == &Columns[1])
+    for (const ListColumn &c : Columns) {
+        ColumnDef d = c.def();
+        if (&c == &Columns[1])
             d.ColCaption = district ? u"地区名"_qs : u"担当者名"_qs;
-        d.ColSource = QString::fromUtf16(c.source);
-        d.ColKind = QString::fromUtf16(c.kind);
-        d.ColFormat = QString::fromUtf16(c.format);
-        d.ColGap = c.gap;
-        d.ColSummed = c.summed;
         engine.AddColumn(d);
     }
     if (output.target) {

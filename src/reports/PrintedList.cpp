@@ -64,3 +64,15 @@ QString CsvRate(Currency rate)
 {
     return rate.isZero() ? QString() : TrimStr(rate);
 }
+
+ColumnDef ListColumn::def() const
+{
+    ColumnDef d;
+    d.ColCaption = QString::fromUtf16(caption);
+    d.ColSource = QString::fromUtf16(source);
+    d.ColKind = QString::fromUtf16(kind);
+    d.ColFormat = QString::fromUtf16(format);
+    d.ColGap = gap;
+    d.ColSummed = summed;
+    return d;
+}

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class CsvWriter;
+struct ColumnDef;
 class PB;
 class ReportTarget;
 
@@ -73,3 +74,14 @@ QString CsvNumber(long long value, bool blankZero = false);
 QString CsvNumber(Currency value, bool blankZero = false);
 // A tax rate in percent as a CSV field ("10", "8"); "" for a row that is not taxed (0).
 QString CsvRate(Currency rate);
+
+// A column of a table-report list as the list declares it in a constant table.
+struct ListColumn
+{
+    const char16_t *caption, *source, *kind, *format;
+    int gap;
+    bool summed;
+
+    // The engine's column with these caption, source, kind, format, gap and summing.
+    ColumnDef def() const;
+};

@@ -12,14 +12,7 @@
 
 namespace {
 
-struct Column
-{
-    const char16_t *caption, *source, *kind, *format;
-    int gap;
-    bool summed;
-};
-
-constexpr Column Columns[] = {
+constexpr ListColumn Columns[] = {
     {u"商品コード", u"HinCode", u"S", u"13", 960, false},
     {u"商品名", u"@0", u"S", u"30", 960, false},
     {u"商品名", u"@1", u"S", u"20", 960, false},
@@ -65,7 +58,7 @@ private:
 void writeCsv(CsvWriter &csv, const std::vector<ProductSalesRow> &rows)
 {
     QStringList header;
-    for (const Column &c : Columns)
+    for (const ListColumn &c : Columns)
         header << QString::fromUtf16(c.caption);
     header[2] = u"商品名（略）"_qs;
     header << u"税率"_qs;
@@ -160,16 +153,8 @@ ListResult PrintProductSales(Context &ctx, const ProductSalesRequest &request, c
                                 u"<DTPOS>"_qs, u"<ZOUBUN>240"_qs, u"<DTCNT>50"_qs};
     for (const QString &line : script)
         engine.AddScriptLine(line);
-    for (const Column &c : Columns) {
-        ColumnDef d;
-        d.ColCaption = QString::fromUtf16(c.caption);
-        d.ColSource = QString::fromUtf16(c.source);
-        d.ColKind = QString::fromUtf16(c.kind);
-        d.ColFormat = QString::fromUtf16(c.format);
-        d.ColGap = c.gap;
-        d.ColSummed = c.summed;
-        engine.AddColumn(d);
-    }
+    for (const ListColumn &c : Columns)
+        engine.AddColumn(c.def());
     const int pages = (static_cast<int>(products.size()) + 49) / 50;
     if (output.target) {
         engine.setReportTarget(output.target);
