@@ -50,11 +50,11 @@ int nextFreeCode(Database &db, const CodeMasterTable &table)
     return highest.isNull() ? 1 : highest.toInt() + 1;
 }
 
-std::optional<CodeMasterSaved> save(Database &db, Recordset &rs, const CodeMasterTable &table, const QString &aMode,
+std::optional<CodeMasterSaved> save(Database &db, Recordset &rs, const CodeMasterTable &table, RecordMode aMode,
                                     const CodeMasterRow &row)
 {
     rs.requery();
-    bool adding = aMode == u"NEW"_qs;
+    bool adding = aMode == RecordMode::New;
     if (!adding && rs.findFirst(u"Code"_qs, row.Code))
         rs.edit();
     else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/RecordMode.h"
+
 #include <QString>
 #include <optional>
 
@@ -47,7 +49,7 @@ namespace CodeMasters {
 int nextFreeCode(Database &db, const CodeMasterTable &table);
 
 // Saves the row through rs, which is open on "SELECT * FROM <table> ORDER BY Code":
-// requeries it; aMode "NEW" adds a row, otherwise the row with the code is edited (added
+// requeries it; aMode New adds a row, otherwise the row with the code is edited (added
 // when it is missing). Texts are stored through EmptyToSpace (an empty entry is one blank).
 // When the code turns out to be taken as the new row is stored (another station added it
 // meanwhile), the row takes nextFreeCode and is stored again; the result says so.
@@ -55,6 +57,6 @@ int nextFreeCode(Database &db, const CodeMasterTable &table);
 // Nothing is stored and nothing is returned when the next free code would pass
 // table.codeLimit. Other store failures throw StoreError with nothing stored.
 std::optional<CodeMasterSaved> save(Database &db, Recordset &rs, const CodeMasterTable &table,
-                                    const QString &aMode, const CodeMasterRow &row);
+                                    RecordMode aMode, const CodeMasterRow &row);
 
 } // namespace CodeMasters

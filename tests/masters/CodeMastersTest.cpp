@@ -47,7 +47,7 @@ TEST_F(CodeMastersTest, newEditAndEmptyTexts)
     const CodeMasterTable tan = *CodeMasterTable::of(u"Tan"_qs);
     Recordset rs = open(tan);
     CodeMasterRow row{3, QString(), u"高橋"_qs, QString(), 5};
-    auto saved = CodeMasters::save(store.db(), rs, tan, u"NEW"_qs, row);
+    auto saved = CodeMasters::save(store.db(), rs, tan, RecordMode::New, row);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->code, 3);
     EXPECT_FALSE(saved->renumbered);
@@ -56,13 +56,13 @@ TEST_F(CodeMastersTest, newEditAndEmptyTexts)
     EXPECT_EQ(rs.field(u"Code"_qs).toInt(), 3); // the saved row is current
 
     row.Namae = u"高橋 次郎"_qs;
-    saved = CodeMasters::save(store.db(), rs, tan, u"EDIT"_qs, row);
+    saved = CodeMasters::save(store.db(), rs, tan, RecordMode::Edit, row);
     EXPECT_EQ(name(u"Tan"_qs, 3), u"高橋 次郎"_qs);
     EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM Tan"_qs).toInt(), 1);
 
-    // "EDIT" of a code that vanished meanwhile adds it again.
+    // Edit of a code that vanished meanwhile adds it again.
     store.db().execute(u"DELETE FROM Tan"_qs);
-    saved = CodeMasters::save(store.db(), rs, tan, u"EDIT"_qs, row);
+    saved = CodeMasters::save(store.db(), rs, tan, RecordMode::Edit, row);
     EXPECT_EQ(name(u"Tan"_qs, 3), u"高橋 次郎"_qs);
 }
 
@@ -71,7 +71,7 @@ TEST_F(CodeMastersTest, aTakenCodeIsRenumbered)
     const CodeMasterTable tni = *CodeMasterTable::of(u"Tni"_qs);
     store.db().execute(u"INSERT INTO Tni (Code, Namae) VALUES (1, '本'), (4, '個')"_qs);
     Recordset rs = open(tni);
-    const auto saved = CodeMasters::save(store.db(), rs, tni, u"NEW"_qs, CodeMasterRow{1, {}, u"袋"_qs, {}, 0});
+    const auto saved = CodeMasters::save(store.db(), rs, tni, RecordMode::New, CodeMasterRow{1, {}, u"袋"_qs, {}, 0});
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->code, 5);
     EXPECT_TRUE(saved->renumbered);
@@ -86,7 +86,7 @@ TEST_F(CodeMastersTest, noFreeCodeBelowTheLimitStoresNothing)
     const CodeMasterTable chi = *CodeMasterTable::of(u"Chi"_qs);
     store.db().execute(u"INSERT INTO Chi (Code, Namae) VALUES (5, 'a'), (32000, 'b')"_qs);
     Recordset rs = open(chi);
-    EXPECT_FALSE(CodeMasters::save(store.db(), rs, chi, u"NEW"_qs, CodeMasterRow{5, {}, u"c"_qs, {}, 0}));
+    EXPECT_FALSE(CodeMasters::save(store.db(), rs, chi, RecordMode::New, CodeMasterRow{5, {}, u"c"_qs, {}, 0}));
     EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM Chi"_qs).toInt(), 2);
     EXPECT_FALSE(rs.editing());
 }

@@ -82,9 +82,9 @@ bool SysFunc_frm::lookUpCode()
 
     Recordset *rs = myrs();
     if (rs->findFirst(u"Code"_qs, *code)) {
-        bureaucrat().setRecordMode(u"EDIT"_qs);
+        bureaucrat().setRecordMode(RecordMode::Edit);
         Display();
-        mode()->setText(mBureaucrat::modeCaption(u"VIEW"_qs));
+        mode()->setText(mBureaucrat::modeCaption(RecordMode::View));
         pBarLockFlg = true;
         Bar()->setValue(rs->absolutePosition());
         pBarLockFlg = false;
@@ -93,11 +93,11 @@ bool SysFunc_frm::lookUpCode()
         return false;
     }
 
-    bureaucrat().setRecordMode(u"NEW"_qs);
+    bureaucrat().setRecordMode(RecordMode::New);
     ebox(1)->clear();
     ebox(0)->setText(FormatRight(static_cast<long long>(*code), CodePicture));
     showContents(*code, QString());
-    mode()->setText(mBureaucrat::modeCaption(u"NEW"_qs));
+    mode()->setText(mBureaucrat::modeCaption(RecordMode::New));
     m_lastCode = *code;
     return true;
 }
@@ -109,7 +109,7 @@ void SysFunc_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shi
         KeyCode = 0;
 }
 
-bool SysFunc_frm::Register(const QString &aMode)
+bool SysFunc_frm::Register(RecordMode aMode)
 {
     (void)aMode; // the row is found again by its code, whatever the mode
     const std::optional<int> code = NumToLongChecked(ebox(0)->text());
@@ -167,6 +167,6 @@ void SysFunc_frm::clearDisplay()
 {
     m_lastCode = 0;
     ebox(1)->setReadOnly(false);
-    bureaucrat().setRecordMode(u"VIEW"_qs);
-    mode()->setText(mBureaucrat::modeCaption(u"VIEW"_qs));
+    bureaucrat().setRecordMode(RecordMode::View);
+    mode()->setText(mBureaucrat::modeCaption(RecordMode::View));
 }

@@ -19,7 +19,7 @@ class SysFunc_frm : public EntryForm
 public:
     explicit SysFunc_frm(ScreenServices &services, QWidget *parent = nullptr);
 
-    bool Register(const QString &aMode) override;
+    bool Register(RecordMode aMode) override;
     void Display() override;
     bool deleteRec() override;
     void clearDisplay() override;

@@ -16,7 +16,8 @@ namespace {
 
 const char16_t *const CommandCaptions[5] = {u"メニューに戻る(Esc)", u"画面クリア(F1)", u"保存(F10)", u"削除(F2)",
                                             u"一覧(F6)"};
-const char16_t *const CommandActions[4] = {u"CLOSE", u"CLEAR", u"REGISTER", u"DELETE"};
+const EntryAction CommandActions[4] = {EntryAction::Close, EntryAction::Clear, EntryAction::Register,
+                                       EntryAction::Delete};
 
 } // namespace
 
@@ -30,13 +31,13 @@ EntryForm::EntryForm(ScreenServices &services, QWidget *parent)
         m_command[i] = button;
         connect(button, &QPushButton::clicked, this, [this, i] {
             if (i < 4)
-                m_bureaucrat.Action(QString::fromUtf16(CommandActions[i]));
+                m_bureaucrat.Action(CommandActions[i]);
             else
                 listButtonClicked();
         });
     }
     m_message = new QLabel(this);
-    m_mode = new QLabel(mBureaucrat::modeCaption(QStringLiteral("VIEW")), this);
+    m_mode = new QLabel(mBureaucrat::modeCaption(RecordMode::View), this);
     m_mode->setAlignment(Qt::AlignCenter);
     m_mode->setFrameShape(QFrame::Box);
     m_recLabel = new QLabel(QStringLiteral("確認"), this);

@@ -21,10 +21,6 @@
 
 namespace {
 
-const QString ViewMode = QStringLiteral("VIEW");
-const QString NewMode = QStringLiteral("NEW");
-const QString EditMode = QStringLiteral("EDIT");
-
 const QString FieldHint = QStringLiteral("↑で戻ります｡リターンキーで次の項目に移動｡");
 const QString ComboHint =
     QStringLiteral("Up,Downで切り替え、↑で戻ります｡リターンキーで次の項目に移動｡Deleteでクリア");
@@ -45,12 +41,16 @@ mBureaucrat::mBureaucrat(EntryScreen &FormSheet, QObject *parent)
 {
 }
 
-QString mBureaucrat::modeCaption(const QString &recordMode)
+QString mBureaucrat::modeCaption(RecordMode recordMode)
 {
-    if (recordMode == NewMode)
+    switch (recordMode) {
+    case RecordMode::New:
         return QStringLiteral("新規");
-    if (recordMode == EditMode)
+    case RecordMode::Edit:
         return QStringLiteral("修正");
+    case RecordMode::View:
+        break;
+    }
     return QStringLiteral("参照");
 }
 
@@ -62,7 +62,7 @@ void mBureaucrat::formLoad(int aMax, int aEMax, int aCMax, bool aOption)
     m_aEMax = aEMax;
     m_aCMax = aCMax;
     m_aOption = aOption;
-    m_mode = ViewMode;
+    m_mode = RecordMode::View;
     m_items.assign(aMax, Item{});
     std::vector<bool> used(aMax, false);
 
@@ -207,8 +207,8 @@ void mBureaucrat::eboxGotFocus(int Index)
     if (p >= 0)
         m_current = p;
     SelectAllText(m_sheet.ebox(Index));
-    if (m_mode == EditMode && Index != 0)
-        showMode(modeCaption(EditMode));
+    if (m_mode == RecordMode::Edit && Index != 0)
+        showMode(modeCaption(RecordMode::Edit));
 }
 
 void mBureaucrat::cboxGotFocus(int Index)
@@ -263,9 +263,9 @@ bool mBureaucrat::handleCode()
         return false;
 
     if (findCode(code)) {
-        m_mode = EditMode;
+        m_mode = RecordMode::Edit;
         m_sheet.Display();
-        showMode(modeCaption(ViewMode));
+        showMode(modeCaption(RecordMode::View));
         m_sheet.pBarLockFlg = true;
         if (QScrollBar *bar = m_sheet.Bar())
             bar->setValue(rs->absolutePosition());
@@ -276,10 +276,10 @@ bool mBureaucrat::handleCode()
     }
 
     const QString typed = codeBox->text();
-    m_mode = NewMode;
+    m_mode = RecordMode::New;
     clearFields();
     codeBox->setText(typed);
-    showMode(modeCaption(NewMode));
+    showMode(modeCaption(RecordMode::New));
     m_lastCode = code;
     return false;
 }
@@ -310,16 +310,16 @@ bool mBureaucrat::eboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shif
 
     switch (KeyCode) {
     case Qt::Key_Escape:
-        Action(u"CLOSE"_qs);
+        Action(EntryAction::Close);
         return true;
     case Qt::Key_F1:
-        Action(u"CLEAR"_qs);
+        Action(EntryAction::Clear);
         return true;
     case Qt::Key_F10:
-        Action(u"REGISTER"_qs);
+        Action(EntryAction::Register);
         return true;
     case Qt::Key_F2:
-        Action(u"DELETE"_qs);
+        Action(EntryAction::Delete);
         return true;
     default:
         return false;
@@ -360,13 +360,13 @@ bool mBureaucrat::cboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shif
         box->setCurrentIndex(p >= 0 && m_items[p].clearToFirst && box->count() > 0 ? 0 : -1);
         return true;
     case Qt::Key_Escape:
-        Action(u"CLOSE"_qs);
+        Action(EntryAction::Close);
         return true;
     case Qt::Key_F1:
-        Action(u"CLEAR"_qs);
+        Action(EntryAction::Clear);
         return true;
     case Qt::Key_F10:
-        Action(u"REGISTER"_qs);
+        Action(EntryAction::Register);
         return true;
     case Qt::Key_F2:
         return true;
@@ -379,8 +379,8 @@ bool mBureaucrat::RecFieldKeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
 {
     KeyCode = TranslateTabKey(KeyCode, Shift);
     if (KeyCode == Qt::Key_Return) {
-        if (Action(u"REGISTER"_qs))
-            Action(u"CLEAR"_qs);
+        if (Action(EntryAction::Register))
+            Action(EntryAction::Clear);
         return true;
     }
     if (KeyCode == Qt::Key_Up) {
@@ -390,7 +390,7 @@ bool mBureaucrat::RecFieldKeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
     return false;
 }
 
-bool mBureaucrat::callRegister(const QString &aMode)
+bool mBureaucrat::callRegister(RecordMode aMode)
 {
     try {
         return m_sheet.Register(aMode);
@@ -402,66 +402,24 @@ bool mBureaucrat::callRegister(const QString &aMode)
     }
 }
 
-bool mBureaucrat::Action(const QString &str)
+bool mBureaucrat::Action(EntryAction action)
 {
-    if (str == u"CLEAR"_qs) {
+    switch (action) {
+    case EntryAction::Clear:
         clearFields();
-        if (!m_aOption) {
+        if (!m_aOption)
             m_sheet.clearDisplay();
-            return true;
-        }
-        m_lastCode = 0;
+        else
+            m_lastCode = 0;
         return true;
-    }
-    if (str == u"CLOSE"_qs) {
+    case EntryAction::Close:
         if (QWidget *w = m_sheet.FormSheetWidget())
             w->close();
         return true;
-    }
-    if (str == u"REGISTER"_qs) {
-        // F10 saves without leaving the field, so the field's width has not been checked
-        // yet: every text goes to the screen within its width.
-        for (const Item &item : m_items)
-            if (item.active && item.kind == u'S')
-                CutToMaxLength(m_sheet.ebox(item.control));
-        if (m_aOption) {
-            QLineEdit *codeBox = m_sheet.ebox(0);
-            const long long code = static_cast<long long>(NumVal(codeBox->text()));
-            if (code == 0) {
-                // No code typed yet: there is no record to save.
-                QApplication::beep();
-                focusItem(0);
-                return false;
-            }
-            const bool found = findCode(code);
-            if (found && !mayReplace(m_lastCode == 0 ? QString() : QString::number(m_lastCode), QString::number(code))) {
-                focusItem(0);
-                return false;
-            }
-            if (!callRegister(found ? EditMode : NewMode))
-                return false;
-            clearFields();
-        } else if (!callRegister(m_mode)) {
-            return false;
-        }
-        showMode(modeCaption(ViewMode));
-        m_mode = ViewMode;
-        m_lastCode = 0;
-        return true;
-    }
-    if (str == u"DELETE"_qs) {
-        bool deleted = false;
-        try {
-            deleted = m_sheet.deleteRec();
-        } catch (const StoreError &e) {
-            ShowAlert(QStringLiteral("削除できませんでした。") + u'\n' + e.description(),
-                      m_sheet.context().settings, m_sheet.FormSheetWidget());
-        }
-        if (deleted) {
-            clearFields();
-            m_lastCode = 0;
-        }
-        return deleted;
+    case EntryAction::Register:
+        return registerFields();
+    case EntryAction::Delete:
+        return deleteRecord();
     }
     return false;
 }
@@ -482,7 +440,56 @@ void mBureaucrat::recordShown()
     if (!m_aOption)
         return;
     m_lastCode = static_cast<long long>(NumVal(m_sheet.ebox(0)->text()));
-    m_mode = EditMode;
+    m_mode = RecordMode::Edit;
+}
+
+bool mBureaucrat::registerFields()
+{
+    // F10 saves without leaving the field, so the field's width has not been checked
+    // yet: every text goes to the screen within its width.
+    for (const Item &item : m_items)
+        if (item.active && item.kind == u'S')
+            CutToMaxLength(m_sheet.ebox(item.control));
+    if (m_aOption) {
+        QLineEdit *codeBox = m_sheet.ebox(0);
+        const long long code = static_cast<long long>(NumVal(codeBox->text()));
+        if (code == 0) {
+            // No code typed yet: there is no record to save.
+            QApplication::beep();
+            focusItem(0);
+            return false;
+        }
+        const bool found = findCode(code);
+        if (found && !mayReplace(m_lastCode == 0 ? QString() : QString::number(m_lastCode), QString::number(code))) {
+            focusItem(0);
+            return false;
+        }
+        if (!callRegister(found ? RecordMode::Edit : RecordMode::New))
+            return false;
+        clearFields();
+    } else if (!callRegister(m_mode)) {
+        return false;
+    }
+    showMode(modeCaption(RecordMode::View));
+    m_mode = RecordMode::View;
+    m_lastCode = 0;
+    return true;
+}
+
+bool mBureaucrat::deleteRecord()
+{
+    bool deleted = false;
+    try {
+        deleted = m_sheet.deleteRec();
+    } catch (const StoreError &e) {
+        ShowAlert(QStringLiteral("削除できませんでした。") + u'\n' + e.description(), m_sheet.context().settings,
+                  m_sheet.FormSheetWidget());
+    }
+    if (deleted) {
+        clearFields();
+        m_lastCode = 0;
+    }
+    return deleted;
 }
 
 void mBureaucrat::clearFields()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/RecordMode.h"
 #include "store/Value.h"
 
 #include <QObject>
@@ -15,6 +16,15 @@ class QLabel;
 class QLineEdit;
 class QScrollBar;
 class QWidget;
+
+// What the command buttons of an entry screen and their keys ask the entry controller for.
+enum class EntryAction
+{
+    Close,    // Esc
+    Clear,    // F1
+    Register, // F10, Return in the confirmation box
+    Delete,   // F2
+};
 
 // What a record-entry screen gives its entry controller: its controls, its record set and
 // the record operations the controller calls back. EntryForm (EntryForm.h) implements the
@@ -44,10 +54,10 @@ public:
     // The screen's table in Code order; needed when the controller handles the code
     // (aOption true), else may stay nullptr.
     virtual Recordset *myrs() { return nullptr; }
-    // Saves the fields; aMode is "NEW" or "EDIT" (without code handling: the screen's mode).
+    // Saves the fields; aMode is New or Edit (without code handling: the screen's mode).
     // Returns false when the screen refused or could not save; it has told the operator why,
     // and the controller then leaves the fields as they are.
-    virtual bool Register(const QString &aMode) = 0;
+    virtual bool Register(RecordMode aMode) = 0;
     // Shows the current record of myrs() in the fields.
     virtual void Display() {}
     // Asks, deletes the record named by the code field; true when it deleted.
@@ -79,7 +89,7 @@ public:
 //             bureaucrat().formLoad(5, 5, 0, true);
 //             openMyrs(u"SELECT * FROM Tan ORDER BY Code"_qs);  // myrs(), Bar range
 //         }
-//         bool Register(const QString &aMode) override;  // save the fields into myrs()
+//         bool Register(RecordMode aMode) override;         // save the fields into myrs()
 //         void Display() override;                        // show myrs()'s current row
 //         bool deleteRec() override;
 //     };
@@ -99,7 +109,7 @@ public:
 
     // Reads the tags of ebox(0..aEMax-1) and cbox(0..aCMax-1), empties the boxes and lists
     // (fill combo boxes afterwards), sets up the item table, the widths, the tab order and the
-    // mode "VIEW". aOption: ebox(0) holds the record code and the controller looks records up
+    // mode View. aOption: ebox(0) holds the record code and the controller looks records up
     // by it in myrs().
     // Throws std::invalid_argument for a missing or malformed tag or a position used twice.
     void formLoad(int aMax, int aEMax, int aCMax, bool aOption);
@@ -113,11 +123,11 @@ public:
     // The confirmation box: Return saves then clears, Up goes back to the last field.
     bool RecFieldKeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
 
-    // "CLEAR", "CLOSE", "REGISTER" or "DELETE". "REGISTER" first cuts every text field to
+    // Does what a command button or its key asks for. Register first cuts every text field to
     // its width; with code handling it does nothing (beep) while the code field is empty.
-    // Returns false when "REGISTER" did not save or "DELETE" did not delete; a StoreError
-    // from Register or deleteRec is shown in an alert and the fields stay as they are.
-    bool Action(const QString &str);
+    // Returns false when Register did not save or Delete did not delete; a StoreError from
+    // Register or deleteRec is shown in an alert and the fields stay as they are.
+    bool Action(EntryAction action);
     // Empties every active field and puts the focus on item 0.
     void clearDisplay();
     void moveLastItem();
@@ -141,13 +151,13 @@ public:
     void recordShown();
 
     // State, for screens and tests.
-    QString recordMode() const { return m_mode; } // "VIEW", "NEW" or "EDIT"
-    void setRecordMode(const QString &m) { m_mode = m; } // screens without code handling
+    RecordMode recordMode() const { return m_mode; }
+    void setRecordMode(RecordMode m) { m_mode = m; } // screens without code handling
     int currentItem() const { return m_current; }
     long long lastCode() const { return m_lastCode; }
     int itemCount() const { return m_aMax; }
 
-    static QString modeCaption(const QString &recordMode); // "VIEW" -> "参照" ...
+    static QString modeCaption(RecordMode recordMode); // View -> "参照", New -> "新規", Edit -> "修正"
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -174,7 +184,9 @@ private:
     bool handleCode();
     // Looks the code up in myrs(); true and the row current when found.
     bool findCode(long long code);
-    bool callRegister(const QString &aMode);
+    bool callRegister(RecordMode aMode);
+    bool registerFields();
+    bool deleteRecord();
     void showMode(const QString &caption);
 
     EntryScreen &m_sheet;
@@ -184,7 +196,7 @@ private:
     int m_aCMax = 0;
     bool m_aOption = false;
     int m_current = 0;
-    QString m_mode = QStringLiteral("VIEW");
+    RecordMode m_mode = RecordMode::View;
     long long m_lastCode = 0;
     QString m_typedDigits;
 };

@@ -98,7 +98,7 @@ void CodeMasterForm::eboxLostFocus(int Index)
     }
 }
 
-bool CodeMasterForm::Register(const QString &aMode)
+bool CodeMasterForm::Register(RecordMode aMode)
 {
     const std::optional<int> code = NumToIntChecked(ebox(0)->text());
     if (!code || *code < 1 || *code > m_table.codeLimit) {

@@ -18,7 +18,7 @@ public:
     const CodeMasterTable &table() const { return m_table; }
     QLabel *titleLabel() const { return m_title; }
 
-    bool Register(const QString &aMode) override;
+    bool Register(RecordMode aMode) override;
     void Display() override;
     bool deleteRec() override;
 

@@ -414,10 +414,10 @@ bool Deal_frm::eventFilter(QObject *watched, QEvent *event)
         if (enter && (!CheckCustomer() || refuseNumbers()))
             return true;
     }
-    if (event->type() == QEvent::FocusIn && bureaucrat().recordMode() == u"EDIT"_qs
+    if (event->type() == QEvent::FocusIn && bureaucrat().recordMode() == RecordMode::Edit
         && qobject_cast<QComboBox *>(watched)) {
         // A shown customer being changed.
-        mode()->setText(mBureaucrat::modeCaption(u"EDIT"_qs));
+        mode()->setText(mBureaucrat::modeCaption(RecordMode::Edit));
     }
     if (watched == cbox(ClassList) && event->type() == QEvent::FocusIn) {
         // Classes may have been added since the window opened.
@@ -479,7 +479,7 @@ void Deal_frm::Display()
     showAccount();
 }
 
-bool Deal_frm::Register(const QString &aMode)
+bool Deal_frm::Register(RecordMode aMode)
 {
     if (refuseNumbers())
         return false;
@@ -489,7 +489,7 @@ bool Deal_frm::Register(const QString &aMode)
 
     long long code = NumToLong(ebox(CodeBox)->text());
     bool renumbered = false;
-    if (aMode == u"NEW"_qs) {
+    if (aMode == RecordMode::New) {
         // Taken meanwhile (another window saved it): the next free code.
         if (rs->findFirst(u"Code"_qs, Value(code))) {
             code = NextCustomerCode(db);

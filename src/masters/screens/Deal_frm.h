@@ -36,7 +36,7 @@ public:
     // day, class and district. False after telling the operator (focus on the field).
     bool CheckCustomer();
 
-    bool Register(const QString &aMode) override;
+    bool Register(RecordMode aMode) override;
     void Display() override;
     bool deleteRec() override;
     void clearDisplay() override;

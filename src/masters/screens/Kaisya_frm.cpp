@@ -171,7 +171,7 @@ Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
     for (int i = RateBox; i <= TaxRateBox; ++i)
         bureaucrat().setVisibleFalse(u"E"_qs, i);
 
-    bureaucrat().setRecordMode(u"EDIT"_qs);
+    bureaucrat().setRecordMode(RecordMode::Edit);
     Display();
     ebox(CompanyBox)->setFocus();
 }
@@ -264,7 +264,7 @@ bool Kaisya_frm::refuseNumbers()
     return false;
 }
 
-bool Kaisya_frm::Register(const QString &aMode)
+bool Kaisya_frm::Register(RecordMode aMode)
 {
     (void)aMode; // there is one company row: it is always edited
     // A start that the checks refuse would break every month key of the year (an emptied
@@ -319,8 +319,8 @@ bool Kaisya_frm::Register(const QString &aMode)
 
 void Kaisya_frm::saveAndClose()
 {
-    if (bureaucrat().Action(u"REGISTER"_qs))
-        bureaucrat().Action(u"CLOSE"_qs);
+    if (bureaucrat().Action(EntryAction::Register))
+        bureaucrat().Action(EntryAction::Close);
 }
 
 bool Kaisya_frm::deleteRec()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/Currency.h"
 #include "framework/screens/EntryForm.h"
+#include "store/Currency.h"
 
 #include <array>
 
@@ -37,7 +37,7 @@ public:
     // and fills the start month, the period end and its month. True when accepted.
     bool CheckFiscalStart();
 
-    bool Register(const QString &aMode) override;
+    bool Register(RecordMode aMode) override;
     void Display() override;
     bool deleteRec() override;
     void clearDisplay() override;

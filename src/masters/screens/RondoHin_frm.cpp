@@ -151,18 +151,18 @@ void RondoHin_frm::ShowProduct(int &KeyCode)
 
     m_product.open(context().YearDatabase, u"SELECT * FROM Hin WHERE Code = ?"_qs, {ProductStoreCode(code)});
     if (!m_product.eof()) {
-        bureaucrat().setRecordMode(u"EDIT"_qs);
+        bureaucrat().setRecordMode(RecordMode::Edit);
         Display();
-        mode()->setText(mBureaucrat::modeCaption(u"VIEW"_qs));
+        mode()->setText(mBureaucrat::modeCaption(RecordMode::View));
         SelectAllText(codeBox);
         m_lastCode = codeBox->text();
         KeyCode = 0;
         return;
     }
-    bureaucrat().setRecordMode(u"NEW"_qs);
+    bureaucrat().setRecordMode(RecordMode::New);
     bureaucrat().clearDisplay();
     codeBox->setText(StripLeadingZeros(ProductStoreCode(code)));
-    mode()->setText(mBureaucrat::modeCaption(u"NEW"_qs));
+    mode()->setText(mBureaucrat::modeCaption(RecordMode::New));
     m_lastCode = codeBox->text();
 }
 
@@ -232,8 +232,8 @@ bool RondoHin_frm::eventFilter(QObject *watched, QEvent *event)
     if (watched == cbox(0) && event->type() == QEvent::FocusIn) {
         m_unitDigits.clear();
         refillUnits();
-        if (bureaucrat().recordMode() == u"EDIT"_qs)
-            mode()->setText(mBureaucrat::modeCaption(u"EDIT"_qs));
+        if (bureaucrat().recordMode() == RecordMode::Edit)
+            mode()->setText(mBureaucrat::modeCaption(RecordMode::Edit));
     }
     return EntryForm::eventFilter(watched, event);
 }
@@ -268,7 +268,7 @@ bool RondoHin_frm::refuseAmounts()
     return false;
 }
 
-bool RondoHin_frm::Register(const QString &aMode)
+bool RondoHin_frm::Register(RecordMode aMode)
 {
     (void)aMode; // the code decides: a product that exists is edited, any other is added
     if (!HasText(ebox(0)->text())) {
@@ -337,8 +337,8 @@ bool RondoHin_frm::deleteRec()
     case ProductDeleteResult::Deleted:
         m_product.close();
         m_lastCode.clear();
-        bureaucrat().setRecordMode(u"VIEW"_qs);
-        mode()->setText(mBureaucrat::modeCaption(u"VIEW"_qs));
+        bureaucrat().setRecordMode(RecordMode::View);
+        mode()->setText(mBureaucrat::modeCaption(RecordMode::View));
         return true;
     case ProductDeleteResult::UsedOnSlips: // a slip was written meanwhile
         ShowAlert(onSlips, settings, this);

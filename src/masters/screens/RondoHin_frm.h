@@ -27,7 +27,7 @@ public:
     static constexpr int PurchasePriceBox = 15;
     static constexpr int RateClassList = 1; // cbox index
 
-    bool Register(const QString &aMode) override;
+    bool Register(RecordMode aMode) override;
     void Display() override;
     bool deleteRec() override;
     void clearDisplay() override;

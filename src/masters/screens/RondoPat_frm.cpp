@@ -169,7 +169,7 @@ RondoPat_frm::RondoPat_frm(ScreenServices &services, QWidget *parent)
     }
     // After the controller's filter, so these keys of the confirm box come here first.
     RecField()->installEventFilter(this);
-    mode()->setText(mBureaucrat::modeCaption(QStringLiteral("VIEW")));
+    mode()->setText(mBureaucrat::modeCaption(RecordMode::View));
     ebox(0)->setFocus();
 }
 
@@ -239,7 +239,7 @@ void RondoPat_frm::clearDisplay()
 void RondoPat_frm::ShowCustomerContracts()
 {
     const long long code = customerCode();
-    bureaucrat().Action(QStringLiteral("CLEAR"));
+    bureaucrat().Action(EntryAction::Clear);
     Database &db = context().YearDatabase;
     const std::optional<DeliveryContracts::Customer> customer = DeliveryContracts::ReadCustomer(db, code);
     if (!customer)
@@ -283,7 +283,7 @@ void RondoPat_frm::ShowLineProduct(int line)
     if (!HasText(productBox(line)->text()))
         return;
     if (!HasText(ebox(0)->text())) {
-        bureaucrat().Action(QStringLiteral("CLEAR"));
+        bureaucrat().Action(EntryAction::Clear);
         return;
     }
     const std::optional<DeliveryContracts::Product> product =
@@ -407,17 +407,17 @@ bool RondoPat_frm::save(bool clearAfter)
     // then left the stored lines as they were.
     DeliveryContracts::RewriteCustomerLines(db, code, DeliveryContracts::LinesFromEntries(entries));
     if (clearAfter)
-        bureaucrat().Action(QStringLiteral("CLEAR"));
+        bureaucrat().Action(EntryAction::Clear);
     return true;
 }
 
-bool RondoPat_frm::Register(const QString &aMode)
+bool RondoPat_frm::Register(RecordMode aMode)
 {
     (void)aMode; // every save rewrites all lines of the customer
     return save(true);
 }
 
-bool RondoPat_frm::SRegister(const QString &aMode)
+bool RondoPat_frm::SRegister(RecordMode aMode)
 {
     (void)aMode;
     return save(false);
@@ -521,7 +521,7 @@ void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
             KeyCode = 0;
             return;
         case Qt::Key_F10:
-            bureaucrat().Action(QStringLiteral("REGISTER"));
+            bureaucrat().Action(EntryAction::Register);
             KeyCode = 0;
             return;
         default:
@@ -592,7 +592,7 @@ void RondoPat_frm::cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
     (void)Index;
     (void)Shift;
     if (KeyCode == Qt::Key_F10) {
-        bureaucrat().Action(QStringLiteral("REGISTER"));
+        bureaucrat().Action(EntryAction::Register);
         KeyCode = 0;
     } else if (KeyCode == Qt::Key_F5) {
         openPatternMaster();
@@ -608,12 +608,12 @@ bool RondoPat_frm::eventFilter(QObject *watched, QEvent *event)
     if (watched == RecField() && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F10) {
-            if (bureaucrat().Action(QStringLiteral("REGISTER")))
-                bureaucrat().Action(QStringLiteral("CLEAR"));
+            if (bureaucrat().Action(EntryAction::Register))
+                bureaucrat().Action(EntryAction::Clear);
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
-            bureaucrat().Action(QStringLiteral("CLOSE"));
+            bureaucrat().Action(EntryAction::Close);
             return true;
         }
     }

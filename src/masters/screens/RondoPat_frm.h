@@ -52,8 +52,8 @@ public:
     // Saves every line of the customer (replacing what was stored), then clears the screen;
     // SRegister leaves the screen as it is. False, with a message, when something typed
     // cannot be stored; nothing is then written.
-    bool Register(const QString &aMode) override;
-    bool SRegister(const QString &aMode);
+    bool Register(RecordMode aMode) override;
+    bool SRegister(RecordMode aMode);
     // F2 on entry field `index`: asks, deletes the customer's lines of that line's product
     // and shows the customer again with the remaining lines numbered 1, 2, 3 ...
     bool deleteRec(int index);

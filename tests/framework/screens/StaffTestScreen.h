@@ -50,7 +50,7 @@ public:
         return nullptr;
     }
 
-    bool Register(const QString &aMode) override
+    bool Register(RecordMode aMode) override
     {
         lastRegisterMode = aMode;
         ++registerCalls;
@@ -59,7 +59,7 @@ public:
         Recordset &rs = *myrs();
         rs.requery();
         const int code = NumToInt(field(0)->text());
-        if (aMode == u"NEW"_qs || !rs.findFirst(u"Code"_qs, code))
+        if (aMode == RecordMode::New || !rs.findFirst(u"Code"_qs, code))
             rs.addNew();
         else
             rs.edit();
@@ -106,7 +106,7 @@ public:
 
     using EntryForm::updateBarRange;
 
-    QString lastRegisterMode;
+    RecordMode lastRegisterMode = RecordMode::View;
     int registerCalls = 0;
     int clearDisplayCalls = 0;
     bool refuseRegister = false;

@@ -97,13 +97,13 @@ TEST_F(EntryControllerTest, EmptyCodeProposesTheNextFreeCode)
     press(Qt::Key_Return);
     EXPECT_EQ(screen->ebox(0)->text(), u"    1"_qs); // 1 in an empty table, formatted "####0"
     EXPECT_EQ(modeLabel(), u"新規"_qs);
-    EXPECT_EQ(screen->bureaucrat().recordMode(), u"NEW"_qs);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), RecordMode::New);
     EXPECT_EQ(focus(), screen->ebox(1));
 
     addStaff(1, u"田中"_qs);
     addStaff(2, u"青木"_qs);
     addStaff(5, u"佐藤"_qs);
-    screen->bureaucrat().Action(u"CLEAR"_qs);
+    screen->bureaucrat().Action(EntryAction::Clear);
     press(Qt::Key_Return);
     EXPECT_EQ(screen->ebox(0)->text().trimmed(), u"6"_qs); // the last code + 1
     EXPECT_EQ(modeLabel(), u"新規"_qs);
@@ -135,7 +135,7 @@ TEST_F(EntryControllerTest, FoundRecordKeepsTheFocusThenEdits)
     EXPECT_EQ(screen->ebox(2)->text(), u"青木"_qs);
     EXPECT_EQ(screen->ebox(4)->text(), u" 12"_qs);
     EXPECT_EQ(modeLabel(), u"参照"_qs);
-    EXPECT_EQ(screen->bureaucrat().recordMode(), u"EDIT"_qs);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), RecordMode::Edit);
     EXPECT_EQ(screen->Bar()->value(), 1); // the record's position
     EXPECT_FALSE(screen->pBarLockFlg);
     EXPECT_EQ(screen->ebox(0)->selectedText(), u"2"_qs);
@@ -151,12 +151,12 @@ TEST_F(EntryControllerTest, FoundRecordKeepsTheFocusThenEdits)
     press(Qt::Key_Return);
     ASSERT_EQ(focus(), screen->RecField());
     press(Qt::Key_Return); // saves, then clears
-    EXPECT_EQ(screen->lastRegisterMode, u"EDIT"_qs);
+    EXPECT_EQ(screen->lastRegisterMode, RecordMode::Edit);
     EXPECT_EQ(store.db().scalar(u"SELECT Namae FROM Tan WHERE Code = 2"_qs).toString(), u"青木一郎"_qs);
     EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM Tan"_qs).toInt(), 3);
     EXPECT_EQ(screen->ebox(2)->text(), QString());
     EXPECT_EQ(modeLabel(), u"参照"_qs);
-    EXPECT_EQ(screen->bureaucrat().recordMode(), u"VIEW"_qs);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), RecordMode::View);
     EXPECT_EQ(screen->bureaucrat().lastCode(), 0);
     EXPECT_EQ(focus(), screen->ebox(0));
 }
@@ -176,7 +176,7 @@ TEST_F(EntryControllerTest, NewRecordIsSavedFromTheConfirmationBox)
     press(Qt::Key_Return);
     ASSERT_EQ(focus(), screen->RecField());
     press(Qt::Key_Return);
-    EXPECT_EQ(screen->lastRegisterMode, u"NEW"_qs);
+    EXPECT_EQ(screen->lastRegisterMode, RecordMode::New);
     Statement st = store.db().prepare(u"SELECT kana, Namae, Ryaku, TanLevel FROM Tan WHERE Code = 7"_qs);
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.column(0).toString(), u"ﾔﾏﾀﾞ"_qs);
@@ -345,10 +345,10 @@ TEST_F(EntryControllerTest, WithoutCodeHandlingClearIsTheScreens)
     EXPECT_EQ(screen->clearDisplayCalls, 1);
     EXPECT_EQ(screen->ebox(2)->text(), QString());
     // The mode is the screen's and goes to Register unchanged.
-    screen->bureaucrat().setRecordMode(u"EDIT"_qs);
+    screen->bureaucrat().setRecordMode(RecordMode::Edit);
     press(Qt::Key_F10);
-    EXPECT_EQ(screen->lastRegisterMode, u"EDIT"_qs);
-    EXPECT_EQ(screen->bureaucrat().recordMode(), u"VIEW"_qs);
+    EXPECT_EQ(screen->lastRegisterMode, RecordMode::Edit);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), RecordMode::View);
 }
 
 TEST_F(EntryControllerTest, NothingIsSavedWithoutACodeOrWhenTheScreenRefuses)
@@ -386,7 +386,7 @@ TEST_F(EntryControllerTest, F6PicksACodeFromTheLookupList)
     // The picked code was taken as if Return had been pressed: the record is shown.
     EXPECT_EQ(screen->ebox(0)->text(), u"2"_qs);
     EXPECT_EQ(screen->ebox(2)->text(), u"青木"_qs);
-    EXPECT_EQ(screen->bureaucrat().recordMode(), u"EDIT"_qs);
+    EXPECT_EQ(screen->bureaucrat().recordMode(), RecordMode::Edit);
 
     QTimer::singleShot(0, [] {
         auto *list = qobject_cast<Help_frm *>(QApplication::activeModalWidget());
