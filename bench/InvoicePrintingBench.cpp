@@ -8,14 +8,13 @@
 //   rondo_bench --benchmark_filter=InvoicePrinting
 
 #include "BenchSupport.h"
-#include "app/OperatingSettingsLoader.h"
 #include "billing/SlipGeneration.h"
 #include "framework/Context.h"
+#include "framework/StoreOpen.h"
 #include "reports/InvoicePrinting.h"
 #include "reports/PdfTarget.h"
 #include "reports/ReportFonts.h"
 #include "store/StoreInit.h"
-#include "store/StoreOpen.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -66,7 +65,6 @@ void InvoicePrinting(benchmark::State &state)
         StoreInit::create(work.path(), DemoStoreOptions(customers));
         Context ctx;
         OpenStoreForBatch(ctx, work.path());
-        LoadOperatingSettings(ctx);
         const int closingDays[] = {15, 20, 31};
         for (int closingDay : closingDays)
             GenerateSlips(ctx, {6, closingDay, 0});

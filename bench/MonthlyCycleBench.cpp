@@ -11,12 +11,11 @@
 //   rondo_bench --benchmark_filter=MonthlyCycle
 
 #include "BenchSupport.h"
-#include "app/OperatingSettingsLoader.h"
 #include "billing/LedgerRun.h"
 #include "billing/SlipGeneration.h"
 #include "framework/Context.h"
+#include "framework/StoreOpen.h"
 #include "store/StoreInit.h"
-#include "store/StoreOpen.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -49,7 +48,6 @@ double peakRssMegabytes()
 void openStore(Context &ctx, const QString &dir)
 {
     OpenStoreForBatch(ctx, dir);
-    LoadOperatingSettings(ctx);
 }
 
 void check(int rc, sqlite3 *db, int expected = SQLITE_OK)

@@ -8,13 +8,12 @@
 //   rondo_bench --benchmark_filter=PaymentRun
 
 #include "BenchSupport.h"
-#include "app/OperatingSettingsLoader.h"
 #include "billing/AutomaticPayment.h"
 #include "billing/SlipGeneration.h"
 #include "framework/Context.h"
+#include "framework/StoreOpen.h"
 #include "store/Statement.h"
 #include "store/StoreInit.h"
-#include "store/StoreOpen.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -30,7 +29,6 @@ namespace {
 void openStore(Context &ctx, const QString &dir)
 {
     OpenStoreForBatch(ctx, dir);
-    LoadOperatingSettings(ctx);
 }
 
 void check(int rc, sqlite3 *db, int expected = SQLITE_OK)

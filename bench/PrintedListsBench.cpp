@@ -8,9 +8,9 @@
 //   rondo_bench --benchmark_filter=PrintedList
 
 #include "BenchSupport.h"
-#include "app/OperatingSettingsLoader.h"
 #include "billing/SlipGeneration.h"
 #include "framework/Context.h"
+#include "framework/StoreOpen.h"
 #include "reports/CustomerLedgerList.h"
 #include "reports/GroupSalesList.h"
 #include "reports/PdfTarget.h"
@@ -19,7 +19,6 @@
 #include "reports/ReportFonts.h"
 #include "reports/SalesByCustomerList.h"
 #include "store/StoreInit.h"
-#include "store/StoreOpen.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -61,7 +60,6 @@ DemoMonth &demoMonth(int customers)
         slot = std::make_unique<DemoMonth>();
         StoreInit::create(slot->dir.path(), DemoStoreOptions(customers));
         OpenStoreForBatch(slot->ctx, slot->dir.path());
-        LoadOperatingSettings(slot->ctx);
         for (int closingDay : {15, 20, 31})
             GenerateSlips(slot->ctx, {6, closingDay, 0}, {});
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "billing/TaxRules.h"
-#include "framework/Currency.h"
+#include "store/Currency.h"
 
 #include <QDate>
 #include <QString>

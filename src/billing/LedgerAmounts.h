@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Currency.h"
+#include "store/Currency.h"
 
 // The amounts one posting adds to a customer's month in the ledger, in the order of the
 // month row's fields. Callers clear the record (ClearLedgerAmounts), set the fields they

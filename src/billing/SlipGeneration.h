@@ -3,7 +3,7 @@
 #include "billing/DeliveryStops.h"
 #include "billing/LedgerRun.h"
 #include "billing/TaxRules.h"
-#include "framework/Currency.h"
+#include "store/Currency.h"
 #include "store/Value.h"
 
 #include <QDate>

@@ -1,10 +1,9 @@
 #include "cli/BillingBatchSupport.h"
 
-#include "app/OperatingSettingsLoader.h"
 #include "cli/BatchCommand.h"
 #include "framework/Context.h"
+#include "framework/StoreOpen.h"
 #include "store/StoreError.h"
-#include "store/StoreOpen.h"
 
 #include <QTextStream>
 
@@ -13,7 +12,6 @@
 void OpenBillingStore(Context &ctx, const QString &dataDir)
 {
     OpenStoreForBatch(ctx, dataDir);
-    LoadOperatingSettings(ctx);
 }
 
 ProgressLines::ProgressLines(QTextStream &out, QString what)

@@ -1,11 +1,10 @@
-#include "app/OperatingSettingsLoader.h"
 #include "cli/BatchArgs.h"
 #include "cli/BatchCommand.h"
 #include "framework/Context.h"
+#include "framework/StoreOpen.h"
 #include "masters/PatternList.h"
 #include "reports/PdfTarget.h"
 #include "reports/ReportFonts.h"
-#include "store/StoreOpen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +19,6 @@ int runPrintPatterns(const QString &dataDir, const QStringList &args, QTextStrea
 
     Context ctx;
     OpenStoreForBatch(ctx, dataDir);
-    LoadOperatingSettings(ctx);
 
     InstallReportFontSubstitutes();
     PdfTarget target(pdf, u"配達パターン"_qs);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Currency.h"
+#include "store/Currency.h"
 
 #include <QString>
 

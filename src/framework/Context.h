@@ -2,6 +2,7 @@
 
 #include "framework/OperatingSettings.h"
 #include "store/Database.h"
+#include "store/YearStore.h"
 
 #include <QString>
 
@@ -14,4 +15,7 @@ struct Context
     bool YearMarkerPresent = false;
     Database YearDatabase;
     OperatingSettings settings;
+
+    // The place of the open year database, for the year-store functions.
+    YearStorePlace yearStorePlace() const { return {dataDir, YearMarkerPresent, settings.FiscalYear}; }
 };

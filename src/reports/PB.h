@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/Currency.h"
 #include "reports/ColumnDef.h"
+#include "store/Currency.h"
 
 #include <QDate>
 #include <QList>

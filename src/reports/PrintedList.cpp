@@ -1,9 +1,9 @@
 #include "reports/PrintedList.h"
 
-#include "framework/Currency.h"
 #include "framework/Numbers.h"
 #include "reports/PB.h"
 #include "reports/ReportTarget.h"
+#include "store/Currency.h"
 
 void RuledListOwner::BKGRD(ReportTarget &target)
 {

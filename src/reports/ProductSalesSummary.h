@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/Currency.h"
 #include "reports/PeriodSelection.h"
 #include "reports/PrintedList.h"
+#include "store/Currency.h"
 
 #include <vector>
 

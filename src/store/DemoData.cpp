@@ -1,6 +1,6 @@
 #include "store/DemoData.h"
 
-#include "framework/Currency.h"
+#include "store/Currency.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/StoreInit.h"

@@ -1,6 +1,5 @@
 #include "store/StoreInit.h"
 
-#include "framework/OperatingSettings.h"
 #include "store/Database.h"
 #include "store/DemoData.h"
 #include "store/Normalisers.h"
@@ -163,21 +162,3 @@ void StoreInit::writeInitialRows(Database &db, const NewStoreOptions &o)
     tx.commit();
 }
 
-void StoreInit::applySettings(OperatingSettings &s, const NewStoreOptions &o)
-{
-    s.TaxRate = Currency::fromYen(kTaxRatePercent);
-    s.FiscalStartMonth = o.startMonth;
-    s.FiscalEndMonth = o.startMonth + 11 > 12 ? o.startMonth - 1 : o.startMonth + 11;
-    s.FiscalYear = o.year;
-    s.PeriodStart = periodStartText(o.year, o.startMonth).left(6).toInt();
-    s.PeriodEnd = periodEndText(o.year, o.startMonth).left(6).toInt();
-    s.EraDisplay = kDateStyleWestern;
-    s.ClosingDay = o.closingDay;
-    s.CustomerClass = 1;
-    s.SalesOfficeCode = 1;
-    s.SalesOfficeName = u"本社"_qs;
-    s.LoginPassword.clear();
-    s.ScreenScale = 1.0;
-    s.PreviewMode = false;
-    s.CurrentTable.clear();
-}

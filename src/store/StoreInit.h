@@ -4,7 +4,6 @@
 #include <cstdint>
 
 class Database;
-struct OperatingSettings;
 
 // What a new fiscal-year store starts with.
 struct NewStoreOptions
@@ -37,10 +36,6 @@ public:
     // The first rows of a new store (Com, Eig, Tbn, zSysFunc) in a database holding the
     // empty schema.
     static void writeInitialRows(Database &db, const NewStoreOptions &options);
-
-    // The operating settings those rows give, as start-up would read them: office 1
-    // "本社", class 1, no password, scale 1, printing (no preview).
-    static void applySettings(OperatingSettings &settings, const NewStoreOptions &options);
 
     // Com.SKai and Com.EKai of a fiscal year: yyyymm01 of the start month, and the last
     // day of the month before the start month one year on.

@@ -1,6 +1,5 @@
 #include "store/YearStore.h"
 
-#include "framework/Context.h"
 #include "store/Database.h"
 #include "store/StoreCheck.h"
 #include "store/StoreError.h"
@@ -114,38 +113,39 @@ QString noMarkerDatabasePath(const QString &dataDir)
     return existingOrNamed(dataDir, kNoMarkerDatabase);
 }
 
-QString currentStoreFolder(const Context &ctx)
+QString currentStoreFolder(const YearStorePlace &place)
 {
-    return ctx.YearMarkerPresent ? yearFolderPath(ctx.dataDir, ctx.settings.FiscalYear) : ctx.dataDir;
+    return place.yearMarkerPresent ? yearFolderPath(place.dataDir, place.fiscalYear) : place.dataDir;
 }
 
-void OpenYearDatabase(Context &ctx)
+YearStorePlace OpenYearDatabase(Database &db, const QString &dataDir)
 {
-    ctx.YearMarkerPresent = YearMarkerExists(ctx.dataDir);
-    if (ctx.YearMarkerPresent) {
-        ctx.settings.FiscalYear = ReadYearMarker(ctx.dataDir);
-        openChecked(ctx.YearDatabase, yearDatabasePath(ctx.dataDir, ctx.settings.FiscalYear));
+    YearStorePlace place{dataDir, YearMarkerExists(dataDir), 0};
+    if (place.yearMarkerPresent) {
+        place.fiscalYear = ReadYearMarker(dataDir);
+        openChecked(db, yearDatabasePath(dataDir, place.fiscalYear));
     } else {
-        openChecked(ctx.YearDatabase, noMarkerDatabasePath(ctx.dataDir));
+        openChecked(db, noMarkerDatabasePath(dataDir));
     }
+    return place;
 }
 
-void ReopenYearDatabase(Context &ctx)
+void ReopenYearDatabase(Database &db, const YearStorePlace &place)
 {
-    ctx.YearDatabase.close();
+    db.close();
     // The marker is read in both cases: with a marker at start-up its value is not used
     // (the caller's year is), without one the marker written since names the folder.
-    const int markerYear = ReadYearMarker(ctx.dataDir);
-    const int year = ctx.YearMarkerPresent ? ctx.settings.FiscalYear : markerYear;
-    openChecked(ctx.YearDatabase, yearDatabasePath(ctx.dataDir, year));
+    const int markerYear = ReadYearMarker(place.dataDir);
+    const int year = place.yearMarkerPresent ? place.fiscalYear : markerYear;
+    openChecked(db, yearDatabasePath(place.dataDir, year));
 }
 
-void CompactYearDatabase(Context &ctx)
+void CompactYearDatabase(Database &db, const YearStorePlace &place)
 {
-    ctx.YearDatabase.close();
-    const QString folder = currentStoreFolder(ctx);
-    const QString source = ctx.YearMarkerPresent ? yearDatabasePath(ctx.dataDir, ctx.settings.FiscalYear)
-                                                 : noMarkerDatabasePath(ctx.dataDir);
+    db.close();
+    const QString folder = currentStoreFolder(place);
+    const QString source = place.yearMarkerPresent ? yearDatabasePath(place.dataDir, place.fiscalYear)
+                                                   : noMarkerDatabasePath(place.dataDir);
     if (!QFileInfo(source).isFile())
         throw StoreError(SQLITE_CANTOPEN, source, u"ファイルが見つかりません。"_qs);
 

@@ -2,11 +2,10 @@
 
 #include <QString>
 
-struct Context;
+class Database;
 class StoreError;
 
-// The fiscal-year store on disk: the year marker "NENDO" in the office folder
-// (Context::dataDir) names the year, the year folder holds "MASTER.MDB". Without a marker
+// The fiscal-year store on disk: the year marker "NENDO" in the office folder names the year, the year folder holds "MASTER.MDB". Without a marker
 // the office works on "Master.mdb" in the office folder itself. File names are matched
 // without regard to case, as on the office's old desktop.
 //
@@ -34,26 +33,37 @@ QString yearDatabasePath(const QString &dataDir, int year);
 // The office's database without a marker: its Master.mdb under whatever case it exists,
 // else <dataDir>/Master.mdb.
 QString noMarkerDatabasePath(const QString &dataDir);
-// The folder holding the current year database: the year folder of settings.FiscalYear
-// when the marker was present at start-up, else the office folder.
-QString currentStoreFolder(const Context &ctx);
+// Where the current year database of an office lies: the office folder, whether the year
+// marker was there at start-up, and the fiscal year of the open store (0 when opened
+// without a marker and not yet known).
+struct YearStorePlace
+{
+    QString dataDir;
+    bool yearMarkerPresent = false;
+    int fiscalYear = 0;
+};
 
-// Start-up: looks for the marker, sets YearMarkerPresent and (with a marker)
-// settings.FiscalYear from it, and opens YearDatabase. The database is checked with
-// CheckYearStore (a foreign or incomplete file is refused and left closed, a store of an
-// earlier version is brought up to date).
-void OpenYearDatabase(Context &ctx);
-// Opens the year database again after the target year changed; the caller has set
-// settings.FiscalYear. Without a marker at start-up the marker written since (by the
-// annual update) names the folder; no marker at all is an error. Checked as at start-up.
-void ReopenYearDatabase(Context &ctx);
-// Compacts the year database: closes YearDatabase, deletes a left-over MASTERN.MDB,
+// The folder holding the current year database: the year folder of place.fiscalYear when
+// the marker was present at start-up, else the office folder.
+QString currentStoreFolder(const YearStorePlace &place);
+
+// Start-up: looks for the marker in dataDir and opens db on the year database it names
+// (without a marker on Master.mdb of dataDir). Answers what it found: the marker's
+// presence and (with a marker) its year. The database is checked with CheckYearStore (a
+// foreign or incomplete file is refused and left closed, a store of an earlier version is
+// brought up to date).
+YearStorePlace OpenYearDatabase(Database &db, const QString &dataDir);
+// Opens db again after the target year changed to place.fiscalYear. Without a marker at
+// start-up the marker written since (by the annual update) names the folder; no marker at
+// all is an error. Checked as at start-up.
+void ReopenYearDatabase(Database &db, const YearStorePlace &place);
+// Compacts the year database: closes db, deletes a left-over MASTERN.MDB,
 // writes the compacted copy there, checks that it opens and passes the integrity check,
 // then replaces the old MASTER.BAK by the current file and puts the copy in its place.
 // The files are swapped only after the copy is complete; on any failure the current
-// database stays where it was. YearDatabase is closed on return (the program ends after
+// database stays where it was. db is closed on return (the program ends after
 // compaction).
-void CompactYearDatabase(Context &ctx);
+void CompactYearDatabase(Database &db, const YearStorePlace &place);
 
 // The error window: "エラー番号 " + number + source + " でエラーが発生しました。 " + CR +
 // description, titled "エラー".

@@ -1,8 +1,7 @@
-#include "app/OperatingSettingsLoader.h"
 #include "billing/TaxRules.h"
 #include "framework/Context.h"
+#include "framework/StoreOpen.h"
 #include "store/Statement.h"
-#include "store/StoreOpen.h"
 #include "support/BatchRun.h"
 
 #include <QCryptographicHash>
@@ -39,7 +38,6 @@ protected:
     void open(Context &ctx)
     {
         OpenStoreForBatch(ctx, dir.path());
-        LoadOperatingSettings(ctx);
     }
 
     QTemporaryDir dir;

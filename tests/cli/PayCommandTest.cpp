@@ -1,7 +1,6 @@
-#include "app/OperatingSettingsLoader.h"
 #include "framework/Context.h"
+#include "framework/StoreOpen.h"
 #include "store/Statement.h"
-#include "store/StoreOpen.h"
 #include "support/BatchRun.h"
 
 #include <QCryptographicHash>
@@ -38,7 +37,6 @@ protected:
     void open(Context &ctx)
     {
         OpenStoreForBatch(ctx, dir.path());
-        LoadOperatingSettings(ctx);
     }
 
     QByteArray paymentsHash()

@@ -1,7 +1,6 @@
-#include "app/OperatingSettingsLoader.h"
 #include "billing/DeliveryStops.h"
 #include "framework/Context.h"
-#include "store/StoreOpen.h"
+#include "framework/StoreOpen.h"
 #include "support/BatchRun.h"
 
 #include <QTemporaryDir>
@@ -26,7 +25,6 @@ protected:
     {
         Context ctx;
         OpenStoreForBatch(ctx, dir.path());
-        LoadOperatingSettings(ctx);
         return ReadStops(ctx.YearDatabase, customer);
     }
 

@@ -18,13 +18,6 @@ TEST(StoreInit, FiscalPeriodTexts)
         EXPECT_EQ(StoreInit::periodStartText(c.year, c.month), QString::fromUtf16(c.start));
         EXPECT_EQ(StoreInit::periodEndText(c.year, c.month), QString::fromUtf16(c.end));
     }
-    OperatingSettings s;
-    NewStoreOptions o = TempStore::defaultOptions();
-    o.startMonth = 1;
-    StoreInit::applySettings(s, o);
-    EXPECT_EQ(s.FiscalEndMonth, 12);
-    EXPECT_EQ(s.PeriodStart, 201001);
-    EXPECT_EQ(s.PeriodEnd, 201012);
 }
 
 TEST(StoreInit, DemoBusinessKeepsTheStoredForms)

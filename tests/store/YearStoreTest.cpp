@@ -43,24 +43,22 @@ QStringList entries(const QString &dir)
 TEST(YearStore, MarkerChoosesTheYearFolder)
 {
     TempStore store;
-    Context ctx;
-    ctx.dataDir = store.dataDir();
-    OpenYearDatabase(ctx);
-    EXPECT_TRUE(ctx.YearMarkerPresent);
-    EXPECT_EQ(ctx.settings.FiscalYear, 2010);
-    EXPECT_EQ(QDir::cleanPath(ctx.YearDatabase.path()), QDir::cleanPath(store.dataDir() + u"/2010/MASTER.MDB"_qs));
-    EXPECT_EQ(ctx.YearDatabase.scalar(u"SELECT SKai FROM Com"_qs).toString(), u"20100401"_qs);
+    Database db;
+    const YearStorePlace place = OpenYearDatabase(db, store.dataDir());
+    EXPECT_TRUE(place.yearMarkerPresent);
+    EXPECT_EQ(place.fiscalYear, 2010);
+    EXPECT_EQ(QDir::cleanPath(db.path()), QDir::cleanPath(store.dataDir() + u"/2010/MASTER.MDB"_qs));
+    EXPECT_EQ(db.scalar(u"SELECT SKai FROM Com"_qs).toString(), u"20100401"_qs);
 }
 
 TEST(YearStore, WithoutMarkerTheOfficeFolderDatabaseOpens)
 {
     QTemporaryDir dir;
     makeDatabase(dir.filePath(u"Master.mdb"_qs));
-    Context ctx;
-    ctx.dataDir = dir.path();
-    OpenYearDatabase(ctx);
-    EXPECT_FALSE(ctx.YearMarkerPresent);
-    EXPECT_EQ(ctx.YearDatabase.path(), dir.filePath(u"Master.mdb"_qs));
+    Database db;
+    const YearStorePlace place = OpenYearDatabase(db, dir.path());
+    EXPECT_FALSE(place.yearMarkerPresent);
+    EXPECT_EQ(db.path(), dir.filePath(u"Master.mdb"_qs));
 }
 
 TEST(YearStore, NamesAreFoundWithoutRegardToCase)
@@ -70,21 +68,19 @@ TEST(YearStore, NamesAreFoundWithoutRegardToCase)
         writeFile(dir.filePath(u"nendo"_qs), "2012\r\n");
         QDir(dir.path()).mkdir(u"2012"_qs);
         makeDatabase(dir.filePath(u"2012/master.mdb"_qs));
-        Context ctx;
-        ctx.dataDir = dir.path();
-        OpenYearDatabase(ctx);
-        EXPECT_TRUE(ctx.YearMarkerPresent);
-        EXPECT_EQ(ctx.settings.FiscalYear, 2012);
-        EXPECT_EQ(ctx.YearDatabase.path(), dir.filePath(u"2012/master.mdb"_qs));
+        Database db;
+        const YearStorePlace place = OpenYearDatabase(db, dir.path());
+        EXPECT_TRUE(place.yearMarkerPresent);
+        EXPECT_EQ(place.fiscalYear, 2012);
+        EXPECT_EQ(db.path(), dir.filePath(u"2012/master.mdb"_qs));
     }
     {
         QTemporaryDir dir;
         makeDatabase(dir.filePath(u"MASTER.MDB"_qs));
-        Context ctx;
-        ctx.dataDir = dir.path();
-        OpenYearDatabase(ctx);
-        EXPECT_FALSE(ctx.YearMarkerPresent);
-        EXPECT_EQ(ctx.YearDatabase.path(), dir.filePath(u"MASTER.MDB"_qs));
+        Database db;
+        const YearStorePlace place = OpenYearDatabase(db, dir.path());
+        EXPECT_FALSE(place.yearMarkerPresent);
+        EXPECT_EQ(db.path(), dir.filePath(u"MASTER.MDB"_qs));
     }
 }
 
@@ -93,17 +89,15 @@ TEST(YearStore, RefusesAMarkerThatHoldsNoYearAndAMissingDatabase)
     for (const QByteArray &content : {QByteArray("../../etc"), QByteArray(""), QByteArray("20x0"), QByteArray("99999")}) {
         QTemporaryDir dir;
         writeFile(dir.filePath(u"NENDO"_qs), content);
-        Context ctx;
-        ctx.dataDir = dir.path();
-        EXPECT_THROW(OpenYearDatabase(ctx), StoreError) << content.constData();
+        Database db;
+        EXPECT_THROW(OpenYearDatabase(db, dir.path()), StoreError) << content.constData();
         EXPECT_EQ(entries(dir.path()), QStringList{u"NENDO"_qs}); // nothing created
     }
     QTemporaryDir dir;
     writeFile(dir.filePath(u"NENDO"_qs), "2010");
-    Context ctx;
-    ctx.dataDir = dir.path();
+    Database db;
     try {
-        OpenYearDatabase(ctx);
+        OpenYearDatabase(db, dir.path());
         FAIL() << "a missing year database must not open";
     } catch (const StoreError &e) {
         EXPECT_TRUE(e.source().endsWith(u"2010/MASTER.MDB"_qs));
@@ -117,22 +111,21 @@ TEST(YearStore, ReopenFollowsTheYearTheCallerSet)
     QDir(store.dataDir()).mkdir(u"2011"_qs);
     makeDatabase(store.dataDir() + u"/2011/MASTER.MDB"_qs);
     store.ctx.settings.FiscalYear = 2011;
-    ReopenYearDatabase(store.ctx);
+    ReopenYearDatabase(store.ctx.YearDatabase, store.ctx.yearStorePlace());
     EXPECT_TRUE(store.ctx.YearDatabase.path().endsWith(u"2011/MASTER.MDB"_qs));
     EXPECT_EQ(store.ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Tor"_qs).toInt(), 1);
 
     // Without a marker at start-up, the marker written since names the folder.
     QTemporaryDir dir;
     makeDatabase(dir.filePath(u"Master.mdb"_qs));
-    Context ctx;
-    ctx.dataDir = dir.path();
-    OpenYearDatabase(ctx);
-    EXPECT_THROW(ReopenYearDatabase(ctx), StoreError); // no marker now either
+    Database db;
+    const YearStorePlace place = OpenYearDatabase(db, dir.path());
+    EXPECT_THROW(ReopenYearDatabase(db, place), StoreError); // no marker now either
     QDir(dir.path()).mkdir(u"2011"_qs);
     makeDatabase(dir.filePath(u"2011/MASTER.MDB"_qs));
     WriteYearMarker(dir.path(), 2011);
-    ReopenYearDatabase(ctx);
-    EXPECT_EQ(ctx.YearDatabase.path(), dir.filePath(u"2011/MASTER.MDB"_qs));
+    ReopenYearDatabase(db, place);
+    EXPECT_EQ(db.path(), dir.filePath(u"2011/MASTER.MDB"_qs));
 }
 
 class Compaction : public ::testing::TestWithParam<bool>
@@ -166,11 +159,10 @@ TEST_P(Compaction, KeepsTheOldFileAsBakAndTheRowsInTheNewOne)
     writeFile(folder + u"/master.bak"_qs, "an old backup");
     const QByteArray before = readAll(dbPath);
 
-    Context ctx;
-    ctx.dataDir = dir.path();
-    OpenYearDatabase(ctx);
-    CompactYearDatabase(ctx);
-    EXPECT_FALSE(ctx.YearDatabase.isOpen());
+    Database db;
+    const YearStorePlace place = OpenYearDatabase(db, dir.path());
+    CompactYearDatabase(db, place);
+    EXPECT_FALSE(db.isOpen());
 
     EXPECT_EQ(entries(folder).filter(u".MDB"_qs, Qt::CaseInsensitive).size()
                   + entries(folder).filter(u".BAK"_qs, Qt::CaseInsensitive).size(), 2);
@@ -178,12 +170,11 @@ TEST_P(Compaction, KeepsTheOldFileAsBakAndTheRowsInTheNewOne)
     EXPECT_EQ(readAll(folder + u"/MASTER.BAK"_qs), before);
     EXPECT_LT(readAll(dbPath).size(), before.size());
 
-    Context again;
-    again.dataDir = dir.path();
-    OpenYearDatabase(again);
-    EXPECT_EQ(again.YearDatabase.path(), dbPath);
-    EXPECT_EQ(again.YearDatabase.scalar(u"SELECT Namae FROM Tor WHERE Code = 1"_qs).toString(), u"山田"_qs);
-    EXPECT_EQ(again.YearDatabase.scalar(u"SELECT COUNT(*) FROM Tor"_qs).toInt(), 1);
+    Database again;
+    OpenYearDatabase(again, dir.path());
+    EXPECT_EQ(again.path(), dbPath);
+    EXPECT_EQ(again.scalar(u"SELECT Namae FROM Tor WHERE Code = 1"_qs).toString(), u"山田"_qs);
+    EXPECT_EQ(again.scalar(u"SELECT COUNT(*) FROM Tor"_qs).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(YearStore, Compaction, ::testing::Values(true, false),
@@ -200,16 +191,15 @@ TEST(YearStore, AForeignFileIsRefusedAndLeftAsItIs)
     writeFile(dbPath, foreign);
     writeFile(dir.filePath(u"2010/MASTER.BAK"_qs), "previous backup");
 
-    Context ctx;
-    ctx.dataDir = dir.path();
+    Database db;
     try {
-        OpenYearDatabase(ctx);
+        OpenYearDatabase(db, dir.path());
         FAIL() << "a foreign file must not open";
     } catch (const StoreError &e) {
         EXPECT_TRUE(e.source().endsWith(u"MASTER.MDB"_qs));
         EXPECT_TRUE(StoreErrorText(e).contains(u"MASTER.MDB でエラーが発生しました。 \r"_qs));
     }
-    EXPECT_THROW(CompactYearDatabase(ctx), StoreError);
+    EXPECT_THROW(CompactYearDatabase(db, YearStorePlace{dir.path(), true, 2010}), StoreError);
     EXPECT_EQ(readAll(dbPath), foreign);
     EXPECT_EQ(readAll(dir.filePath(u"2010/MASTER.BAK"_qs)), QByteArray("previous backup"));
     EXPECT_EQ(entries(dir.filePath(u"2010"_qs)), (QStringList{u"MASTER.BAK"_qs, u"MASTER.MDB"_qs}));

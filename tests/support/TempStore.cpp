@@ -1,6 +1,7 @@
 #include "support/TempStore.h"
 
-#include "store/YearStore.h"
+#include "framework/OperatingSettingsLoader.h"
+#include "framework/StoreOpen.h"
 
 #include <stdexcept>
 
@@ -26,9 +27,9 @@ TempStore::TempStore(const NewStoreOptions &options)
         throw std::runtime_error("cannot create a temporary folder");
     ctx.dataDir = m_dir.path();
     m_databasePath = StoreInit::create(ctx.dataDir, options);
-    OpenYearDatabase(ctx);
+    OpenYearStore(ctx);
     // A throw-away store needs no flush to the disk on every commit; this keeps tests
     // quick on a busy machine and changes nothing else.
     ctx.YearDatabase.executeScript(u"PRAGMA synchronous=OFF;"_qs);
-    StoreInit::applySettings(ctx.settings, options);
+    LoadOperatingSettings(ctx);
 }

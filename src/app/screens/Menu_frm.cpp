@@ -1,17 +1,17 @@
 #include "app/screens/Menu_frm.h"
 
 #include "app/MenuCommands.h"
-#include "app/OperatingSettingsLoader.h"
 #include "app/screens/ScreenCatalog.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
 #include "framework/Numbers.h"
+#include "framework/OperatingSettingsLoader.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "store/Normalisers.h"
+#include "store/screens/StoreErrorWindow.h"
 #include "store/Statement.h"
 #include "store/StoreError.h"
-#include "store/screens/StoreErrorWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -14,18 +14,18 @@
 #include "framework/screens/ScreenServices.h"
 #include "masters/screens/Deal_frm.h"
 #include "masters/screens/Kaisya_frm.h"
+#include "masters/screens/ms_frm.h"
 #include "masters/screens/RondoHin_frm.h"
-#include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoPat_frm.h"
+#include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RouteRenumbering.h"
 #include "masters/screens/Tan_frm.h"
-#include "masters/screens/ms_frm.h"
 #include "reports/screens/GroupSalesForm.h"
 #include "reports/screens/RondoHinBetuUri_frm.h"
-#include "reports/screens/RondoPrtUri_frm.h"
 #include "reports/screens/RondoPrt_frm.h"
-#include "reports/screens/RondoSeiOrs_frm.h"
+#include "reports/screens/RondoPrtUri_frm.h"
 #include "reports/screens/RondoSei_frm.h"
+#include "reports/screens/RondoSeiOrs_frm.h"
 #include "store/YearStore.h"
 #include "yearend/screens/Backup_frm.h"
 #include "yearend/screens/Nendo_frm.h"
@@ -47,7 +47,7 @@ void compactYearDatabase(Context &ctx, QWidget *menu)
     ShowMessage(u"データベース修復中です。"_qs, scale);
     QApplication::processEvents();
     try {
-        CompactYearDatabase(ctx);
+        CompactYearDatabase(ctx.YearDatabase, ctx.yearStorePlace());
     } catch (...) {
         // The menu shows the store error and ends the program; the current file stays.
         HideMessage();

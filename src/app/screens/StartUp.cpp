@@ -1,17 +1,17 @@
 #include "app/screens/StartUp.h"
 
 #include "app/LoginPassword.h"
-#include "app/OperatingSettingsLoader.h"
 #include "app/screens/Menu_frm.h"
 #include "app/screens/Rondo_frm.h"
 #include "app/screens/ScreenCatalogBuilder.h"
 #include "framework/Context.h"
+#include "framework/OperatingSettingsLoader.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
-#include "store/StoreError.h"
-#include "store/YearStore.h"
+#include "framework/StoreOpen.h"
 #include "store/screens/BusyPrompt.h"
 #include "store/screens/StoreErrorWindow.h"
+#include "store/StoreError.h"
 
 #include <QApplication>
 
@@ -19,7 +19,7 @@ std::unique_ptr<MainSession> StartUp(Context &ctx)
 {
     InstallBusyPrompt();
     try {
-        OpenYearDatabase(ctx);
+        OpenYearStore(ctx);
 
         Rondo_frm splash;
         CenterForm(&splash);

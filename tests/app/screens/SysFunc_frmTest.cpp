@@ -1,6 +1,6 @@
 #include "app/LoginPassword.h"
-#include "app/OperatingSettingsLoader.h"
 #include "app/screens/SysFunc_frm.h"
+#include "framework/OperatingSettingsLoader.h"
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ScreenServices.h"

@@ -1,4 +1,4 @@
-#include "framework/Currency.h"
+#include "store/Currency.h"
 
 int64_t divideHalfEven(__int128 a, __int128 b)
 {

@@ -1,4 +1,4 @@
-#include "app/OperatingSettingsLoader.h"
+#include "framework/OperatingSettingsLoader.h"
 
 #include "framework/Context.h"
 #include "framework/Numbers.h"

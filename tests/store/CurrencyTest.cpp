@@ -1,4 +1,4 @@
-#include "framework/Currency.h"
+#include "store/Currency.h"
 #include "support/CasePrinting.h"
 
 #include <gtest/gtest.h>

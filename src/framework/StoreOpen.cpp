@@ -1,11 +1,20 @@
-#include "store/StoreOpen.h"
+#include "framework/StoreOpen.h"
 
 #include "framework/Context.h"
+#include "framework/OperatingSettingsLoader.h"
 #include "store/StoreError.h"
 #include "store/YearStore.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
+
+void OpenYearStore(Context &ctx)
+{
+    const YearStorePlace place = OpenYearDatabase(ctx.YearDatabase, ctx.dataDir);
+    ctx.YearMarkerPresent = place.yearMarkerPresent;
+    if (place.yearMarkerPresent)
+        ctx.settings.FiscalYear = place.fiscalYear;
+}
 
 void OpenStoreForBatch(Context &ctx, const QString &dataDir)
 {
@@ -15,5 +24,6 @@ void OpenStoreForBatch(Context &ctx, const QString &dataDir)
     if (!YearMarkerExists(dataDir) && FindFileNoCase(dataDir, u"Master.mdb"_qs).isEmpty())
         throw StoreError(SQLITE_CANTOPEN, dataDir,
                          u"no year store here (neither NENDO nor Master.mdb); create one with rondo-batch init"_qs);
-    OpenYearDatabase(ctx);
+    OpenYearStore(ctx);
+    LoadOperatingSettings(ctx);
 }

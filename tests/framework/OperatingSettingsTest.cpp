@@ -1,6 +1,7 @@
-#include "app/OperatingSettingsLoader.h"
 #include "framework/Context.h"
+#include "framework/OperatingSettingsLoader.h"
 #include "store/Schema.h"
+#include "support/TempStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -105,4 +106,26 @@ TEST_F(OperatingSettingsTest, noOfficeLeavesCodeZero)
     NextSalesOffice(ctx);
     EXPECT_EQ(ctx.settings.SalesOfficeCode, 0);
     EXPECT_TRUE(ctx.settings.SalesOfficeName.isEmpty());
+}
+
+TEST(OperatingSettings, aNewStoreGivesItsOptionsBack)
+{
+    NewStoreOptions o = TempStore::defaultOptions();
+    o.startMonth = 1;
+    o.closingDay = 20;
+    TempStore store(o);
+    const OperatingSettings &s = store.ctx.settings;
+    EXPECT_EQ(s.FiscalYear, 2010);
+    EXPECT_EQ(s.FiscalStartMonth, 1);
+    EXPECT_EQ(s.FiscalEndMonth, 12);
+    EXPECT_EQ(s.PeriodStart, 201001);
+    EXPECT_EQ(s.PeriodEnd, 201012);
+    EXPECT_EQ(s.ClosingDay, 20);
+    EXPECT_EQ(s.TaxRate, Currency::fromYen(10));
+    EXPECT_EQ(s.SalesOfficeCode, 1);
+    EXPECT_EQ(s.SalesOfficeName, u"本社"_qs);
+    EXPECT_EQ(s.CustomerClass, 1);
+    EXPECT_TRUE(s.LoginPassword.isEmpty());
+    EXPECT_FALSE(s.PreviewMode);
+    EXPECT_TRUE(store.ctx.YearMarkerPresent);
 }

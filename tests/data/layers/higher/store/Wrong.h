@@ -1,0 +1,4 @@
+#pragma once
+
+#include "framework/Context.h"
+#include "store/Database.h"

@@ -1,0 +1,2 @@
+#include "billing/screens/Daityo_frm.h"
+#include "framework/screens/EntryForm.h"
