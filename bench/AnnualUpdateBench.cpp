@@ -9,12 +9,11 @@
 //   rondo_bench --benchmark_filter=AnnualUpdate
 
 #include "BenchSupport.h"
-#include "app/OperatingSettingsLoader.h"
 #include "billing/SlipGeneration.h"
 #include "framework/Context.h"
+#include "framework/StoreOpen.h"
 #include "store/Database.h"
 #include "store/StoreInit.h"
-#include "store/StoreOpen.h"
 #include "yearend/AnnualUpdate.h"
 
 #include <QTemporaryDir>
@@ -31,7 +30,6 @@ QString demoYear(const QString &dir, int customers, int months, int &slips)
     const QString path = StoreInit::create(dir, DemoStoreOptions(customers));
     Context ctx;
     OpenStoreForBatch(ctx, dir);
-    LoadOperatingSettings(ctx);
     slips = 0;
     for (int i = 0; i < months; ++i)
         for (int closingDay : {15, 20, 31})

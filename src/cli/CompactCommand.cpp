@@ -1,7 +1,7 @@
 #include "cli/BatchArgs.h"
 #include "cli/BatchCommand.h"
 #include "framework/Context.h"
-#include "store/StoreOpen.h"
+#include "framework/StoreOpen.h"
 #include "store/YearStore.h"
 
 #include <QElapsedTimer>
@@ -19,7 +19,7 @@ int runCompact(const QString &dataDir, const QStringList &args, QTextStream &out
     const qint64 before = QFileInfo(path).size();
     QElapsedTimer timer;
     timer.start();
-    CompactYearDatabase(ctx);
+    CompactYearDatabase(ctx.YearDatabase);
     out << "compacted " << path << ": " << before << " -> " << QFileInfo(path).size()
         << " bytes, the previous file kept as MASTER.BAK (" << timer.elapsed() << " ms)\n";
     return 0;

@@ -113,11 +113,6 @@ QString noMarkerDatabasePath(const QString &dataDir)
     return existingOrNamed(dataDir, kNoMarkerDatabase);
 }
 
-QString currentStoreFolder(const YearStorePlace &place)
-{
-    return place.yearMarkerPresent ? yearFolderPath(place.dataDir, place.fiscalYear) : place.dataDir;
-}
-
 YearStorePlace OpenYearDatabase(Database &db, const QString &dataDir)
 {
     YearStorePlace place{dataDir, YearMarkerExists(dataDir), 0};
@@ -140,12 +135,11 @@ void ReopenYearDatabase(Database &db, const YearStorePlace &place)
     openChecked(db, yearDatabasePath(place.dataDir, year));
 }
 
-void CompactYearDatabase(Database &db, const YearStorePlace &place)
+void CompactYearDatabase(Database &db)
 {
     db.close();
-    const QString folder = currentStoreFolder(place);
-    const QString source = place.yearMarkerPresent ? yearDatabasePath(place.dataDir, place.fiscalYear)
-                                                   : noMarkerDatabasePath(place.dataDir);
+    const QString source = db.path();
+    const QString folder = QFileInfo(source).absolutePath();
     if (!QFileInfo(source).isFile())
         throw StoreError(SQLITE_CANTOPEN, source, u"ファイルが見つかりません。"_qs);
 

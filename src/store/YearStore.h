@@ -43,10 +43,6 @@ struct YearStorePlace
     int fiscalYear = 0;
 };
 
-// The folder holding the current year database: the year folder of place.fiscalYear when
-// the marker was present at start-up, else the office folder.
-QString currentStoreFolder(const YearStorePlace &place);
-
 // Start-up: looks for the marker in dataDir and opens db on the year database it names
 // (without a marker on Master.mdb of dataDir). Answers what it found: the marker's
 // presence and (with a marker) its year. The database is checked with CheckYearStore (a
@@ -57,13 +53,13 @@ YearStorePlace OpenYearDatabase(Database &db, const QString &dataDir);
 // start-up the marker written since (by the annual update) names the folder; no marker at
 // all is an error. Checked as at start-up.
 void ReopenYearDatabase(Database &db, const YearStorePlace &place);
-// Compacts the year database: closes db, deletes a left-over MASTERN.MDB,
+// Compacts the year database db is open on: closes db, deletes a left-over MASTERN.MDB beside it,
 // writes the compacted copy there, checks that it opens and passes the integrity check,
 // then replaces the old MASTER.BAK by the current file and puts the copy in its place.
 // The files are swapped only after the copy is complete; on any failure the current
 // database stays where it was. db is closed on return (the program ends after
 // compaction).
-void CompactYearDatabase(Database &db, const YearStorePlace &place);
+void CompactYearDatabase(Database &db);
 
 // The error window: "エラー番号 " + number + source + " でエラーが発生しました。 " + CR +
 // description, titled "エラー".

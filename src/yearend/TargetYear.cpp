@@ -29,10 +29,10 @@ void ChangeTargetYear(Context &ctx, int year)
     const int previous = ctx.settings.FiscalYear;
     ctx.settings.FiscalYear = year;
     try {
-        ReopenYearDatabase(ctx);
+        ReopenYearDatabase(ctx.YearDatabase, ctx.yearStorePlace());
     } catch (const StoreError &) {
         ctx.settings.FiscalYear = previous;
-        ReopenYearDatabase(ctx);
+        ReopenYearDatabase(ctx.YearDatabase, ctx.yearStorePlace());
         throw;
     }
 }

@@ -160,8 +160,8 @@ TEST_P(Compaction, KeepsTheOldFileAsBakAndTheRowsInTheNewOne)
     const QByteArray before = readAll(dbPath);
 
     Database db;
-    const YearStorePlace place = OpenYearDatabase(db, dir.path());
-    CompactYearDatabase(db, place);
+    OpenYearDatabase(db, dir.path());
+    CompactYearDatabase(db);
     EXPECT_FALSE(db.isOpen());
 
     EXPECT_EQ(entries(folder).filter(u".MDB"_qs, Qt::CaseInsensitive).size()
@@ -199,7 +199,7 @@ TEST(YearStore, AForeignFileIsRefusedAndLeftAsItIs)
         EXPECT_TRUE(e.source().endsWith(u"MASTER.MDB"_qs));
         EXPECT_TRUE(StoreErrorText(e).contains(u"MASTER.MDB でエラーが発生しました。 \r"_qs));
     }
-    EXPECT_THROW(CompactYearDatabase(db, YearStorePlace{dir.path(), true, 2010}), StoreError);
+    EXPECT_THROW(CompactYearDatabase(db), StoreError);
     EXPECT_EQ(readAll(dbPath), foreign);
     EXPECT_EQ(readAll(dir.filePath(u"2010/MASTER.BAK"_qs)), QByteArray("previous backup"));
     EXPECT_EQ(entries(dir.filePath(u"2010"_qs)), (QStringList{u"MASTER.BAK"_qs, u"MASTER.MDB"_qs}));

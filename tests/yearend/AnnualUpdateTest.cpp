@@ -1,3 +1,4 @@
+#include "framework/StoreOpen.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/StoreError.h"
@@ -258,7 +259,7 @@ TEST(AnnualUpdate, StartingTheNewYearMovesTheCompanyAndTheMarker)
     // The next start opens the new year.
     Context ctx;
     ctx.dataDir = office.store.dataDir();
-    OpenYearDatabase(ctx);
+    OpenYearStore(ctx);
     EXPECT_EQ(ctx.settings.FiscalYear, 2011);
     EXPECT_EQ(QDir::cleanPath(ctx.YearDatabase.path()), QDir::cleanPath(r.storePath));
     ctx.YearDatabase.close();

@@ -47,7 +47,7 @@ void compactYearDatabase(Context &ctx, QWidget *menu)
     ShowMessage(u"データベース修復中です。"_qs, scale);
     QApplication::processEvents();
     try {
-        CompactYearDatabase(ctx.YearDatabase, ctx.yearStorePlace());
+        CompactYearDatabase(ctx.YearDatabase);
     } catch (...) {
         // The menu shows the store error and ends the program; the current file stays.
         HideMessage();
