@@ -19,12 +19,11 @@ QByteArray readAll(const QString &path)
 // Opens the office folder as start-up does; the refusal's text, or "" when it opened.
 QString openRefusal(const QString &dataDir)
 {
-    Context ctx;
-    ctx.dataDir = dataDir;
+    Database db;
     try {
-        OpenYearDatabase(ctx);
+        OpenYearDatabase(db, dataDir);
     } catch (const StoreError &e) {
-        EXPECT_FALSE(ctx.YearDatabase.isOpen());
+        EXPECT_FALSE(db.isOpen());
         return e.description();
     }
     return QString();
@@ -115,16 +114,15 @@ TEST(StoreCheck, StoreOfAnEarlierVersionIsBroughtUpToDateKeepingItsRows)
     db.executeScript(u"DROP TABLE Rusu; PRAGMA user_version = 0"_qs);
     db.close();
 
-    Context ctx;
-    ctx.dataDir = store.dataDir();
-    OpenYearDatabase(ctx);
-    EXPECT_EQ(ctx.YearDatabase.scalar(u"PRAGMA user_version"_qs).toInt(), CurrentStoreVersion());
-    EXPECT_TRUE(ctx.YearDatabase.hasTable(u"Rusu"_qs));
-    EXPECT_EQ(ctx.YearDatabase.scalar(u"SELECT count(*) FROM Rusu"_qs).toInt(), 0);
-    EXPECT_EQ(ctx.YearDatabase.scalar(u"SELECT Namae FROM Tor WHERE Code = 7"_qs).toString(), u"山田"_qs);
+    Database opened;
+    OpenYearDatabase(opened, store.dataDir());
+    EXPECT_EQ(opened.scalar(u"PRAGMA user_version"_qs).toInt(), CurrentStoreVersion());
+    EXPECT_TRUE(opened.hasTable(u"Rusu"_qs));
+    EXPECT_EQ(opened.scalar(u"SELECT count(*) FROM Rusu"_qs).toInt(), 0);
+    EXPECT_EQ(opened.scalar(u"SELECT Namae FROM Tor WHERE Code = 7"_qs).toString(), u"山田"_qs);
     // The unique key of the added table is there as on a new store.
-    ctx.YearDatabase.execute(u"INSERT INTO Rusu (TorCode, SDate, EDate, HinCode) VALUES (7, '2010-05-01', '2010-05-02', '')"_qs);
-    EXPECT_THROW(ctx.YearDatabase.execute(
+    opened.execute(u"INSERT INTO Rusu (TorCode, SDate, EDate, HinCode) VALUES (7, '2010-05-01', '2010-05-02', '')"_qs);
+    EXPECT_THROW(opened.execute(
                      u"INSERT INTO Rusu (TorCode, SDate, EDate, HinCode) VALUES (7, '2010-05-01', '2010-05-03', '')"_qs),
                  StoreError);
 }
