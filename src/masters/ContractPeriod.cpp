@@ -46,13 +46,14 @@ Completion CompleteContractEnd(const QString &start, const QString &end)
     const QDate from = ParseDate(c.start);
     if (!from.isValid()) {
         c.outcome = Completion::Refused;
-        c.reason = QStringLiteral("契約開始日") + NotADate;
+        c.problem = {PeriodProblem::Start, QStringLiteral("契約開始日") + NotADate};
         return c;
     }
     if (HasText(end)) {
-        c.reason = CheckPeriod(c.start, end);
-        if (!c.reason.isEmpty())
+        if (std::optional<PeriodProblem> problem = CheckPeriod(c.start, end)) {
             c.outcome = Completion::Refused;
+            c.problem = std::move(*problem);
+        }
         return c;
     }
     c.end = DateText(from.addYears(1).addDays(-1));
@@ -60,25 +61,25 @@ Completion CompleteContractEnd(const QString &start, const QString &end)
     return c;
 }
 
-QString CheckPeriod(const QString &start, const QString &end)
+std::optional<PeriodProblem> CheckPeriod(const QString &start, const QString &end)
 {
     const bool hasStart = HasText(start);
     const bool hasEnd = HasText(end);
     if (!hasStart && !hasEnd)
-        return QString();
+        return std::nullopt;
     if (!hasStart)
-        return QStringLiteral("契約開始日を入力してください。");
+        return PeriodProblem{PeriodProblem::Start, QStringLiteral("契約開始日を入力してください。")};
     const QDate from = ParseDate(start.trimmed());
     if (!from.isValid())
-        return QStringLiteral("契約開始日") + NotADate;
+        return PeriodProblem{PeriodProblem::Start, QStringLiteral("契約開始日") + NotADate};
     if (!hasEnd)
-        return QString();
+        return std::nullopt;
     const QDate to = ParseDate(end.trimmed());
     if (!to.isValid())
-        return QStringLiteral("契約終了日") + NotADate;
+        return PeriodProblem{PeriodProblem::End, QStringLiteral("契約終了日") + NotADate};
     if (to < from)
-        return QStringLiteral("契約終了日が契約開始日より前です。");
-    return QString();
+        return PeriodProblem{PeriodProblem::End, QStringLiteral("契約終了日が契約開始日より前です。")};
+    return std::nullopt;
 }
 
 QString Keiyaku(const QString &start, const QString &end)

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // The period of a delivery contract line: a start and an end date, each typed as eight digits
 // yyyymmdd, stored together in PatTor.Keiyaku (start text followed by end text, one blank
 // when both are empty). Slip generation reads the first eight characters as the start and
@@ -13,6 +15,14 @@ namespace ContractPeriod {
 // day the month does not have (20100231).
 QDate ParseDate(const QString &text);
 QString DateText(const QDate &date); // yyyymmdd
+
+// A period that cannot be stored: the date the operator must mend and the message saying why.
+struct PeriodProblem
+{
+    enum Field { Start, End };
+    Field field = Start;
+    QString message;
+};
 
 // What Enter on a contract start comes to.
 struct Completion
@@ -25,7 +35,7 @@ struct Completion
     Outcome outcome = Unchanged;
     QString start;  // the start as it now stands: its numeric value ("" stays "")
     QString end;    // the end as it now stands
-    QString reason; // Refused: the message for the operator
+    PeriodProblem problem; // Refused: the date at fault and the message for the operator
 };
 
 // Completes an empty end from a typed start: one year on, less one day (a start of
@@ -33,10 +43,10 @@ struct Completion
 // character but digits, "." and "-" dropped), so "2010.04.01" is refused as not eight digits.
 Completion CompleteContractEnd(const QString &start, const QString &end);
 
-// Empty when the typed period can be stored, else the reason: a start or end that is not a
-// real eight-digit date, an end without a start, or an end before the start. Both empty,
-// or a start alone, are fine.
-QString CheckPeriod(const QString &start, const QString &end);
+// Nothing when the typed period can be stored, else the problem: a start or end that is not a
+// real eight-digit date (that date at fault), an end without a start (the start), or an end
+// before the start (the end). Both empty, or a start alone, are fine.
+std::optional<PeriodProblem> CheckPeriod(const QString &start, const QString &end);
 
 // The stored Keiyaku of a period (start followed by end; " " when both are empty), and the
 // start and end read back from it (first and last eight characters; "" for a blank Keiyaku).

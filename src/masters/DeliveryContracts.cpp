@@ -156,12 +156,11 @@ std::optional<EntryProblem> CheckEntries(Database &db, const Entries &entries)
             return EntryProblem{line, EntryProblem::Tax, mark + QStringLiteral("の税を「有」か「無」で選んでください。")};
         if (auto problem = CheckPattern(db, line, e.pattern))
             return problem;
-        const QString reason = ContractPeriod::CheckPeriod(e.start, e.end);
-        if (!reason.isEmpty()) {
-            const bool endAtFault = reason.startsWith(QStringLiteral("契約終了日"));
-            return EntryProblem{line, endAtFault ? EntryProblem::End : EntryProblem::Start,
-                                mark + QStringLiteral("の") + reason};
-        }
+        if (const auto problem = ContractPeriod::CheckPeriod(e.start, e.end))
+            return EntryProblem{line,
+                                problem->field == ContractPeriod::PeriodProblem::End ? EntryProblem::End
+                                                                                     : EntryProblem::Start,
+                                mark + QStringLiteral("の") + problem->message};
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 using namespace ContractPeriod;
 using Outcome = Completion::Outcome;
+using Field = PeriodProblem::Field;
 
 TEST(ContractPeriod, EnterOnTheStartCompletesAnEmptyEnd)
 {
@@ -12,22 +13,23 @@ TEST(ContractPeriod, EnterOnTheStartCompletesAnEmptyEnd)
         const char16_t *start, *end;
         Outcome outcome;
         const char16_t *startAfter, *endAfter;
+        Field atFault; // Refused: the date the cursor goes to
     } cases[] = {
-        {u"20100401", u"", Outcome::Completed, u"20100401", u"20110331"},
-        {u"20100615", u"", Outcome::Completed, u"20100615", u"20110614"},
-        {u"20120229", u"", Outcome::Completed, u"20120229", u"20130227"}, // one year on is 28 February
-        {u"020100401", u"", Outcome::Completed, u"20100401", u"20110331"}, // read as its number
-        {u"20100401", u"20100930", Outcome::Unchanged, u"20100401", u"20100930"},
-        {u"", u"", Outcome::Unchanged, u"", u""},
-        {u"", u"20110331", Outcome::Unchanged, u"", u"20110331"},
+        {u"20100401", u"", Outcome::Completed, u"20100401", u"20110331", Field::Start},
+        {u"20100615", u"", Outcome::Completed, u"20100615", u"20110614", Field::Start},
+        {u"20120229", u"", Outcome::Completed, u"20120229", u"20130227", Field::Start}, // one year on is 28 February
+        {u"020100401", u"", Outcome::Completed, u"20100401", u"20110331", Field::Start}, // read as its number
+        {u"20100401", u"20100930", Outcome::Unchanged, u"20100401", u"20100930", Field::Start},
+        {u"", u"", Outcome::Unchanged, u"", u"", Field::Start},
+        {u"", u"20110331", Outcome::Unchanged, u"", u"20110331", Field::Start},
         // Refused with a message; the texts stay (the start as its number).
-        {u"201004", u"", Outcome::Refused, u"201004", u""},
-        {u"20100231", u"", Outcome::Refused, u"20100231", u""},
-        {u"20101301", u"", Outcome::Refused, u"20101301", u""},
-        {u"20100400", u"", Outcome::Refused, u"20100400", u""},
-        {u"2010.04.01", u"", Outcome::Refused, u"2010.04", u""},
-        {u"20100401", u"20100331", Outcome::Refused, u"20100401", u"20100331"}, // end before start
-        {u"20100401", u"2011", Outcome::Refused, u"20100401", u"2011"},
+        {u"201004", u"", Outcome::Refused, u"201004", u"", Field::Start},
+        {u"20100231", u"", Outcome::Refused, u"20100231", u"", Field::Start},
+        {u"20101301", u"", Outcome::Refused, u"20101301", u"", Field::Start},
+        {u"20100400", u"", Outcome::Refused, u"20100400", u"", Field::Start},
+        {u"2010.04.01", u"", Outcome::Refused, u"2010.04", u"", Field::Start},
+        {u"20100401", u"20100331", Outcome::Refused, u"20100401", u"20100331", Field::End}, // end before start
+        {u"20100401", u"2011", Outcome::Refused, u"20100401", u"2011", Field::End},
     };
     for (const auto &c : cases) {
         const QString label = QString::fromUtf16(c.start) + u'/' + QString::fromUtf16(c.end);
@@ -35,7 +37,9 @@ TEST(ContractPeriod, EnterOnTheStartCompletesAnEmptyEnd)
         EXPECT_EQ(r.outcome, c.outcome) << label.toStdString();
         EXPECT_EQ(r.start, QString::fromUtf16(c.startAfter)) << label.toStdString();
         EXPECT_EQ(r.end, QString::fromUtf16(c.endAfter)) << label.toStdString();
-        EXPECT_EQ(r.reason.isEmpty(), c.outcome != Outcome::Refused) << label.toStdString();
+        EXPECT_EQ(r.problem.message.isEmpty(), c.outcome != Outcome::Refused) << label.toStdString();
+        if (c.outcome == Outcome::Refused)
+            EXPECT_EQ(r.problem.field, c.atFault) << label.toStdString();
     }
 }
 
@@ -44,25 +48,30 @@ TEST(ContractPeriod, CheckPeriodNamesWhatCannotBeStored)
     const struct
     {
         const char16_t *start, *end;
-        const char16_t *reasonStart; // "" when the period can be stored
+        Field atFault;
+        const char16_t *messageStart; // "" when the period can be stored
     } cases[] = {
-        {u"", u"", u""},
-        {u"20100401", u"", u""}, // a single day
-        {u"20100401", u"20110331", u""},
-        {u"20100401", u"20100401", u""},
-        {u"", u"20110331", u"契約開始日を入力"},
-        {u"2010041", u"20110331", u"契約開始日は"},
-        {u"20100431", u"20110331", u"契約開始日は"},
-        {u"20100401", u"20110229", u"契約終了日は"},
-        {u"20100401", u"20100331", u"契約終了日が契約開始日より前"},
+        {u"", u"", Field::Start, u""},
+        {u"20100401", u"", Field::Start, u""}, // a single day
+        {u"20100401", u"20110331", Field::Start, u""},
+        {u"20100401", u"20100401", Field::Start, u""},
+        {u"", u"20110331", Field::Start, u"契約開始日を入力"},
+        {u"2010041", u"20110331", Field::Start, u"契約開始日は"},
+        {u"20100431", u"20110331", Field::Start, u"契約開始日は"},
+        {u"20100401", u"20110229", Field::End, u"契約終了日は"},
+        {u"20100401", u"20100331", Field::End, u"契約終了日が契約開始日より前"},
     };
     for (const auto &c : cases) {
-        const QString reason = CheckPeriod(QString::fromUtf16(c.start), QString::fromUtf16(c.end));
-        const QString expected = QString::fromUtf16(c.reasonStart);
-        if (expected.isEmpty())
-            EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
-        else
-            EXPECT_TRUE(reason.startsWith(expected)) << reason.toStdString();
+        const QString label = QString::fromUtf16(c.start) + u'/' + QString::fromUtf16(c.end);
+        const std::optional<PeriodProblem> problem = CheckPeriod(QString::fromUtf16(c.start), QString::fromUtf16(c.end));
+        const QString expected = QString::fromUtf16(c.messageStart);
+        if (expected.isEmpty()) {
+            EXPECT_FALSE(problem) << label.toStdString() << ": " << problem->message.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(problem) << label.toStdString();
+        EXPECT_EQ(problem->field, c.atFault) << label.toStdString();
+        EXPECT_TRUE(problem->message.startsWith(expected)) << problem->message.toStdString();
     }
 }
 

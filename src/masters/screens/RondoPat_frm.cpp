@@ -318,8 +318,8 @@ bool RondoPat_frm::CompleteContractEnd(int line)
     endBox(line)->setText(c.end);
     if (c.outcome != ContractPeriod::Completion::Refused)
         return true;
-    alert(Marks.mid(line, 1) + QStringLiteral("の") + c.reason);
-    focusBox(c.reason.startsWith(QStringLiteral("契約終了日")) ? endBox(line) : startBox(line));
+    alert(Marks.mid(line, 1) + QStringLiteral("の") + c.problem.message);
+    focusBox(c.problem.field == ContractPeriod::PeriodProblem::End ? endBox(line) : startBox(line));
     return false;
 }
 
@@ -574,10 +574,10 @@ void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
             if (!CompleteContractEnd(line))
                 KeyCode = 0;
         } else if (box == endBox(line)) {
-            const QString reason = ContractPeriod::CheckPeriod(startBox(line)->text(), box->text());
-            if (HasText(box->text()) && !reason.isEmpty()) {
-                alert(Marks.mid(line, 1) + QStringLiteral("の") + reason);
-                focusBox(reason.startsWith(QStringLiteral("契約終了日")) ? box : startBox(line));
+            const auto problem = ContractPeriod::CheckPeriod(startBox(line)->text(), box->text());
+            if (HasText(box->text()) && problem) {
+                alert(Marks.mid(line, 1) + QStringLiteral("の") + problem->message);
+                focusBox(problem->field == ContractPeriod::PeriodProblem::End ? box : startBox(line));
                 KeyCode = 0;
             }
         }
