@@ -47,16 +47,34 @@ SlipGenerator::Customer readCustomer(const Statement &q)
 
 const QString customerColumns = QStringLiteral("SELECT Code, Namae, RCode, Zeituuchi, HsuType, Hsu, TanCode FROM Tor ");
 
-QString checkMonthAndDay(Context &ctx, const GenerationRequest &r)
+// The operator's messages of the request check.
+const QString MonthRange = QStringLiteral("月度は 1 から 12 までの数字で入れて下さい。");
+const QString ClosingDayRange = QStringLiteral("締日は 1 から 31 までの数字で入れて下さい。");
+
+std::optional<GenerationProblem> checkMonth(int month)
 {
-    if (r.month < 1 || r.month > 12)
-        return QStringLiteral("the billing month must be from 1 to 12, not %1").arg(r.month);
+    if (month < 1 || month > 12)
+        return GenerationProblem{GenerationProblem::Month, MonthRange};
+    return std::nullopt;
+}
+
+std::optional<GenerationProblem> checkMonthAndDay(const GenerationRequest &r)
+{
+    if (auto problem = checkMonth(r.month))
+        return problem;
     if (r.closingDay < 1 || r.closingDay > 31)
-        return QStringLiteral("the closing day must be from 1 to 31, not %1").arg(r.closingDay);
+        return GenerationProblem{GenerationProblem::ClosingDay, ClosingDayRange};
+    return std::nullopt;
+}
+
+// The slip numbers come from the office's counter in Eig.
+std::optional<GenerationProblem> checkOffice(Context &ctx)
+{
     const int office = ctx.settings.SalesOfficeCode;
     if (ctx.YearDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM Eig WHERE Code = ?"), {office}).toInt() == 0)
-        return QStringLiteral("the sales office %1 does not exist, so there is no slip counter").arg(office);
-    return QString();
+        return GenerationProblem{GenerationProblem::SalesOffice,
+                                 QStringLiteral("営業所 %1 が登録されていないため、伝票番号を取れません。").arg(office)};
+    return std::nullopt;
 }
 
 } // namespace
@@ -294,25 +312,44 @@ void SlipGenerator::finish()
     RaiseSlipCounter(m_ctx.YearDatabase, QStringLiteral("Dur"), m_office, m_nextNumber);
 }
 
-QString CheckGenerationRequest(Context &ctx, const GenerationRequest &request)
+std::optional<GenerationProblem> CheckGenerationMonth(int yearField, int month, const OperatingSettings &settings)
 {
-    const QString reason = checkMonthAndDay(ctx, request);
-    if (!reason.isEmpty())
-        return reason;
-    if (request.customer < 0)
-        return QStringLiteral("the customer code cannot be negative");
-    if (request.customer != 0
-        && ctx.YearDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Code = ?"), {request.customer}).toInt()
-               == 0)
-        return QStringLiteral("customer %1 does not exist").arg(request.customer);
-    return QString();
+    if (auto problem = checkMonth(month))
+        return problem;
+    if (yearField < 1 || !GenerationMonthInFiscalYear(yearField, month, settings))
+        return GenerationProblem{GenerationProblem::Year,
+                                 QStringLiteral("年度の範囲外の月度です。年と月度を確かめて下さい。")};
+    return std::nullopt;
+}
+
+std::optional<GenerationProblem> CheckGenerationCustomer(Database &db, int customer)
+{
+    if (customer < 0)
+        return GenerationProblem{GenerationProblem::Customer,
+                                 QStringLiteral("得意先コードは数字で入れて下さい。(0 ですべての得意先)")};
+    if (customer != 0 && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Code = ?"), {customer}).toInt() == 0)
+        return GenerationProblem{GenerationProblem::Customer,
+                                 QStringLiteral("得意先コード %1 は登録されていません。").arg(customer)};
+    return std::nullopt;
+}
+
+std::optional<GenerationProblem> CheckGenerationRequest(Context &ctx, const GenerationRequest &request)
+{
+    if (auto problem = checkMonthAndDay(request))
+        return problem;
+    if (auto problem = CheckGenerationCustomer(ctx.YearDatabase, request.customer))
+        return problem;
+    return checkOffice(ctx);
 }
 
 GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, const GenerationProgress &progress)
 {
-    const QString reason = checkMonthAndDay(ctx, request);
-    if (!reason.isEmpty())
-        throw std::invalid_argument(reason.toStdString());
+    // An unknown single customer is no reason to refuse: the ledger run still runs.
+    std::optional<GenerationProblem> problem = checkMonthAndDay(request);
+    if (!problem)
+        problem = checkOffice(ctx);
+    if (problem)
+        throw std::invalid_argument(problem->message.toStdString());
     Database &db = ctx.YearDatabase;
     Transaction tx(db);
     GenerationResult result;

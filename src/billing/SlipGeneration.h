@@ -12,8 +12,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class Database;
 struct Context;
 struct OperatingSettings;
 
@@ -63,18 +65,35 @@ struct GenerationResult
     QStringList warnings;        // contract lines that could not be priced (missing product, unknown level)
 };
 
-// A one-line reason why the request cannot run, or "" when it can: month outside 1..12,
-// closing day outside 1..31, a single customer that does not exist, a sales office without
-// its row in Eig.
-QString CheckGenerationRequest(Context &ctx, const GenerationRequest &request);
+// A request the run cannot take: the entry to mend and the operator's message.
+struct GenerationProblem
+{
+    enum Field { Year, Month, ClosingDay, Customer, SalesOffice };
+    Field field = Month;
+    QString message;
+};
+
+// The billing month with the year field the screen shows before it: a month outside 1..12
+// (Month), or a month that does not lie in the fiscal year (Year; GenerationMonthInFiscalYear,
+// a year field below 1 lies nowhere). The screen checks it as the cursor leaves the month.
+std::optional<GenerationProblem> CheckGenerationMonth(int yearField, int month, const OperatingSettings &settings);
+
+// The customer as typed: 0 for all customers, else a customer that exists. A negative code
+// stands for what could not be read as a number.
+std::optional<GenerationProblem> CheckGenerationCustomer(Database &db, int customer);
+
+// Nothing when the request can run, else the first problem in the order of the screen's
+// fields: a month outside 1..12, a closing day outside 1..31, a single customer that does not
+// exist (CheckGenerationCustomer), a sales office without its row in Eig (the slip counter).
+std::optional<GenerationProblem> CheckGenerationRequest(Context &ctx, const GenerationRequest &request);
 
 // The run: generates the slips and then runs the ledger run, all in one transaction, so
 // that after a failure the store is as before and a new run gives exactly one clean run's
 // result. For all customers without any customer of the group nothing is done (no ledger
 // run); a single customer that does not exist generates nothing but the ledger run still
-// runs. Throws std::invalid_argument (nothing changed) for a month, closing day or office
-// that CheckGenerationRequest refuses other than an unknown customer; StoreError on a store
-// failure.
+// runs. Throws std::invalid_argument with the operator's message (nothing changed) for a
+// request that CheckGenerationRequest refuses other than for its customer; StoreError on a
+// store failure.
 GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, const GenerationProgress &progress = {});
 
 // The month the generation screen proposes: today's month while today is before the closing

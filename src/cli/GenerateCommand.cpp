@@ -22,9 +22,8 @@ int runGenerate(const QString &dataDir, const QStringList &args, QTextStream &ou
     return RunBillingCommand(err, [&] {
         Context ctx;
         OpenBillingStore(ctx, dataDir);
-        const QString reason = CheckGenerationRequest(ctx, request);
-        if (!reason.isEmpty())
-            throw BatchUsageError{reason};
+        if (const std::optional<GenerationProblem> problem = CheckGenerationRequest(ctx, request))
+            throw BatchUsageError{problem->message};
 
         QElapsedTimer timer;
         timer.start();

@@ -16,6 +16,20 @@ const QString yogurt = u"0000000000002"_qs; // 80 yen
 const QString monThu = u"00020000020000"_qs; // two on Monday and Thursday
 const QString everyDay = u"01010101010101"_qs;
 
+// A check's answer against a row of a case table: nothing when message is nullptr, else that
+// field and message.
+void expectProblem(const std::optional<GenerationProblem> &problem, GenerationProblem::Field field,
+                   const char16_t *message, const std::string &label)
+{
+    if (!message) {
+        EXPECT_FALSE(problem) << label;
+        return;
+    }
+    ASSERT_TRUE(problem) << label;
+    EXPECT_EQ(problem->field, field) << label;
+    EXPECT_EQ(problem->message, QString::fromUtf16(message)) << label;
+}
+
 // A fiscal-2010 store from April, tax 5 %, office 1, two products and a few patterns.
 class SlipGenerationTest : public ::testing::Test
 {
@@ -379,7 +393,6 @@ TEST_F(SlipGenerationTest, UnknownSingleCustomerGeneratesNothingButRunsTheLedger
     addCustomer(db(), {.code = 1});
     addSlip(db(), 1, 1, QDate(2010, 6, 1));
     addSlipLine(db(), 1, 1, 1, 6, yen(300));
-    EXPECT_EQ(CheckGenerationRequest(store.ctx, {6, 20, 42}), u"customer 42 does not exist"_qs);
     const GenerationResult r = run(6, 20, 42);
     EXPECT_FALSE(r.customerFound);
     EXPECT_EQ(r.slips, 0);
@@ -398,23 +411,41 @@ TEST_F(SlipGenerationTest, EmptyGroupRunsNoLedgerRun)
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Dud WHERE ThiFlag = -1"_qs), 1);
 }
 
-TEST_F(SlipGenerationTest, BadRequestsAreRefusedWithoutChange)
+TEST_F(SlipGenerationTest, BadRequestsAreRefusedAtTheirFieldWithoutChange)
 {
+    using F = GenerationProblem::Field;
     addCustomer(db(), {.code = 1});
     addContract(db(), 1, 1, milk, 2);
-    const struct { int month, day; const char16_t *reason; } cases[] = {
-        {0, 20, u"the billing month must be from 1 to 12, not 0"},
-        {13, 20, u"the billing month must be from 1 to 12, not 13"},
-        {6, 0, u"the closing day must be from 1 to 31, not 0"},
-        {6, 32, u"the closing day must be from 1 to 31, not 32"},
+    const struct
+    {
+        int month, day, customer, office;
+        F field;
+        const char16_t *message; // nullptr: the request can run
+        bool runRefuses;         // GenerateSlips throws; an unknown customer still runs the ledger
+    } cases[] = {
+        {6, 20, 0, 1, F::Month, nullptr, false},
+        {6, 31, 1, 1, F::Month, nullptr, false},
+        {0, 20, 0, 1, F::Month, u"月度は 1 から 12 までの数字で入れて下さい。", true},
+        {13, 20, 0, 1, F::Month, u"月度は 1 から 12 までの数字で入れて下さい。", true},
+        {6, 0, 0, 1, F::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。", true},
+        {6, 32, 0, 1, F::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。", true},
+        {6, 20, 42, 1, F::Customer, u"得意先コード 42 は登録されていません。", false},
+        {6, 20, -1, 1, F::Customer, u"得意先コードは数字で入れて下さい。(0 ですべての得意先)", false},
+        {6, 20, 0, 9, F::SalesOffice, u"営業所 9 が登録されていないため、伝票番号を取れません。", true},
+        // In the order of the window's fields: the month before the day, the customer before the office.
+        {13, 32, 42, 9, F::Month, u"月度は 1 から 12 までの数字で入れて下さい。", true},
+        {6, 32, 42, 9, F::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。", true},
+        {6, 20, 42, 9, F::Customer, u"得意先コード 42 は登録されていません。", true},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(CheckGenerationRequest(store.ctx, {c.month, c.day, 0}), QString::fromUtf16(c.reason));
-        EXPECT_THROW(run(c.month, c.day), std::invalid_argument);
+        const std::string label = std::to_string(c.month) + '/' + std::to_string(c.day) + '/'
+                                  + std::to_string(c.customer) + '/' + std::to_string(c.office);
+        store.ctx.settings.SalesOfficeCode = c.office;
+        expectProblem(CheckGenerationRequest(store.ctx, {c.month, c.day, c.customer}), c.field, c.message, label);
+        if (c.runRefuses) {
+            EXPECT_THROW(run(c.month, c.day, c.customer), std::invalid_argument) << label;
+        }
     }
-    store.ctx.settings.SalesOfficeCode = 9;
-    EXPECT_FALSE(CheckGenerationRequest(store.ctx, {6, 20, 0}).isEmpty());
-    EXPECT_THROW(run(6, 20), std::invalid_argument);
     EXPECT_EQ(scalarInt(u"SELECT COUNT(*) FROM Dur"_qs), 0);
 }
 
@@ -608,6 +639,34 @@ TEST(GenerationMonthRange, KeyWithinTheFiscalYear)
     EXPECT_TRUE(GenerationMonthInFiscalYear(22, 6, s));
     EXPECT_TRUE(GenerationMonthInFiscalYear(23, 1, s));
     EXPECT_FALSE(GenerationMonthInFiscalYear(22, 1, s));
+}
+
+TEST(GenerationMonthRange, LeavingTheMonthNamesTheFieldToMend)
+{
+    using F = GenerationProblem::Field;
+    OperatingSettings s;
+    s.FiscalYear = 2010;
+    s.FiscalStartMonth = 4;
+    s.PeriodStart = 201004;
+    s.PeriodEnd = 201103;
+    const struct
+    {
+        int yearField, month;
+        F field;
+        const char16_t *message; // nullptr: the month is fine
+    } cases[] = {
+        {2010, 4, F::Month, nullptr},
+        {2011, 3, F::Month, nullptr},
+        {2010, 0, F::Month, u"月度は 1 から 12 までの数字で入れて下さい。"},
+        {2010, 13, F::Month, u"月度は 1 から 12 までの数字で入れて下さい。"},
+        {0, 13, F::Month, u"月度は 1 から 12 までの数字で入れて下さい。"}, // the month first
+        {2011, 4, F::Year, u"年度の範囲外の月度です。年と月度を確かめて下さい。"},
+        {0, 6, F::Year, u"年度の範囲外の月度です。年と月度を確かめて下さい。"}, // a year that could not be read
+    };
+    for (const auto &c : cases) {
+        const std::string label = std::to_string(c.yearField) + '/' + std::to_string(c.month);
+        expectProblem(CheckGenerationMonth(c.yearField, c.month, s), c.field, c.message, label);
+    }
 }
 
 // The demo business of a year from October 2019 on: a registered dealer, food and drink at the

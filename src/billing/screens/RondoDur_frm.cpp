@@ -4,6 +4,7 @@
 #include "billing/screens/FieldNumbers.h"
 #include "billing/screens/LongRun.h"
 #include "framework/Calendar.h"
+#include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/Era.h"
 #include "framework/Keys.h"
@@ -13,7 +14,6 @@
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
-#include "store/Statement.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
@@ -32,10 +32,39 @@ const QString AllCustomers = u"すべて"_qs;
 const QString FieldGuide = u"↑で戻ります｡リターンキーで次の項目に移動｡"_qs;
 const QString CustomerGuide = u"0ですべての得意先｡F6で一覧｡リターンキーで確認に移動｡"_qs;
 const QString ConfirmGuide = u"リターンキーで伝票を作成します。↑で前に戻る。"_qs;
-const QString MonthRange = u"月度は 1 から 12 までの数字で入れて下さい。"_qs;
-const QString ClosingDayRange = u"締日は 1 から 31 までの数字で入れて下さい。"_qs;
-const QString CustomerDigits = u"得意先コードは数字で入れて下さい。(0 ですべての得意先)"_qs;
-const QString OutsideFiscalYear = u"年度の範囲外の月度です。年と月度を確かめて下さい。"_qs;
+const QString RunFailed = u"伝票を作成できませんでした。データは元のままです。"_qs;
+
+// The field of the window where a refused entry is mended. The sales office has no field: its
+// missing slip counter is told at the closing day, the last entry before the customer.
+int fieldOf(GenerationProblem::Field field)
+{
+    switch (field) {
+    case GenerationProblem::Year:
+        return RondoDur_frm::YearField;
+    case GenerationProblem::Month:
+        return RondoDur_frm::MonthField;
+    case GenerationProblem::Customer:
+        return RondoDur_frm::CustomerField;
+    case GenerationProblem::ClosingDay:
+    case GenerationProblem::SalesOffice:
+        break;
+    }
+    return RondoDur_frm::ClosingDayField;
+}
+
+// A number field as the checks read it: what is not a whole number reads as 0, outside every
+// range of the month, the closing day and the year.
+int numberIn(const QLineEdit *box)
+{
+    return WholeNumberOf(box->text()).value_or(0);
+}
+
+// The customer field: blank is 0 (all customers), what is not a whole number is -1, which the
+// check refuses as not a number.
+int customerIn(const QLineEdit *box)
+{
+    return IsBlank(box->text()) ? 0 : WholeNumberOf(box->text()).value_or(-1);
+}
 
 } // namespace
 
@@ -144,18 +173,10 @@ void RondoDur_frm::complain(const QString &text, int field)
 
 void RondoDur_frm::checkMonthOnLeaving()
 {
-    const OperatingSettings &settings = m_services.context().settings;
-    const std::optional<int> month = WholeNumberOf(ebox[MonthField]->text());
-    if (!month || *month < 1 || *month > 12) {
-        moveTo(MonthField);
-        guide(MonthRange);
-        QApplication::beep();
-        return;
-    }
-    const std::optional<int> year = WholeNumberOf(ebox[YearField]->text());
-    if (!year || !GenerationMonthInFiscalYear(*year, *month, settings)) {
-        moveTo(YearField);
-        guide(OutsideFiscalYear);
+    if (const auto problem = CheckGenerationMonth(numberIn(ebox[YearField]), numberIn(ebox[MonthField]),
+                                                  m_services.context().settings)) {
+        moveTo(fieldOf(problem->field));
+        guide(problem->message);
         QApplication::beep();
     }
 }
@@ -163,28 +184,21 @@ void RondoDur_frm::checkMonthOnLeaving()
 void RondoDur_frm::confirmCustomer()
 {
     QLineEdit *box = ebox[CustomerField];
-    std::optional<int> code = IsBlank(box->text()) ? std::optional<int>(0) : WholeNumberOf(box->text());
-    if (!code) {
+    const int code = customerIn(box);
+    Database &db = m_services.db();
+    if (const auto problem = CheckGenerationCustomer(db, code)) {
         CustomerName->clear();
-        complain(CustomerDigits, CustomerField);
+        complain(problem->message, CustomerField);
         return;
     }
-    if (*code == 0) {
-        box->setText(u"0"_qs);
+    box->setText(TrimStr(code));
+    if (code == 0) {
         CustomerName->setText(AllCustomers);
         moveTo(ConfirmField);
         return;
     }
-    Statement customer(m_services.db(), u"SELECT Namae, Sime FROM Tor WHERE Code = ?"_qs);
-    customer.bind(1, *code);
-    if (!customer.step()) {
-        CustomerName->clear();
-        complain(u"得意先コード %1 は登録されていません。"_qs.arg(*code), CustomerField);
-        return;
-    }
-    box->setText(TrimStr(*code));
-    CustomerName->setText(customer.column(0).toString().trimmed());
-    ebox[ClosingDayField]->setText(TrimStr(static_cast<int>(customer.column(1).toInt64())));
+    CustomerName->setText(CodeLookups::CodeName(db, u"Tor"_qs, code).trimmed());
+    ebox[ClosingDayField]->setText(TrimStr(CodeLookups::CustomerClosingDay(db, code)));
     moveTo(ConfirmField);
 }
 
@@ -200,38 +214,14 @@ std::optional<GenerationRequest> RondoDur_frm::requestOrComplain()
 {
     Context &ctx = m_services.context();
     GenerationRequest request;
-    const std::optional<int> month = WholeNumberOf(ebox[MonthField]->text());
-    if (!month || *month < 1 || *month > 12) {
-        complain(MonthRange, MonthField);
-        return std::nullopt;
-    }
-    request.month = *month;
-    const std::optional<int> year = WholeNumberOf(ebox[YearField]->text());
-    if (!year || !GenerationMonthInFiscalYear(*year, *month, ctx.settings)) {
-        complain(OutsideFiscalYear, YearField);
-        return std::nullopt;
-    }
-    const std::optional<int> closingDay = WholeNumberOf(ebox[ClosingDayField]->text());
-    if (!closingDay || *closingDay < 1 || *closingDay > 31) {
-        complain(ClosingDayRange, ClosingDayField);
-        return std::nullopt;
-    }
-    request.closingDay = *closingDay;
-    const QString codeText = ebox[CustomerField]->text();
-    const std::optional<int> customer = IsBlank(codeText) ? std::optional<int>(0) : WholeNumberOf(codeText);
-    if (!customer) {
-        complain(CustomerDigits, CustomerField);
-        return std::nullopt;
-    }
-    request.customer = *customer;
-    if (request.customer != 0
-        && ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Tor WHERE Code = ?"_qs, {request.customer}).toInt() == 0) {
-        complain(u"得意先コード %1 は登録されていません。"_qs.arg(request.customer), CustomerField);
-        return std::nullopt;
-    }
-    const int office = ctx.settings.SalesOfficeCode;
-    if (ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Eig WHERE Code = ?"_qs, {office}).toInt() == 0) {
-        complain(u"営業所 %1 が登録されていないため、伝票番号を取れません。"_qs.arg(office), ClosingDayField);
+    request.month = numberIn(ebox[MonthField]);
+    request.closingDay = numberIn(ebox[ClosingDayField]);
+    request.customer = customerIn(ebox[CustomerField]);
+    std::optional<GenerationProblem> problem = CheckGenerationMonth(numberIn(ebox[YearField]), request.month, ctx.settings);
+    if (!problem)
+        problem = CheckGenerationRequest(ctx, request);
+    if (problem) {
+        complain(problem->message, fieldOf(problem->field));
         return std::nullopt;
     }
     return request;
@@ -247,7 +237,7 @@ bool RondoDur_frm::GenerateSlips()
     try {
         request = requestOrComplain();
     } catch (const StoreError &e) {
-        complain(u"伝票を作成できませんでした。データは元のままです。"_qs + u'\n' + e.description(), ConfirmField);
+        complain(RunFailed + u'\n' + e.description(), ConfirmField);
         return false;
     }
     if (!request)
@@ -258,6 +248,7 @@ bool RondoDur_frm::GenerateSlips()
     const QString typedCustomer = ebox[CustomerField]->text();
     const QString typedName = CustomerName->text();
     GenerationResult result;
+    std::optional<QString> failure; // set when the run failed: the reason to show, or ""
     m_running = true;
     try {
         LongRun run;
@@ -287,22 +278,21 @@ bool RondoDur_frm::GenerateSlips()
         };
         result = ::GenerateSlips(ctx, *request, progress);
     } catch (const StoreError &e) {
-        m_running = false;
-        ebox[CustomerField]->setText(typedCustomer);
-        CustomerName->setText(typedName);
-        Bar->setValue(0);
-        // One transaction: nothing of the run was kept.
-        complain(u"伝票を作成できませんでした。データは元のままです。"_qs + u'\n' + e.description(), ConfirmField);
-        return false;
-    } catch (const std::exception &e) {
-        m_running = false;
-        ebox[CustomerField]->setText(typedCustomer);
-        CustomerName->setText(typedName);
-        Bar->setValue(0);
-        complain(u"伝票を作成できませんでした。"_qs + u'\n' + QString::fromStdString(e.what()), ConfirmField);
-        return false;
+        failure = e.description();
+    } catch (const std::invalid_argument &e) {
+        failure = QString::fromStdString(e.what()); // the run's own check: the operator's message
+    } catch (const std::exception &) {
+        failure = QString();
     }
     m_running = false;
+    if (failure) {
+        // One transaction: nothing of the run was kept.
+        ebox[CustomerField]->setText(typedCustomer);
+        CustomerName->setText(typedName);
+        Bar->setValue(0);
+        complain(failure->isEmpty() ? RunFailed : RunFailed + u'\n' + *failure, ConfirmField);
+        return false;
+    }
 
     if (!result.ledgerRunDone) {
         // Nobody of class 1 has this closing day: nothing ran, the window stays for another try.

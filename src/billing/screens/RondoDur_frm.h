@@ -23,7 +23,8 @@ struct GenerationResult;
 // customer field shows the customer's name and takes its closing day. Leaving the month
 // field checks that the month lies in the fiscal year; a month outside it sends the cursor
 // back to the year. Entries the run cannot take (a month outside 1-12, a closing day
-// outside 1-31, an unknown customer) are refused with a message and nothing runs.
+// outside 1-31, an unknown customer, an office without its slip counter) are refused with the
+// message of CheckGenerationRequest at the field it names, and nothing runs.
 class RondoDur_frm : public QWidget
 {
     Q_OBJECT

@@ -388,7 +388,8 @@ struct RefusalCase
     const char16_t *closingDay;
     const char16_t *customer;
     const char16_t *alert;
-    int field; // where the cursor stands afterwards
+    int field;      // where the cursor stands afterwards
+    int office = 1; // the sales office of the settings
 };
 
 // Listed by its name (not its bytes) where GoogleTest prints the parameter.
@@ -405,6 +406,7 @@ TEST_P(RondoDurRefusalTest, NothingRunsAndTheCursorGoesToTheField)
 {
     const RefusalCase &c = GetParam();
     addBusiness();
+    store.ctx.settings.SalesOfficeCode = c.office;
     fill(QString::fromUtf16(c.year), QString::fromUtf16(c.month), QString::fromUtf16(c.closingDay),
          QString::fromUtf16(c.customer));
     const QString alert = confirmAndReadAlert();
@@ -437,7 +439,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CustomerNotANumber", u"2010", u"6", u"20", u"1-2",
                     u"得意先コードは数字で入れて下さい。(0 ですべての得意先)", RondoDur_frm::CustomerField},
         RefusalCase{"NobodyWithThatClosingDay", u"2010", u"6", u"10", u"0", u"締日 10 日の得意先はありません。",
-                    RondoDur_frm::ClosingDayField}),
+                    RondoDur_frm::ClosingDayField},
+        RefusalCase{"OfficeWithoutItsSlipCounter", u"2010", u"6", u"20", u"0",
+                    u"営業所 9 が登録されていないため、伝票番号を取れません。", RondoDur_frm::ClosingDayField, 9}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RondoDurFrmTest, EscapeClosesFromAnyFieldEvenWithABadMonth)
