@@ -1,5 +1,9 @@
 #include "masters/CompanyMaster.h"
 
+#include "store/Normalisers.h"
+#include "store/Recordset.h"
+#include "store/Transaction.h"
+
 #include <QDate>
 
 QString FiscalStartCheck::message() const
@@ -76,4 +80,67 @@ RegistrationNumberCheck CheckRegistrationNumber(const QString &typed)
     check.ok = true;
     check.number = text;
     return check;
+}
+
+CompanySaveResult SaveCompany(Database &db, const CompanyRecord &company, int fiscalYear)
+{
+    CompanySaveResult result;
+    const FiscalStartCheck start = CheckFiscalStart(company.SKai, fiscalYear, company.Sime);
+    if (start.status != FiscalStartCheck::Ok) {
+        result.problem = CompanyProblem{CompanyProblem::Start, start.message()};
+        return result;
+    }
+    const RegistrationNumberCheck registration = CheckRegistrationNumber(company.TorokuNo);
+    if (!registration.ok) {
+        result.problem = CompanyProblem{CompanyProblem::Registration, registration.message()};
+        return result;
+    }
+    CompanyRecord c = company;
+    if (c.sTuki < 1 || c.sTuki > 12)
+        c.sTuki = start.startMonth;
+    if (c.EKai.trimmed().isEmpty())
+        c.EKai = start.end;
+    c.TorokuNo = registration.number;
+
+    Transaction tx(db);
+    Recordset rs(db, u"SELECT * FROM Com"_qs);
+    if (rs.eof())
+        rs.addNew();
+    else
+        rs.edit();
+    auto text = [&rs](const QString &field, const QString &value) { rs.setField(field, EmptyToSpace(value)); };
+    text(u"Kaisya"_qs, c.Kaisya);
+    text(u"Tenmei"_qs, c.Tenmei);
+    text(u"Ryaku"_qs, c.Ryaku);
+    text(u"Tel"_qs, c.Tel);
+    text(u"Fax"_qs, c.Fax);
+    text(u"Yubin"_qs, c.Yubin);
+    text(u"Addr1"_qs, c.Addr1);
+    text(u"Addr2"_qs, c.Addr2);
+    rs.setField(u"sTuki"_qs, c.sTuki);
+    rs.setField(u"Ki"_qs, c.Ki);
+    text(u"SKai"_qs, c.SKai);
+    text(u"EKai"_qs, c.EKai);
+    rs.setField(u"Sime"_qs, c.Sime);
+    rs.setField(u"SDate"_qs, c.SDate);
+    rs.setField(u"Zeituuchi"_qs, c.Zeituuchi);
+    rs.setField(u"HsuType"_qs, c.HsuType);
+    rs.setField(u"Hsu"_qs, c.Hsu);
+    rs.setField(u"Hiz"_qs, c.Hiz);
+    for (int k = 0; k < 5; ++k)
+        rs.setField(u"Kake"_qs + QString::number(k + 1), c.Kake[k]);
+    rs.setField(u"Zeiritu"_qs, c.Zeiritu);
+    rs.setField(u"KeigenZeiritu"_qs, c.KeigenZeiritu);
+    text(u"TorokuNo"_qs, c.TorokuNo);
+    for (int r = 0; r < 4; ++r) {
+        const QString n = QString::number(r + 1);
+        text(u"Bank"_qs + n, c.accounts[r].Bank);
+        text(u"Mise"_qs + n, c.accounts[r].Mise);
+        rs.setField(u"shurui"_qs + n, c.accounts[r].shurui);
+        text(u"koza"_qs + n, c.accounts[r].koza);
+    }
+    rs.update();
+    tx.commit();
+    result.saved = c;
+    return result;
 }

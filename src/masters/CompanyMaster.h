@@ -1,6 +1,12 @@
 #pragma once
 
+#include "store/Currency.h"
+
 #include <QString>
+#include <array>
+#include <optional>
+
+class Database;
 
 // The business rules of the company master (the single row of Com).
 
@@ -42,3 +48,50 @@ struct RegistrationNumberCheck
     QString message() const;
 };
 RegistrationNumberCheck CheckRegistrationNumber(const QString &typed);
+
+// The company as the company screen saves it: the columns of Com the screen edits, the
+// texts as typed.
+struct CompanyRecord
+{
+    QString Kaisya, Tenmei, Ryaku, Tel, Fax, Yubin, Addr1, Addr2;
+    int Ki = 0;                        // fiscal term
+    QString SKai;                      // start of the fiscal period, yyyymmdd
+    QString EKai;                      // its end; blank: derived from the start
+    int sTuki = 0;                     // first billing month; outside 1..12: derived
+    int Sime = 0;                      // closing day
+    int SDate = 0;                     // payment day
+    int Zeituuchi = 0, HsuType = 0, Hsu = 0, Hiz = 0;
+    std::array<Currency, 5> Kake{};    // rates of the price levels
+    Currency Zeiritu;                  // standard tax rate
+    Currency KeigenZeiritu;            // reduced tax rate
+    QString TorokuNo;                  // registration number as typed
+    struct Account
+    {
+        QString Bank, Mise, koza; // bank, branch, account number
+        int shurui = 0;           // deposit kind
+    };
+    std::array<Account, 4> accounts{};
+};
+
+// A company record that cannot be saved: the field at fault and the operator's message.
+struct CompanyProblem
+{
+    enum Field { Start, Registration };
+    Field field = Start;
+    QString message;
+};
+
+// What a save did: the problem when the record was refused (nothing saved), else the record
+// as stored (start month and end derived where they were not given, the registration
+// number in its stored form).
+struct CompanySaveResult
+{
+    std::optional<CompanyProblem> problem;
+    CompanyRecord saved;
+};
+
+// Checks the start of the fiscal period (CheckFiscalStart against the open store's fiscal
+// year) and the registration number (CheckRegistrationNumber), and saves the single company
+// row in one transaction. A start that is refused would break every month key of the year,
+// so an emptied window is never saved over the company.
+CompanySaveResult SaveCompany(Database &db, const CompanyRecord &company, int fiscalYear);

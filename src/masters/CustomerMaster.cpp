@@ -1,6 +1,8 @@
 #include "masters/CustomerMaster.h"
 
 #include "store/Database.h"
+#include "store/Normalisers.h"
+#include "store/Recordset.h"
 #include "store/Transaction.h"
 
 bool CustomerHasSales(Database &db, long long code)
@@ -38,4 +40,76 @@ bool DeleteCustomer(Database &db, long long code)
     const bool existed = db.execute(u"DELETE FROM Tor WHERE Code = ?"_qs, {code}) > 0;
     tx.commit();
     return existed;
+}
+
+std::optional<CustomerProblem> CheckCustomerRecord(const CustomerRecord &customer)
+{
+    if (customer.Sime == 0)
+        return CustomerProblem{CustomerProblem::ClosingDay, u"締日が記入されてません。"_qs};
+    if (!customer.TbnCode)
+        return CustomerProblem{CustomerProblem::Class, u"分類コードが設定されていません。"_qs};
+    if (!customer.CkuCode)
+        return CustomerProblem{CustomerProblem::District, u"地区コードが設定されていません。"_qs};
+    if (customer.RCode < 0 || customer.RCode > 5)
+        return CustomerProblem{CustomerProblem::Rank, u"ランクは 0 から 5 までの数字で入れて下さい。"_qs};
+    return std::nullopt;
+}
+
+CustomerSaved SaveCustomer(Database &db, const CustomerRecord &customer, RecordMode mode)
+{
+    CustomerSaved result;
+    Transaction tx(db);
+    result.code = customer.Code;
+    Recordset rs(db, u"SELECT * FROM Tor WHERE Code = ?"_qs, {customer.Code});
+    if (mode == RecordMode::New && !rs.eof()) {
+        result.code = NextCustomerCode(db);
+        result.renumbered = true;
+        rs.addNew();
+    } else if (rs.eof()) {
+        rs.addNew();
+    } else {
+        rs.edit();
+    }
+    auto text = [&rs](const char16_t *field, const QString &value) {
+        rs.setField(QString::fromUtf16(field), EmptyToSpace(value));
+    };
+    auto number = [&rs](const char16_t *field, long long value) { rs.setField(QString::fromUtf16(field), value); };
+    number(u"Code", result.code);
+    number(u"TbnCode", customer.TbnCode.value_or(0));
+    text(u"kana", customer.kana);
+    text(u"Namae", customer.Namae);
+    text(u"Tenmei", customer.Tenmei);
+    text(u"Ryaku", customer.Ryaku);
+    number(u"ChiCode", customer.ChiCode);
+    text(u"Ttantou", customer.Ttantou);
+    number(u"KeishoCode", customer.KeishoCode);
+    text(u"Tel", customer.Tel);
+    text(u"Fax", customer.Fax);
+    text(u"Yubin", customer.Yubin);
+    text(u"Addr1", customer.Addr1);
+    text(u"Addr2", customer.Addr2);
+    number(u"TanCode", customer.TanCode);
+    number(u"RCode", customer.RCode);
+    number(u"Zeituuchi", customer.Zeituuchi);
+    number(u"HsuType", customer.HsuType);
+    number(u"Hsu", customer.Hsu);
+    number(u"Sime", customer.Sime);
+    number(u"Shicode", customer.Shicode);
+    number(u"KTuki", customer.KTuki);
+    number(u"KHi", customer.KHi);
+    rs.setField(u"UMax"_qs, customer.UMax);
+    number(u"CkuCode", customer.CkuCode.value_or(0));
+    number(u"Seikyu", customer.Seikyu);
+    number(u"BankCode", customer.BankCode);
+    rs.update();
+    tx.commit();
+    return result;
+}
+
+QString CompanyAccountOfBank(Database &db, long long bankCode)
+{
+    if (bankCode < 1 || bankCode > 4)
+        return QString();
+    // The column name comes from the number 1..4, never from the typed text.
+    return NullToEmpty(db.scalar(u"SELECT koza"_qs + QString::number(bankCode) + u" FROM Com"_qs)).trimmed();
 }

@@ -1,10 +1,69 @@
 #pragma once
 
+#include "framework/RecordMode.h"
+#include "store/Currency.h"
+
 #include <QString>
+#include <optional>
 
 class Database;
 
 // The business rules of the customer master (table Tor).
+
+// A customer as the customer screen saves it: the columns of Tor the screen edits. A list
+// with nothing chosen is nothing (the class and the district must be chosen); the other
+// lists store 0 then.
+struct CustomerRecord
+{
+    long long Code = 0;
+    std::optional<int> TbnCode; // customer class
+    QString kana, Namae, Tenmei, Ryaku;
+    int ChiCode = 0;            // status
+    QString Ttantou;            // contact person
+    int KeishoCode = 0;         // honorific
+    QString Tel, Fax, Yubin, Addr1, Addr2;
+    int TanCode = 0;            // staff
+    long long RCode = 0;        // price level 0..5
+    int Zeituuchi = 0, HsuType = 0, Hsu = 0;
+    long long Sime = 0;         // closing day 1..31
+    int Shicode = 0, KTuki = 0; // collection method and month
+    long long KHi = 0;          // collection day
+    Currency UMax;              // credit limit per month
+    std::optional<int> CkuCode; // district
+    long long Seikyu = 0;       // route number
+    long long BankCode = 0;     // the company account 1..4 payments go to (0 none)
+};
+
+// A customer that cannot be saved: the field at fault and the operator's message.
+struct CustomerProblem
+{
+    enum Field { ClosingDay, Class, District, Rank };
+    Field field = ClosingDay;
+    QString message;
+};
+
+// The rules a customer must meet before it is saved, in the order the screen asks them: a
+// closing day ("締日が記入されてません。"), a class, a district, a price level of 0 to 5.
+std::optional<CustomerProblem> CheckCustomerRecord(const CustomerRecord &customer);
+
+// What a save did: the code the customer was saved under, and whether that is not the code
+// typed.
+struct CustomerSaved
+{
+    long long code = 0;
+    bool renumbered = false;
+};
+
+// Saves the customer in one transaction. New: a code taken meanwhile (another window saved
+// it) moves on to NextCustomerCode. Edit: the customer with the code is changed, added when
+// it is gone meanwhile. A list with nothing chosen stores 0. The save does not ask
+// CheckCustomerRecord: the screen asks it on the keys that check (the customer screen's save
+// button saves what is typed as it stands, as it always has).
+CustomerSaved SaveCustomer(Database &db, const CustomerRecord &customer, RecordMode mode);
+
+// The company account (Com.koza1..koza4) that a customer's bank code 1..4 names, trimmed;
+// "" for any other code.
+QString CompanyAccountOfBank(Database &db, long long bankCode);
 
 // True when the customer has a slip header (Dur) or a payment (Dny).
 bool CustomerHasSales(Database &db, long long code);

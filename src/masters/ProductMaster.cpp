@@ -3,6 +3,8 @@
 #include "billing/TaxRules.h"
 #include "framework/Numbers.h"
 #include "store/Database.h"
+#include "store/Normalisers.h"
+#include "store/Recordset.h"
 #include "store/Transaction.h"
 
 QString CompleteJanCode(const QString &typed)
@@ -19,6 +21,65 @@ QString CompleteJanCode(const QString &typed)
 QString ProductStoreCode(const QString &typed)
 {
     return ProductCodeKey(typed.trimmed());
+}
+
+Currency ProductAmount(Currency typed)
+{
+    constexpr int64_t unit = Currency::Scale / 100; // two places
+    const int64_t raw = typed.raw();
+    int64_t units = raw / unit;
+    const int64_t rest = raw % unit;
+    if (rest >= unit / 2)
+        ++units;
+    else if (rest <= -unit / 2)
+        --units;
+    return Currency::fromRaw(units * unit);
+}
+
+QString ProductSaveCode(const QString &typedCode)
+{
+    return ProductStoreCode(CompleteJanCode(typedCode));
+}
+
+bool ProductExists(Database &db, const QString &storedCode)
+{
+    return !db.scalar(u"SELECT 1 FROM Hin WHERE Code = ?"_qs, {storedCode}).isNull();
+}
+
+std::optional<ProductProblem> CheckProductRecord(const ProductRecord &product)
+{
+    if (!HasText(product.Code))
+        return ProductProblem{ProductProblem::Code, u"商品コードが入力されていません。"_qs};
+    return std::nullopt;
+}
+
+std::optional<ProductProblem> SaveProduct(Database &db, const ProductRecord &product)
+{
+    if (std::optional<ProductProblem> problem = CheckProductRecord(product))
+        return problem;
+    const QString code = ProductSaveCode(product.Code);
+    Transaction tx(db);
+    Recordset rs(db, u"SELECT * FROM Hin WHERE Code = ?"_qs, {code});
+    if (rs.eof()) {
+        rs.addNew();
+        rs.setField(u"Code"_qs, code);
+    } else {
+        rs.edit();
+    }
+    rs.setField(u"Kana"_qs, EmptyToSpace(product.Kana));
+    rs.setField(u"Namae"_qs, EmptyToSpace(product.Namae));
+    rs.setField(u"Ryaku"_qs, EmptyToSpace(product.Ryaku));
+    rs.setField(u"TniCode"_qs, product.TniCode);
+    rs.setField(u"Teika"_qs, ProductAmount(product.Teika));
+    for (int k = 0; k < 5; ++k) {
+        rs.setField(u"Kake"_qs + QString::number(k + 1), ProductAmount(product.Kake[k]));
+        rs.setField(u"Uri"_qs + QString::number(k + 1), ProductAmount(product.Uri[k]));
+    }
+    rs.setField(u"STeika"_qs, ProductAmount(product.STeika));
+    rs.setField(u"Keigen"_qs, product.Keigen);
+    rs.update();
+    tx.commit();
+    return std::nullopt;
 }
 
 bool ProductOnSlips(Database &db, const QString &storedCode)

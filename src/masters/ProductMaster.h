@@ -3,6 +3,7 @@
 #include "store/Currency.h"
 
 #include <QString>
+#include <array>
 #include <optional>
 
 class Database;
@@ -18,6 +19,47 @@ QString CompleteJanCode(const QString &typed);
 
 // The stored form of a typed product code: ProductCodeKey of the trimmed text.
 QString ProductStoreCode(const QString &typed);
+
+// A product as the product screen saves it (table Hin): the texts as typed, the amounts as
+// read from their fields.
+struct ProductRecord
+{
+    QString Code; // as typed: completed and put into its stored form by SaveProduct
+    QString Namae, Ryaku, Kana;
+    int TniCode = 0;                // unit
+    Currency Teika;                 // list price
+    std::array<Currency, 5> Kake{}; // rates of the price levels 1..5, in percent
+    std::array<Currency, 5> Uri{};  // selling prices of the levels 1..5
+    Currency STeika;                // purchase price
+    int Keigen = 0;                 // tax rate class (TaxRateClass)
+};
+
+// A product that cannot be saved: the field at fault and the operator's message.
+struct ProductProblem
+{
+    enum Field { Code };
+    Field field = Code;
+    QString message;
+};
+
+// Prices and rates of the product master are kept to two places, a half away from zero:
+// the places their fields show, so that what the operator sees is what is stored.
+Currency ProductAmount(Currency typed);
+
+// The stored form of the typed code after the JAN check digit is completed: the key
+// SaveProduct writes under.
+QString ProductSaveCode(const QString &typedCode);
+
+// True when a product with the stored code exists.
+bool ProductExists(Database &db, const QString &storedCode);
+
+// Checks the product before a save: it needs a code ("商品コードが入力されていません。").
+std::optional<ProductProblem> CheckProductRecord(const ProductRecord &product);
+
+// Saves the product under ProductSaveCode of its code, every amount rounded by
+// ProductAmount: a product with that code is changed, any other is added, in one
+// transaction. Answers the problem and saves nothing when CheckProductRecord refuses it.
+std::optional<ProductProblem> SaveProduct(Database &db, const ProductRecord &product);
 
 // True when any slip line (Dud) carries the product (stored code).
 bool ProductOnSlips(Database &db, const QString &storedCode);

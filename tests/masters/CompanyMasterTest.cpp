@@ -1,5 +1,8 @@
 #include "masters/CompanyMaster.h"
 
+#include "store/Recordset.h"
+#include "support/TempStore.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +76,58 @@ TEST(CompanyMaster, refusalMessages)
     EXPECT_EQ(CheckFiscalStart(u"20101301"_qs, 2010, 31).message(), u"開始会計期間の年度設定が間違ってます。"_qs);
     EXPECT_EQ(CheckFiscalStart(u"20110401"_qs, 2010, 31).message(), u"ここで、対象年度は変更できません。"_qs);
     EXPECT_EQ(CheckFiscalStart(u"20100401"_qs, 2010, 31).message(), QString());
+}
+
+TEST(CompanyMaster, saveDerivesThePeriodAndRefusesAStartOrNumberThatWouldBreakTheYear)
+{
+    TempStore store; // fiscal year 2010
+    Database &db = store.db();
+    const QString before = db.scalar(u"SELECT Kaisya || SKai || EKai || sTuki || TorokuNo FROM Com"_qs).toString();
+
+    CompanyRecord c;
+    c.Kaisya = u"ロンド乳業"_qs;
+    c.SKai = u"20100421"_qs;
+    c.Sime = 20; // the closing day lies before the start day: billing starts in May
+    c.TorokuNo = u" ｔ１２３４５６７８９０１２３ "_qs;
+    c.Zeiritu = Currency::fromYen(10);
+    c.KeigenZeiritu = Currency::fromYen(8);
+
+    struct Refusal
+    {
+        const char *name;
+        void (*change)(CompanyRecord &);
+        CompanyProblem::Field field;
+    };
+    const Refusal refusals[] = {
+        {"emptied window", [](CompanyRecord &r) { r = CompanyRecord(); }, CompanyProblem::Start},
+        {"another year", [](CompanyRecord &r) { r.SKai = u"20110401"_qs; }, CompanyProblem::Start},
+        {"no such day", [](CompanyRecord &r) { r.SKai = u"20100231"_qs; }, CompanyProblem::Start},
+        {"number without T", [](CompanyRecord &r) { r.TorokuNo = u"1234567890123"_qs; }, CompanyProblem::Registration},
+    };
+    for (const Refusal &r : refusals) {
+        CompanyRecord typed = c;
+        r.change(typed);
+        const CompanySaveResult result = SaveCompany(db, typed, 2010);
+        ASSERT_TRUE(result.problem) << r.name;
+        EXPECT_EQ(result.problem->field, r.field) << r.name;
+        EXPECT_FALSE(result.problem->message.isEmpty()) << r.name;
+        EXPECT_EQ(db.scalar(u"SELECT Kaisya || SKai || EKai || sTuki || TorokuNo FROM Com"_qs).toString(), before)
+            << r.name;
+    }
+
+    const CompanySaveResult saved = SaveCompany(db, c, 2010);
+    ASSERT_FALSE(saved.problem);
+    EXPECT_EQ(saved.saved.sTuki, 5);
+    EXPECT_EQ(saved.saved.EKai, u"20110420"_qs);
+    EXPECT_EQ(saved.saved.TorokuNo, u"T1234567890123"_qs);
+    Recordset rs(db, u"SELECT * FROM Com"_qs);
+    EXPECT_EQ(rs.field(u"Kaisya"_qs).toString(), u"ロンド乳業"_qs);
+    EXPECT_EQ(rs.field(u"sTuki"_qs).toInt(), 5);
+    EXPECT_EQ(rs.field(u"EKai"_qs).toString(), u"20110420"_qs);
+    EXPECT_EQ(rs.field(u"TorokuNo"_qs).toString(), u"T1234567890123"_qs);
+    EXPECT_EQ(rs.field(u"KeigenZeiritu"_qs).toCurrency(), Currency::fromYen(8));
+    EXPECT_EQ(rs.field(u"Tel"_qs).toString(), u" "_qs);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Com"_qs).toInt(), 1);
 }
 
 } // namespace

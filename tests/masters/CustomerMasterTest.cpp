@@ -95,4 +95,92 @@ TEST_F(CustomerMasterTest, aFailureInTheMiddleDeletesNothing)
     EXPECT_EQ(rowsOf(5), before);
 }
 
+TEST(CustomerMaster, rulesBeforeASaveNameTheirField)
+{
+    CustomerRecord ok;
+    ok.Sime = 20;
+    ok.TbnCode = 1;
+    ok.CkuCode = 0; // a district with code 0 is chosen all the same
+    ok.RCode = 5;
+    EXPECT_FALSE(CheckCustomerRecord(ok));
+
+    struct Case
+    {
+        const char *name;
+        void (*change)(CustomerRecord &);
+        CustomerProblem::Field field;
+        const char16_t *message;
+    };
+    const Case cases[] = {
+        {"no closing day", [](CustomerRecord &c) { c.Sime = 0; }, CustomerProblem::ClosingDay,
+         u"締日が記入されてません。"},
+        {"no class", [](CustomerRecord &c) { c.TbnCode.reset(); }, CustomerProblem::Class,
+         u"分類コードが設定されていません。"},
+        {"no district", [](CustomerRecord &c) { c.CkuCode.reset(); }, CustomerProblem::District,
+         u"地区コードが設定されていません。"},
+        {"rank above 5", [](CustomerRecord &c) { c.RCode = 6; }, CustomerProblem::Rank,
+         u"ランクは 0 から 5 までの数字で入れて下さい。"},
+        {"negative rank", [](CustomerRecord &c) { c.RCode = -1; }, CustomerProblem::Rank,
+         u"ランクは 0 から 5 までの数字で入れて下さい。"},
+        // The closing day is asked first, as the screen asks it.
+        {"nothing at all", [](CustomerRecord &c) { c = CustomerRecord(); }, CustomerProblem::ClosingDay,
+         u"締日が記入されてません。"},
+    };
+    for (const Case &c : cases) {
+        CustomerRecord r = ok;
+        c.change(r);
+        const std::optional<CustomerProblem> problem = CheckCustomerRecord(r);
+        ASSERT_TRUE(problem) << c.name;
+        EXPECT_EQ(problem->field, c.field) << c.name;
+        EXPECT_EQ(problem->message, QString::fromUtf16(c.message)) << c.name;
+    }
+}
+
+TEST_F(CustomerMasterTest, saveAddsChangesAndRenumbersACodeTakenMeanwhile)
+{
+    CustomerRecord c;
+    c.Code = 7;
+    c.TbnCode = 1;
+    c.CkuCode = 2;
+    c.Namae = u"山田"_qs;
+    c.Sime = 20;
+    c.UMax = Currency::fromYen(50000);
+    const CustomerSaved added = SaveCustomer(db, c, RecordMode::New);
+    EXPECT_EQ(added.code, 7);
+    EXPECT_FALSE(added.renumbered);
+    EXPECT_EQ(db.scalar(u"SELECT Sime FROM Tor WHERE Code = 7"_qs).toInt(), 20);
+    EXPECT_EQ(db.scalar(u"SELECT UMax FROM Tor WHERE Code = 7"_qs).toCurrency(), Currency::fromYen(50000));
+    // An empty text is stored as one blank, as every screen stores it.
+    EXPECT_EQ(db.scalar(u"SELECT Tel FROM Tor WHERE Code = 7"_qs).toString(), u" "_qs);
+
+    c.Namae = u"山田商店"_qs;
+    EXPECT_FALSE(SaveCustomer(db, c, RecordMode::Edit).renumbered);
+    EXPECT_EQ(db.scalar(u"SELECT Namae FROM Tor WHERE Code = 7"_qs).toString(), u"山田商店"_qs);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Tor"_qs).toInt(), 1);
+
+    // A new customer typed as 7 while another window saved 7: the next free code.
+    c.Namae = u"新しい客"_qs;
+    const CustomerSaved moved = SaveCustomer(db, c, RecordMode::New);
+    EXPECT_TRUE(moved.renumbered);
+    EXPECT_EQ(moved.code, 8);
+    EXPECT_EQ(db.scalar(u"SELECT Namae FROM Tor WHERE Code = 7"_qs).toString(), u"山田商店"_qs);
+    EXPECT_EQ(db.scalar(u"SELECT Namae FROM Tor WHERE Code = 8"_qs).toString(), u"新しい客"_qs);
+
+    // A shown customer deleted meanwhile is added again by its save.
+    db.execute(u"DELETE FROM Tor WHERE Code = 8"_qs);
+    c.Code = 8;
+    EXPECT_FALSE(SaveCustomer(db, c, RecordMode::Edit).renumbered);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Tor WHERE Code = 8"_qs).toInt(), 1);
+}
+
+TEST_F(CustomerMasterTest, bankCodeNamesOneOfTheFourCompanyAccounts)
+{
+    db.execute(u"UPDATE Com SET koza1 = ' 1234567 ', koza4 = '7654321'"_qs);
+    const struct { long long bank; const char16_t *account; } cases[] = {
+        {1, u"1234567"}, {4, u"7654321"}, {2, u""}, {0, u""}, {5, u""}, {-1, u""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CompanyAccountOfBank(db, c.bank), QString::fromUtf16(c.account)) << c.bank;
+}
+
 } // namespace

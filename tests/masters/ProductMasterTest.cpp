@@ -1,6 +1,7 @@
 #include "masters/ProductMaster.h"
 
 #include "billing/TaxRules.h"
+#include "store/Recordset.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,51 @@ TEST_F(ProductDelete, refusedWhileAContractLineUsesTheProduct)
     db.execute(u"DELETE FROM PatTor"_qs);
     EXPECT_EQ(DeleteProduct(db, u"0000000000124"_qs), ProductDeleteResult::Deleted);
     EXPECT_EQ(DeleteProduct(db, u"0000000000124"_qs), ProductDeleteResult::NotFound);
+}
+
+TEST(ProductMaster, amountsAreKeptToTwoPlacesAHalfAwayFromZero)
+{
+    const struct { const char16_t *typed; const char16_t *kept; } cases[] = {
+        {u"1.125", u"1.13"}, {u"-1.125", u"-1.13"}, {u"1.1249", u"1.12"}, {u"-1.1249", u"-1.12"},
+        {u"0.005", u"0.01"}, {u"120", u"120"},      {u"99.995", u"100"},  {u"0", u"0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ProductAmount(*Currency::parse(QString::fromUtf16(c.typed))).toString(), QString::fromUtf16(c.kept))
+            << QString::fromUtf16(c.typed).toStdString();
+}
+
+TEST(ProductMaster, saveWritesTheRoundedAmountsUnderTheCompletedCode)
+{
+    TempStore store;
+    Database &db = store.db();
+    ProductRecord p;
+    p.Code = u" 490123456789* "_qs;
+    p.Namae = u"牛乳"_qs;
+    p.Teika = *Currency::parse(u"120.005"_qs);
+    p.Kake[0] = *Currency::parse(u"80.125"_qs);
+    p.Uri[4] = *Currency::parse(u"96.1249"_qs);
+    p.Keigen = 1;
+    EXPECT_FALSE(SaveProduct(db, p));
+    Recordset rs(db, u"SELECT * FROM Hin WHERE Code = '4901234567894'"_qs);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(u"Teika"_qs).toCurrency().toString(), u"120.01"_qs);
+    EXPECT_EQ(rs.field(u"Kake1"_qs).toCurrency().toString(), u"80.13"_qs);
+    EXPECT_EQ(rs.field(u"Uri5"_qs).toCurrency().toString(), u"96.12"_qs);
+    EXPECT_EQ(rs.field(u"Keigen"_qs).toInt(), 1);
+    EXPECT_EQ(rs.field(u"Ryaku"_qs).toString(), u" "_qs);
+
+    // The same code again changes the product; a blank code is refused and writes nothing.
+    p.Code = u"4901234567894"_qs;
+    p.Namae = u"低脂肪乳"_qs;
+    EXPECT_FALSE(SaveProduct(db, p));
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Hin"_qs).toInt(), 1);
+    EXPECT_EQ(db.scalar(u"SELECT Namae FROM Hin"_qs).toString(), u"低脂肪乳"_qs);
+    p.Code = u"  "_qs;
+    const std::optional<ProductProblem> problem = SaveProduct(db, p);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->field, ProductProblem::Code);
+    EXPECT_EQ(problem->message, u"商品コードが入力されていません。"_qs);
+    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM Hin"_qs).toInt(), 1);
 }
 
 } // namespace

@@ -257,38 +257,73 @@ bool Deal_frm::CheckTbnSbn()
     return true;
 }
 
-bool Deal_frm::CheckCustomer()
+CustomerRecord Deal_frm::typedCustomer() const
 {
-    const OperatingSettings &settings = context().settings;
-    if (NumVal(ebox(ClosingDayBox)->text()) == 0) {
-        RefuseField(ebox(ClosingDayBox), u"締日が記入されてません。"_qs, settings, this);
-        return false;
-    }
-    const struct { int list; const char16_t *message; } lists[] = {
-        {ClassList, u"分類コードが設定されていません。"},
-        {DistrictList, u"地区コードが設定されていません。"},
+    auto chosen = [this](int list) -> std::optional<int> {
+        if (cbox(list)->currentIndex() < 0)
+            return std::nullopt;
+        return ComboItemData(cbox(list));
     };
-    for (const auto &l : lists) {
-        if (cbox(l.list)->currentIndex() < 0) {
-            ShowAlert(QString::fromUtf16(l.message), settings, this);
-            cbox(l.list)->setFocus();
-            return false;
-        }
+    auto whole = [this](int box) -> long long { return NumToLong(ebox(box)->text()); };
+    CustomerRecord c;
+    c.Code = whole(CodeBox);
+    c.TbnCode = chosen(ClassList);
+    c.kana = ebox(KanaBox)->text();
+    c.Namae = ebox(NameBox)->text();
+    c.Tenmei = ebox(ShopBox)->text();
+    c.Ryaku = ebox(ShortNameBox)->text();
+    c.ChiCode = ComboItemData(cbox(StatusList));
+    c.Ttantou = ebox(ContactBox)->text();
+    c.KeishoCode = ComboItemData(cbox(HonorificList));
+    c.Tel = ebox(TelBox)->text();
+    c.Fax = ebox(FaxBox)->text();
+    c.Yubin = ebox(PostalBox)->text();
+    c.Addr1 = ebox(Address1Box)->text();
+    c.Addr2 = ebox(Address2Box)->text();
+    c.TanCode = ComboItemData(cbox(StaffList));
+    c.RCode = whole(RankBox);
+    c.Zeituuchi = ComboItemData(cbox(TaxNoticeList));
+    c.HsuType = ComboItemData(cbox(FractionUnitList));
+    c.Hsu = ComboItemData(cbox(RoundingList));
+    c.Sime = whole(ClosingDayBox);
+    c.Shicode = ComboItemData(cbox(CollectionMethodList));
+    c.KTuki = ComboItemData(cbox(CollectionMonthList));
+    c.KHi = whole(CollectionDayBox);
+    c.UMax = NumToCurrency(ebox(CreditLimitBox)->text());
+    c.CkuCode = chosen(DistrictList);
+    c.Seikyu = whole(RouteBox);
+    c.BankCode = whole(BankCodeBox);
+    return c;
+}
+
+bool Deal_frm::refuse(const std::optional<CustomerProblem> &problem)
+{
+    if (!problem)
+        return false;
+    switch (problem->field) {
+    case CustomerProblem::ClosingDay:
+        RefuseField(ebox(ClosingDayBox), problem->message, context().settings, this);
+        break;
+    case CustomerProblem::Rank:
+        RefuseField(ebox(RankBox), problem->message, context().settings, this);
+        break;
+    case CustomerProblem::Class:
+    case CustomerProblem::District:
+        ShowAlert(problem->message, context().settings, this);
+        cbox(problem->field == CustomerProblem::Class ? ClassList : DistrictList)->setFocus();
+        break;
     }
     return true;
 }
 
+bool Deal_frm::CheckCustomer()
+{
+    return !refuse(CheckCustomerRecord(typedCustomer()));
+}
+
 void Deal_frm::showAccount()
 {
-    const int bank = static_cast<int>(NumVal(ebox(BankCodeBox)->text()));
-    QString account;
-    if (bank >= 1 && bank <= 4) {
-        // The column name comes from the number 1..4, never from the typed text.
-        account = NullToEmpty(context().YearDatabase.scalar(u"SELECT koza"_qs + QString::number(bank)
-                                                            + u" FROM Com"_qs))
-                      .trimmed();
-    }
-    m_account->setText(account);
+    m_account->setText(CompanyAccountOfBank(context().YearDatabase, NumToLong(ebox(BankCodeBox)->text())));
 }
 
 bool Deal_frm::rankInRange() const
@@ -483,72 +518,16 @@ bool Deal_frm::Register(RecordMode aMode)
 {
     if (refuseNumbers())
         return false;
-    Database &db = context().YearDatabase;
-    Recordset *rs = myrs();
-    rs->requery();
-
-    long long code = NumToLong(ebox(CodeBox)->text());
-    bool renumbered = false;
-    if (aMode == RecordMode::New) {
-        // Taken meanwhile (another window saved it): the next free code.
-        if (rs->findFirst(u"Code"_qs, Value(code))) {
-            code = NextCustomerCode(db);
-            renumbered = true;
-            ebox(CodeBox)->setText(FormatRight(code, CodePicture));
-        }
-        rs->addNew();
-    } else if (rs->findFirst(u"Code"_qs, Value(code))) {
-        rs->edit();
-    } else {
-        rs->addNew();
-    }
-
-    auto text = [this, rs](const char16_t *field, int box) {
-        rs->setField(QString::fromUtf16(field), EmptyToSpace(ebox(box)->text()));
-    };
-    auto choice = [this, rs](const char16_t *field, int list) {
-        rs->setField(QString::fromUtf16(field), ComboItemData(cbox(list)));
-    };
-    auto whole = [this, rs](const char16_t *field, int box) {
-        rs->setField(QString::fromUtf16(field), NumToLong(ebox(box)->text()));
-    };
-
-    rs->setField(u"Code"_qs, code);
-    choice(u"TbnCode", ClassList);
-    text(u"kana", KanaBox);
-    text(u"Namae", NameBox);
-    text(u"Tenmei", ShopBox);
-    text(u"Ryaku", ShortNameBox);
-    choice(u"ChiCode", StatusList);
-    text(u"Ttantou", ContactBox);
-    choice(u"KeishoCode", HonorificList);
-    text(u"Tel", TelBox);
-    text(u"Fax", FaxBox);
-    text(u"Yubin", PostalBox);
-    text(u"Addr1", Address1Box);
-    text(u"Addr2", Address2Box);
-    choice(u"TanCode", StaffList);
-    whole(u"RCode", RankBox);
-    choice(u"Zeituuchi", TaxNoticeList);
-    choice(u"HsuType", FractionUnitList);
-    choice(u"Hsu", RoundingList);
-    whole(u"Sime", ClosingDayBox);
-    choice(u"Shicode", CollectionMethodList);
-    choice(u"KTuki", CollectionMonthList);
-    whole(u"KHi", CollectionDayBox);
-    rs->setField(u"UMax"_qs, NumToCurrency(ebox(CreditLimitBox)->text()));
-    choice(u"CkuCode", DistrictList);
-    whole(u"Seikyu", RouteBox);
-    whole(u"BankCode", BankCodeBox);
-    rs->update();
-
+    const CustomerSaved saved = SaveCustomer(context().YearDatabase, typedCustomer(), aMode);
+    if (saved.renumbered)
+        ebox(CodeBox)->setText(FormatRight(saved.code, CodePicture));
     m_lastDistrict = ComboItemData(cbox(DistrictList));
     // Keep the set in code order for the scroll bar.
-    rs->requery();
+    myrs()->requery();
     updateBarRange();
     m_account->clear();
-    if (renumbered)
-        ShowAlert(u"マスターは、No."_qs + TrimStr(code) + u"で登録しました。"_qs, context().settings, this);
+    if (saved.renumbered)
+        ShowAlert(u"マスターは、No."_qs + TrimStr(saved.code) + u"で登録しました。"_qs, context().settings, this);
     return true;
 }
 

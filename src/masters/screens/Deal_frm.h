@@ -1,6 +1,9 @@
 #pragma once
 
 #include "framework/screens/EntryForm.h"
+#include "masters/CustomerMaster.h"
+
+#include <optional>
 
 class QLabel;
 class ScreenServices;
@@ -32,8 +35,9 @@ public:
     // With no customer class registered: the alert "得意先分類が登録されていません。", the
     // window closes and the answer is true (do not show it). Otherwise false.
     bool CheckTbnSbn();
-    // The three checks before F10 in a field and Enter on the confirmation box save: closing
-    // day, class and district. False after telling the operator (focus on the field).
+    // The customer's rules (CheckCustomerRecord) before F10 in a field and Enter on the
+    // confirmation box save: closing day, class, district and rank. False after telling the
+    // operator (focus on the field).
     bool CheckCustomer();
 
     bool Register(RecordMode aMode) override;
@@ -55,6 +59,10 @@ private:
     void buildCustomerFields();
     void buildSupplierFields(int top);
     void fillLists();
+    // The customer as the fields show it.
+    CustomerRecord typedCustomer() const;
+    // Tells the problem and puts the cursor on its field; false when there is none.
+    bool refuse(const std::optional<CustomerProblem> &problem);
     // Shows the company account of the typed bank code beside it.
     void showAccount();
     // The typed numbers that do not fit their field or column; true after telling.

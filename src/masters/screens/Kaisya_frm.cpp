@@ -267,53 +267,44 @@ bool Kaisya_frm::refuseNumbers()
 bool Kaisya_frm::Register(RecordMode aMode)
 {
     (void)aMode; // there is one company row: it is always edited
-    // A start that the checks refuse would break every month key of the year (an emptied
-    // window, for one, is never saved over the company).
-    const FiscalStartCheck check = ::CheckFiscalStart(ebox(StartBox)->text(), context().settings.FiscalYear,
-                                                      static_cast<int>(NumVal(ebox(ClosingDayBox)->text())));
-    if (RefuseField(ebox(StartBox), check.message(), context().settings, this) || refuseNumbers()
-        || refuseReducedRate() || refuseRegistrationNumber())
+    if (refuseNumbers() || refuseReducedRate())
         return false;
-    // F10 right after typing the start: the month boxes and the end have not followed yet.
-    const int startMonth = NumToInt(m_startMonth->text());
-    if (startMonth < 1 || startMonth > 12)
-        m_startMonth->setText(QStringLiteral("%1").arg(check.startMonth, 2, 10, QLatin1Char('0')));
-    if (!HasText(ebox(EndBox)->text())) {
-        ebox(EndBox)->setText(check.end);
-        m_endMonth->setText(monthOf(check.end));
+    CompanyRecord c;
+    QString *const fields[] = {&c.Kaisya, &c.Tenmei, &c.Ryaku, &c.Tel, &c.Fax, &c.Yubin, &c.Addr1, &c.Addr2};
+    for (int i = CompanyBox; i <= Address2Box; ++i)
+        *fields[i] = ebox(i)->text();
+    c.sTuki = NumToInt(m_startMonth->text());
+    c.Ki = NumToInt(ebox(TermBox)->text());
+    c.SKai = ebox(StartBox)->text();
+    c.EKai = ebox(EndBox)->text();
+    c.Sime = NumToInt(ebox(ClosingDayBox)->text());
+    c.SDate = NumToInt(ebox(PaymentDayBox)->text());
+    c.Zeituuchi = ComboItemData(cbox(TaxNoticeList));
+    c.HsuType = ComboItemData(cbox(FractionUnitList));
+    c.Hsu = ComboItemData(cbox(RoundingList));
+    c.Hiz = ComboItemData(cbox(DateStyleList));
+    c.Kake = m_rates;
+    c.Zeiritu = m_taxRate;
+    c.KeigenZeiritu = NumValCurrency(ebox(ReducedRateBox)->text()).value_or(Currency());
+    c.TorokuNo = ebox(RegistrationBox)->text();
+    for (int r = 0; r < 4; ++r) {
+        c.accounts[r].Bank = ebox(BankBox + 3 * r)->text();
+        c.accounts[r].Mise = ebox(BankBox + 3 * r + 1)->text();
+        c.accounts[r].koza = ebox(BankBox + 3 * r + 2)->text();
+        c.accounts[r].shurui = ComboItemData(cbox(DepositList + r));
     }
 
-    Recordset rs(context().YearDatabase, u"SELECT * FROM Com"_qs);
-    if (rs.eof())
-        rs.addNew();
-    else
-        rs.edit();
-    const char16_t *const texts[] = {u"Kaisya", u"Tenmei", u"Ryaku", u"Tel", u"Fax", u"Yubin", u"Addr1", u"Addr2"};
-    for (int i = CompanyBox; i <= Address2Box; ++i)
-        rs.setField(QString::fromUtf16(texts[i]), EmptyToSpace(ebox(i)->text()));
-    rs.setField(u"sTuki"_qs, NumToInt(m_startMonth->text()));
-    rs.setField(u"Ki"_qs, NumToInt(ebox(TermBox)->text()));
-    rs.setField(u"SKai"_qs, EmptyToSpace(ebox(StartBox)->text()));
-    rs.setField(u"EKai"_qs, EmptyToSpace(ebox(EndBox)->text()));
-    rs.setField(u"Sime"_qs, NumToInt(ebox(ClosingDayBox)->text()));
-    rs.setField(u"SDate"_qs, NumToInt(ebox(PaymentDayBox)->text()));
-    rs.setField(u"Zeituuchi"_qs, ComboItemData(cbox(TaxNoticeList)));
-    rs.setField(u"HsuType"_qs, ComboItemData(cbox(FractionUnitList)));
-    rs.setField(u"Hsu"_qs, ComboItemData(cbox(RoundingList)));
-    rs.setField(u"Hiz"_qs, ComboItemData(cbox(DateStyleList)));
-    for (int k = 0; k < 5; ++k)
-        rs.setField(u"Kake"_qs + QString::number(k + 1), m_rates[k]);
-    rs.setField(u"Zeiritu"_qs, m_taxRate);
-    rs.setField(u"KeigenZeiritu"_qs, NumValCurrency(ebox(ReducedRateBox)->text()).value_or(Currency()));
-    rs.setField(u"TorokuNo"_qs, EmptyToSpace(CheckRegistrationNumber(ebox(RegistrationBox)->text()).number));
-    for (int r = 0; r < 4; ++r) {
-        const QString n = QString::number(r + 1);
-        rs.setField(u"Bank"_qs + n, EmptyToSpace(ebox(BankBox + 3 * r)->text()));
-        rs.setField(u"Mise"_qs + n, EmptyToSpace(ebox(BankBox + 3 * r + 1)->text()));
-        rs.setField(u"shurui"_qs + n, ComboItemData(cbox(DepositList + r)));
-        rs.setField(u"koza"_qs + n, EmptyToSpace(ebox(BankBox + 3 * r + 2)->text()));
+    const CompanySaveResult result = SaveCompany(context().YearDatabase, c, context().settings.FiscalYear);
+    if (result.problem) {
+        RefuseField(ebox(result.problem->field == CompanyProblem::Start ? StartBox : RegistrationBox),
+                    result.problem->message, context().settings, this);
+        return false;
     }
-    rs.update();
+    // F10 right after typing the start: the month boxes and the end follow what was stored.
+    m_startMonth->setText(QStringLiteral("%1").arg(result.saved.sTuki, 2, 10, QLatin1Char('0')));
+    ebox(EndBox)->setText(result.saved.EKai.trimmed());
+    m_endMonth->setText(monthOf(result.saved.EKai.trimmed()));
+    ebox(RegistrationBox)->setText(result.saved.TorokuNo);
     return true;
 }
 

@@ -271,43 +271,34 @@ bool RondoHin_frm::refuseAmounts()
 bool RondoHin_frm::Register(RecordMode aMode)
 {
     (void)aMode; // the code decides: a product that exists is edited, any other is added
-    if (!HasText(ebox(0)->text())) {
-        RefuseField(ebox(0), u"商品コードが入力されていません。"_qs, context().settings, this);
+    ProductRecord product;
+    product.Code = ebox(0)->text();
+    if (const std::optional<ProductProblem> problem = CheckProductRecord(product)) {
+        RefuseField(ebox(0), problem->message, context().settings, this);
         return false;
     }
     if (refuseAmounts())
         return false;
 
-    // The amount as its field shows it: what the operator sees is what is stored.
-    auto amount = [this](int index, const QString &pattern) {
-        const Currency typed = NumValCurrency(ebox(index)->text()).value_or(Currency());
-        return Currency::parse(FormatRight(typed, pattern).trimmed()).value_or(typed);
-    };
-
-    const QString code = ProductStoreCode(CompleteJanCode(ebox(0)->text()));
-    Recordset rs(context().YearDatabase, u"SELECT * FROM Hin WHERE Code = ?"_qs, {code});
-    if (!rs.eof() && !bureaucrat().mayReplace(m_lastCode, StripLeadingZeros(code))) {
+    Database &db = context().YearDatabase;
+    const QString code = ProductSaveCode(product.Code);
+    if (ProductExists(db, code) && !bureaucrat().mayReplace(m_lastCode, StripLeadingZeros(code))) {
         SelectAllText(ebox(0));
         return false;
     }
-    if (rs.eof()) {
-        rs.addNew();
-        rs.setField(u"Code"_qs, code);
-    } else {
-        rs.edit();
-    }
-    rs.setField(u"Kana"_qs, EmptyToSpace(ebox(3)->text()));
-    rs.setField(u"Namae"_qs, EmptyToSpace(ebox(1)->text()));
-    rs.setField(u"Ryaku"_qs, EmptyToSpace(ebox(2)->text()));
-    rs.setField(u"TniCode"_qs, ComboItemData(cbox(0)));
-    rs.setField(u"Teika"_qs, amount(ListPriceBox, PricePicture));
+    auto amount = [this](int index) { return NumValCurrency(ebox(index)->text()).value_or(Currency()); };
+    product.Namae = ebox(1)->text();
+    product.Ryaku = ebox(2)->text();
+    product.Kana = ebox(3)->text();
+    product.TniCode = ComboItemData(cbox(0));
+    product.Teika = amount(ListPriceBox);
     for (int k = 1; k <= 5; ++k) {
-        rs.setField(u"Kake"_qs + QString::number(k), amount(rateBox(k), RatePicture));
-        rs.setField(u"Uri"_qs + QString::number(k), amount(priceBox(k), PricePicture));
+        product.Kake[k - 1] = amount(rateBox(k));
+        product.Uri[k - 1] = amount(priceBox(k));
     }
-    rs.setField(u"STeika"_qs, amount(PurchasePriceBox, PricePicture));
-    rs.setField(u"Keigen"_qs, ComboItemData(cbox(RateClassList)));
-    rs.update();
+    product.STeika = amount(PurchasePriceBox);
+    product.Keigen = ComboItemData(cbox(RateClassList));
+    SaveProduct(db, product);
 
     m_product.close();
     bureaucrat().clearDisplay();
