@@ -32,7 +32,7 @@ public:
 
     // The field as a number: a money field from its ten-thousandths, any other number as it
     // is, a text when it reads as a number. Null, a missing field and a text that is no
-    // number give 0.
+    // number or too large for a Currency (Currency::parse refuses it) give 0.
     Currency number(const QString &name) const;
     // The field as text: Null and a missing field give "", a money field its amount in plain
     // digits ("1234.5").

@@ -28,14 +28,16 @@ std::optional<Currency> Currency::parse(const QString &text)
         negative = t[0] == u'-';
         ++i;
     }
-    __int128 whole = 0;
-    __int128 frac = 0;
+    // The whole part is refused as soon as it passes the largest amount, so no length of text
+    // can overflow it. Of the places beyond the fourth only the fifth digit and whether any
+    // later digit is not zero matter for rounding half to even.
+    int64_t whole = 0;
+    int64_t frac = 0;
     int fracDigits = 0;
+    int roundingDigit = 0;
+    bool beyondHalf = false;
     bool anyDigit = false;
     bool inFraction = false;
-    int extraDigits = 0;
-    __int128 extra = 0;
-    const __int128 limit = static_cast<__int128>(INT64_MAX) * 10;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c == u',' && !inFraction)
@@ -50,35 +52,30 @@ std::optional<Currency> Currency::parse(const QString &text)
         const int d = c.unicode() - u'0';
         if (!inFraction) {
             whole = whole * 10 + d;
-            if (whole > limit)
+            if (whole > MaxYen)
                 return std::nullopt;
         } else if (fracDigits < 4) {
             frac = frac * 10 + d;
             ++fracDigits;
-        } else if (extraDigits < 18) {
-            extra = extra * 10 + d;
-            ++extraDigits;
+        } else if (fracDigits == 4) {
+            roundingDigit = d;
+            ++fracDigits;
+        } else if (d != 0) {
+            beyondHalf = true;
         }
     }
     if (!anyDigit)
         return std::nullopt;
-    while (fracDigits < 4) {
+    for (; fracDigits < 4; ++fracDigits)
         frac *= 10;
-        ++fracDigits;
-    }
-    __int128 raw = whole * Scale + frac;
-    if (extraDigits > 0) {
-        __int128 unit = 1;
-        for (int k = 0; k < extraDigits; ++k)
-            unit *= 10;
-        raw = raw * unit + extra;
-        raw = divideHalfEven(raw, unit);
-    }
-    if (negative)
-        raw = -raw;
-    if (raw > INT64_MAX || raw < -INT64_MAX)
+    // whole <= MaxYen, so this and the rounding step stay within the 64 bits.
+    uint64_t raw = static_cast<uint64_t>(whole) * Scale + static_cast<uint64_t>(frac);
+    if (roundingDigit > 5 || (roundingDigit == 5 && (beyondHalf || raw % 2 != 0)))
+        ++raw;
+    if (raw > static_cast<uint64_t>(INT64_MAX))
         return std::nullopt;
-    return fromRaw(static_cast<int64_t>(raw));
+    const int64_t magnitude = static_cast<int64_t>(raw);
+    return fromRaw(negative ? -magnitude : magnitude);
 }
 
 int64_t Currency::toWholeYen() const

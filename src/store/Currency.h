@@ -19,8 +19,11 @@ public:
     static constexpr Currency fromYen(int64_t yen) { return fromRaw(yen * Scale); }
 
     // Parses typed or stored text such as "1,234.5", "-12", " 128.25 ", "１２" is refused.
-    // Commas and surrounding blanks are allowed; more than four places round half to even.
-    // Returns nothing for text that is not a number or does not fit.
+    // Commas and surrounding blanks are allowed; more than four places round half to even,
+    // every place counting however many there are. Returns nothing for text that is not a
+    // number or does not fit: an amount beyond -922337203685477.5807..922337203685477.5807
+    // (after rounding) is refused, never wrapped or saturated, whatever the length of the
+    // text and however many zeros follow the point. NumToCurrency is the saturating reader.
     static std::optional<Currency> parse(const QString &text);
 
     constexpr int64_t raw() const { return m_raw; }

@@ -59,6 +59,12 @@ TEST(Numbers, currencyIsReadExactly)
     EXPECT_EQ(NumToCurrency(u"12-3"_qs), Currency::fromYen(12));
     EXPECT_EQ(NumToCurrency(u"-128.25"_qs), Currency::fromRaw(-1282500));
     EXPECT_EQ(NumToCurrency(u"99999999999999999999"_qs).raw(), INT64_MAX);
+    // Long texts never wrap into a small amount: refused, or saturated by NumToCurrency.
+    EXPECT_EQ(NumValCurrency(u"34028236692093847.3463000000000000000000"_qs), std::nullopt);
+    EXPECT_EQ(NumValCurrency(u"20000000000000000.0000000000000000000000"_qs), std::nullopt);
+    EXPECT_EQ(NumToCurrency(u"34028236692093847.3463000000000000000000"_qs).raw(), INT64_MAX);
+    EXPECT_EQ(NumToCurrency(u"-20000000000000000.0000000000000000000000"_qs).raw(), -INT64_MAX);
+    EXPECT_EQ(NumValCurrency(u"12.5000000000000000000000000000000000000001円"_qs), Currency::fromRaw(125000));
 }
 
 struct IntCase { const char16_t *text; std::optional<int> int16; std::optional<int> int32; };

@@ -91,12 +91,14 @@ TEST(TableRows, PivotColumnsAddedLaterReadAsNullInEarlierRows)
 
 TEST(TableRows, NumbersFromTextRealsAndMoney)
 {
-    TableRows rows({u"Text"_qs, u"Real"_qs, u"Money"_qs, u"Bad"_qs}, {u"Money"_qs});
-    rows.addRow({Value(u" 1,234.5 "_qs), Value(12.25), Value(Currency::fromRaw(15)), Value(u"abc"_qs)});
+    TableRows rows({u"Text"_qs, u"Real"_qs, u"Money"_qs, u"Bad"_qs, u"TooLarge"_qs}, {u"Money"_qs});
+    rows.addRow({Value(u" 1,234.5 "_qs), Value(12.25), Value(Currency::fromRaw(15)), Value(u"abc"_qs),
+                 Value(u"34028236692093847.3463000000000000000000"_qs)});
     EXPECT_EQ(rows.number(u"Text"_qs), Currency::fromRaw(12345000));
     EXPECT_EQ(rows.number(u"Real"_qs), Currency::fromRaw(122500));
     EXPECT_EQ(rows.number(u"Money"_qs), Currency::fromRaw(15));
     EXPECT_EQ(rows.number(u"Bad"_qs), Currency());
+    EXPECT_EQ(rows.number(u"TooLarge"_qs), Currency());  // refused as text that is no amount, never 1
     EXPECT_EQ(rows.text(u"Money"_qs), u"0.0015"_qs);
 }
 

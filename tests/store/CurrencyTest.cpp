@@ -31,7 +31,28 @@ INSTANTIATE_TEST_SUITE_P(Table, CurrencyParse, ::testing::Values(
     ParseCase{u"abc", false, 0},
     ParseCase{u"", false, 0},
     ParseCase{u"\uFF11\uFF12", false, 0},     // full-width digits are not a number
-    ParseCase{u"99999999999999999999", false, 0}));
+    ParseCase{u"99999999999999999999", false, 0},
+    // Long texts: the whole part is refused once past the largest amount, and only the fifth
+    // place and whether anything beyond it is not zero decide the rounding.
+    ParseCase{u"34028236692093847.3463000000000000000000", false, 0},
+    ParseCase{u"20000000000000000.0000000000000000000000", false, 0},
+    ParseCase{u"-20000000000000000.0000000000000000000000", false, 0},
+    ParseCase{u"922337203685477.5807", true, INT64_MAX},
+    ParseCase{u"922337203685477.58070000000000000000000000000000000000", true, INT64_MAX},
+    ParseCase{u"-922337203685477.5807", true, -INT64_MAX},
+    ParseCase{u"922337203685477.5808", false, 0},
+    ParseCase{u"922337203685477.58075", false, 0},  // rounds up past the largest amount
+    ParseCase{u"922337203685477.58074999999999999999999999", true, INT64_MAX},
+    ParseCase{u"922337203685477.58065", true, INT64_MAX - 1},  // a tie stays on the even place
+    ParseCase{u"-922337203685477.5808", false, 0},
+    ParseCase{u"922337203685478", false, 0},
+    ParseCase{u"0000000000000000000000000000000000000000012.5", true, 125000},
+    ParseCase{u"0.000050000000000000000000000000000000001", true, 1},  // a far place breaks the tie
+    ParseCase{u"0.000150000000000000000000000000000000000", true, 2},
+    ParseCase{u"0.000049999999999999999999999999999999999", true, 0},
+    ParseCase{u"-0.000250000000000000000000000000000000001", true, -3},
+    ParseCase{u"1.2.3", false, 0},
+    ParseCase{u"-.", false, 0}));
 
 TEST(Currency, wholeYenRoundsHalfToEven)
 {
