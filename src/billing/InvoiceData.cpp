@@ -3,7 +3,7 @@
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/ProductCodes.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 

@@ -4,8 +4,9 @@
 #include "framework/Calendar.h"
 #include "framework/Context.h"
 #include "framework/Era.h"
-#include "framework/Numbers.h"
+#include "framework/ProductCodes.h"
 #include "framework/SlipCounters.h"
+#include "framework/TypedNumbers.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -20,9 +21,9 @@ const QString noSize = QStringLiteral("0000000000000");
 // the month's end falling on its last day.
 QDate contractDate(const QString &text)
 {
-    const int year = static_cast<int>(NumVal(text.mid(0, 4)));
-    const int month = static_cast<int>(NumVal(text.mid(4, 2)));
-    const int day = static_cast<int>(NumVal(text.mid(6, 2)));
+    const int year = TypedCode(text.mid(0, 4));
+    const int month = TypedCode(text.mid(4, 2));
+    const int day = TypedCode(text.mid(6, 2));
     return MakeDate(year, month, day);
 }
 
@@ -177,7 +178,7 @@ bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
 
         const QString weekly = NullToEmpty(kohaiType);
         for (int d = 0; d < 7; ++d)
-            slot.weekly[d] = static_cast<int>(NumVal(weekly.mid(d * 2, 2)));
+            slot.weekly[d] = TypedCode(weekly.mid(d * 2, 2));
 
         slot.productCode = NullToEmpty(st.contracts.column(5));
         slot.productName = NullToEmpty(st.contracts.column(6));

@@ -4,7 +4,7 @@
 #include "cli/BillingBatchSupport.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>

@@ -3,7 +3,7 @@
 #include "cli/BatchCommand.h"
 #include "cli/BillingBatchSupport.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/ProductCodes.h"
 #include "masters/ContractPeriod.h"
 
 #include <QTextStream>

@@ -1,8 +1,9 @@
 #include "framework/Calendar.h"
 
 #include "framework/Era.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/OperatingSettings.h"
+#include "framework/TypedNumbers.h"
 
 #include <array>
 #include <cstdlib>
@@ -80,7 +81,7 @@ int NextMonthKey(int key, const OperatingSettings &settings)
 
 QString NextMonthKey(const QString &key, const OperatingSettings &settings)
 {
-    return TrimStr(NextMonthKey(static_cast<int>(NumVal(key)), settings));
+    return TrimStr(NextMonthKey(TypedCode(key), settings));
 }
 
 int CalendarMonthOfMonthKey(int key, const OperatingSettings &settings)

@@ -1,6 +1,6 @@
 #include "framework/CodeLookups.h"
 
-#include "framework/Numbers.h"
+#include "framework/TypedNumbers.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
@@ -95,10 +95,10 @@ QString NameOf(Database &db, const QString &kind, const QString &code)
         v = firstValue(db, u"SELECT Hin.Namae, Hin.Code FROM Hin WHERE Hin.Code = ?"_qs, {code}, u"Namae"_qs);
     else if (kind == u"Pat"_qs)
         v = firstValue(db, u"SELECT Code, KohaiType FROM Pat WHERE Code = ?"_qs,
-                       {static_cast<long long>(NumVal(code))}, u"KohaiType"_qs);
+                       {TypedCode(code)}, u"KohaiType"_qs);
     else if (kind == u"Tor"_qs)
         v = firstValue(db, u"SELECT Namae, Code FROM Tor WHERE Code = ?"_qs,
-                       {static_cast<long long>(NumVal(code))}, u"Namae"_qs);
+                       {TypedCode(code)}, u"Namae"_qs);
     return v ? v->toString() : blank;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/LookupList.h"
 
-#include "framework/Numbers.h"
+#include "framework/ProductCodes.h"
+#include "framework/TypedNumbers.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/Statement.h"
@@ -129,7 +130,7 @@ std::vector<PatternRow> loadPatterns(Database &db)
         r.code = QString::number(st.column(0).toInt64());
         const QString weekly = st.column(1).toString();
         for (int day = 0; day < 7; ++day) {
-            r.quantities[day] = static_cast<int>(NumVal(weekly.mid(day * 2, 2)));
+            r.quantities[day] = TypedCode(weekly.mid(day * 2, 2));
             r.sum += r.quantities[day];
         }
         rows.push_back(r);

@@ -1,7 +1,7 @@
 #include "framework/OperatingSettingsLoader.h"
 
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/TypedNumbers.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 
@@ -10,7 +10,7 @@ namespace {
 // The numeric value of the first n characters of a trimmed yyyymmdd text.
 int leadingNumber(const Value &v, int n)
 {
-    return static_cast<int>(NumVal(NullToEmpty(v).trimmed().left(n)));
+    return TypedCode(NullToEmpty(v).trimmed().left(n));
 }
 
 void ensureSetting(Database &db, int code, const QString &defaultContents)

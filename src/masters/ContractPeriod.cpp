@@ -1,6 +1,7 @@
 #include "masters/ContractPeriod.h"
 
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
+#include "framework/TypedNumbers.h"
 
 namespace ContractPeriod {
 

@@ -1,7 +1,8 @@
 #include "masters/DeliveryContracts.h"
 
 #include "framework/CodeLookups.h"
-#include "framework/Numbers.h"
+#include "framework/ProductCodes.h"
+#include "framework/TypedNumbers.h"
 #include "masters/ContractPeriod.h"
 #include "masters/DeliveryPatterns.h"
 #include "store/Database.h"

@@ -1,6 +1,6 @@
 #include "masters/DeliveryPatterns.h"
 
-#include "framework/Numbers.h"
+#include "framework/TypedNumbers.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -39,7 +39,7 @@ int DayQuantity(const QString &kohaiType, int day)
 {
     if (day < 0 || day > 6)
         return 0;
-    return static_cast<int>(NumVal(kohaiType.mid(2 * day, 2)));
+    return TypedCode(kohaiType.mid(2 * day, 2));
 }
 
 WeekQuantities Quantities(const QString &kohaiType)

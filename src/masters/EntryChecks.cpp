@@ -1,6 +1,7 @@
 #include "masters/EntryChecks.h"
 
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
+#include "framework/TypedNumbers.h"
 
 #include <optional>
 

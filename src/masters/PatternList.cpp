@@ -1,9 +1,9 @@
 #include "masters/PatternList.h"
 
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "masters/DeliveryPatterns.h"
-#include "reports/PB.h"
 #include "reports/PaperHeight.h"
+#include "reports/PB.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 

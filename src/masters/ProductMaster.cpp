@@ -1,7 +1,8 @@
 #include "masters/ProductMaster.h"
 
 #include "billing/TaxRules.h"
-#include "framework/Numbers.h"
+#include "framework/ProductCodes.h"
+#include "framework/TypedNumbers.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Recordset.h"

@@ -1,10 +1,10 @@
 #include "reports/CustomerLedgerList.h"
 
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "reports/CsvWriter.h"
-#include "reports/PB.h"
 #include "reports/PaperHeight.h"
+#include "reports/PB.h"
 #include "reports/PeriodSelection.h"
 #include "store/Statement.h"
 

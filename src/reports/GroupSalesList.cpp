@@ -1,10 +1,10 @@
 #include "reports/GroupSalesList.h"
 
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "reports/CsvWriter.h"
-#include "reports/PB.h"
 #include "reports/PaperHeight.h"
+#include "reports/PB.h"
 #include "reports/PeriodSelection.h"
 #include "reports/ReportOwner.h"
 #include "reports/ReportTarget.h"

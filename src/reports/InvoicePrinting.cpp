@@ -2,9 +2,9 @@
 
 #include "framework/Calendar.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
-#include "reports/PB.h"
+#include "framework/NumberPictures.h"
 #include "reports/PaperHeight.h"
+#include "reports/PB.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 

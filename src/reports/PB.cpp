@@ -2,8 +2,9 @@
 
 #include "framework/Calendar.h"
 #include "framework/Era.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/OperatingSettings.h"
+#include "framework/TypedNumbers.h"
 #include "reports/ReportOwner.h"
 #include "reports/ReportRows.h"
 #include "reports/ReportTarget.h"
@@ -348,9 +349,11 @@ QString PB::CellText(int slot)
             return answer;
         if (!HasText(answer))
             return QString();   // an empty answer stays empty and adds nothing
+        // An answer beyond money's range is printed as it was given and adds nothing.
         const std::optional<Currency> value = NumValCurrency(answer);
-        const QString cell = value ? FormatRight(*value, column.ColFormat)
-                                   : FormatRight(NumVal(answer), column.ColFormat);
+        if (!value)
+            return answer.trimmed();
+        const QString cell = FormatRight(*value, column.ColFormat);
         if (column.ColSummed)
             AddToTotals(slot, NumValCurrency(cell).value_or(Currency()));   // what was printed
         return cell;

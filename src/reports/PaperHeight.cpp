@@ -1,6 +1,6 @@
 #include "reports/PaperHeight.h"
 
-#include "framework/Numbers.h"
+#include "framework/TypedNumbers.h"
 #include "store/Database.h"
 
 int ReportPaperHeight(Database &db, int settingCode, int fallbackTwips)

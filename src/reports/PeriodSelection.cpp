@@ -1,8 +1,9 @@
 #include "reports/PeriodSelection.h"
 
 #include "framework/Calendar.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/OperatingSettings.h"
+#include "framework/TypedNumbers.h"
 
 int DefaultListMonth(const OperatingSettings &settings, const QDate &today)
 {

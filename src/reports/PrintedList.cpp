@@ -1,6 +1,6 @@
 #include "reports/PrintedList.h"
 
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "reports/PB.h"
 #include "reports/ReportTarget.h"
 #include "store/Currency.h"

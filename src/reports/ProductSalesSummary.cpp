@@ -2,10 +2,11 @@
 
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
+#include "framework/TypedNumbers.h"
 #include "reports/CsvWriter.h"
-#include "reports/PB.h"
 #include "reports/PaperHeight.h"
+#include "reports/PB.h"
 #include "reports/ReportOwner.h"
 #include "reports/TableRows.h"
 #include "store/Statement.h"

@@ -3,10 +3,11 @@
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
+#include "framework/ProductCodes.h"
 #include "reports/CsvWriter.h"
-#include "reports/PB.h"
 #include "reports/PaperHeight.h"
+#include "reports/PB.h"
 #include "reports/ReportTarget.h"
 #include "store/Statement.h"
 

@@ -1,6 +1,6 @@
 #include "yearend/AnnualUpdate.h"
 
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"

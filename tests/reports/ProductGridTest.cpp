@@ -1,4 +1,4 @@
-#include "framework/Numbers.h"
+#include "framework/ProductCodes.h"
 #include "reports/ProductGrid.h"
 #include "reports/RecordingTarget.h"
 #include "reports/ReportFonts.h"

@@ -1,5 +1,7 @@
-#include "framework/Numbers.h"
+#include "framework/TypedNumbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/OperatingSettings.h"
+#include "framework/ProductCodes.h"
 #include "reports/PB.h"
 #include "reports/RecordingTarget.h"
 #include "reports/ReportFonts.h"

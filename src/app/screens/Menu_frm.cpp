@@ -4,10 +4,10 @@
 #include "app/screens/ScreenCatalog.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
 #include "framework/OperatingSettingsLoader.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
+#include "framework/TypedNumbers.h"
 #include "store/Normalisers.h"
 #include "store/screens/StoreErrorWindow.h"
 #include "store/Statement.h"
@@ -160,7 +160,7 @@ void Menu_frm::closeOpenScreens()
 
 void Menu_frm::showTargetYear()
 {
-    m_nendo->setText(QString::number(static_cast<long long>(NumVal(FiscalYearCaption(m_ctx.settings)))));
+    m_nendo->setText(QString::number(TypedCode(FiscalYearCaption(m_ctx.settings))));
 }
 
 void Menu_frm::endProgram()

@@ -2,10 +2,11 @@
 
 #include "app/SystemSettingRules.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
+#include "framework/TypedNumbers.h"
 #include "store/Normalisers.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "framework/screens/BoxHelpers.h"
 
-#include "framework/Numbers.h"
 #include "framework/ShiftJis.h"
+#include "framework/TypedNumbers.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,9 +3,10 @@
 #include "framework/ChoiceLists.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/OperatorWindows.h"
+#include "framework/TypedNumbers.h"
 #include "store/Recordset.h"
 #include "store/StoreError.h"
 
@@ -107,7 +108,7 @@ void mBureaucrat::formLoad(int aMax, int aEMax, int aCMax, bool aOption)
         const QString tag = box->property("tag").toString().trimmed();
         if (tag.isEmpty() || !tag.at(0).isDigit())
             throw std::invalid_argument("formLoad: bad combo tag: " + tag.toStdString());
-        Item *item = claim(static_cast<int>(NumVal(tag)), tag);
+        Item *item = claim(TypedCode(tag), tag);
         item->kind = u'C';
         item->control = j;
         item->clearToFirst = tag.endsWith(u'*');
@@ -225,8 +226,11 @@ void mBureaucrat::formatField(int position)
 {
     const Item &item = m_items[position];
     QLineEdit *box = m_sheet.ebox(item.control);
-    if (item.kind == u'N')
-        box->setText(FormatRight(NumVal(box->text()), item.pattern));
+    if (item.kind == u'N') {
+        // A number beyond money's range stays as typed: the field's check refuses it.
+        if (const std::optional<Currency> value = NumValCurrency(box->text()))
+            box->setText(FormatRight(*value, item.pattern));
+    }
     else if (item.kind == u'S')
         CutToMaxLength(box);
 }
@@ -258,7 +262,7 @@ bool mBureaucrat::handleCode()
         codeBox->setText(QString::number(next));
     }
 
-    const long long code = static_cast<long long>(NumVal(codeBox->text()));
+    const long long code = TypedCode(codeBox->text());
     if (code == m_lastCode)
         return false;
 
@@ -343,7 +347,7 @@ bool mBureaucrat::cboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shif
     switch (KeyCode) {
     case Qt::Key_Return:
         if (!m_typedDigits.isEmpty())
-            SelectComboByData(box, static_cast<int>(NumVal(m_typedDigits)));
+            SelectComboByData(box, TypedCode(m_typedDigits));
         walkForward();
         return true;
     case Qt::Key_Down:
@@ -439,7 +443,7 @@ void mBureaucrat::recordShown()
 {
     if (!m_aOption)
         return;
-    m_lastCode = static_cast<long long>(NumVal(m_sheet.ebox(0)->text()));
+    m_lastCode = TypedCode(m_sheet.ebox(0)->text());
     m_mode = RecordMode::Edit;
 }
 
@@ -452,7 +456,7 @@ bool mBureaucrat::registerFields()
             CutToMaxLength(m_sheet.ebox(item.control));
     if (m_aOption) {
         QLineEdit *codeBox = m_sheet.ebox(0);
-        const long long code = static_cast<long long>(NumVal(codeBox->text()));
+        const long long code = TypedCode(codeBox->text());
         if (code == 0) {
             // No code typed yet: there is no record to save.
             QApplication::beep();

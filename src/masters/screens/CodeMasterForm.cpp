@@ -1,10 +1,11 @@
 #include "masters/screens/CodeMasterForm.h"
 
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
+#include "framework/TypedNumbers.h"
 #include "store/Normalisers.h"
 
 #include <QLabel>
@@ -154,7 +155,7 @@ void CodeMasterForm::Display()
 bool CodeMasterForm::deleteRec()
 {
     Recordset *rs = myrs();
-    const long long code = static_cast<long long>(NumVal(DigitsOnly(ebox(0)->text())));
+    const long long code = TypedCode(DigitsOnly(ebox(0)->text()));
     if (!rs || !rs->findFirst(u"Code"_qs, code)) {
         ShowAlert(m_missingText, context().settings, this);
         return false;

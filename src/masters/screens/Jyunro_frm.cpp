@@ -3,12 +3,13 @@
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
-#include "framework/screens/PlacedControls.h"
 #include "framework/screens/OperatorWindows.h"
+#include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
+#include "framework/TypedNumbers.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,7 +82,7 @@ void Jyunro_frm::init(const QString &kind, int customerClass)
 bool Jyunro_frm::showDistrictName(int index)
 {
     const QString name =
-        CodeLookups::CodeName(m_services.db(), u"Cku"_qs, static_cast<long long>(NumVal(ebox[index]->text())));
+        CodeLookups::CodeName(m_services.db(), u"Cku"_qs, TypedCode(ebox[index]->text()));
     if (name == CodeLookups::NoMatch) {
         DistrictName[index]->clear();
         return false;

@@ -2,12 +2,13 @@
 
 #include "framework/ChoiceLists.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/ComboFill.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ModalFocus.h"
 #include "framework/screens/OperatorWindows.h"
+#include "framework/TypedNumbers.h"
 #include "masters/CompanyMaster.h"
 #include "masters/EntryChecks.h"
 #include "masters/screens/MasterFields.h"
@@ -219,7 +220,7 @@ void Kaisya_frm::Display()
 bool Kaisya_frm::CheckFiscalStart()
 {
     const FiscalStartCheck check = ::CheckFiscalStart(ebox(StartBox)->text(), context().settings.FiscalYear,
-                                                      static_cast<int>(NumVal(ebox(ClosingDayBox)->text())));
+                                                      TypedCode(ebox(ClosingDayBox)->text()));
     if (RefuseField(ebox(StartBox), check.message(), context().settings, this))
         return false;
     m_startMonth->setText(QStringLiteral("%1").arg(check.startMonth, 2, 10, QLatin1Char('0')));

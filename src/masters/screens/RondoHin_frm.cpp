@@ -2,12 +2,14 @@
 
 #include "framework/ChoiceLists.h"
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
+#include "framework/ProductCodes.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/ComboFill.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
+#include "framework/TypedNumbers.h"
 #include "masters/EntryChecks.h"
 #include "masters/ProductMaster.h"
 #include "masters/screens/MasterFields.h"
@@ -132,7 +134,7 @@ bool RondoHin_frm::openUnitList()
     cbox(0)->setFocus();
     if (!picked)
         return false;
-    SelectComboByData(cbox(0), static_cast<int>(NumVal(*picked)));
+    SelectComboByData(cbox(0), TypedCode(*picked));
     return true;
 }
 

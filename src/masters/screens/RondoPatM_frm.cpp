@@ -2,12 +2,13 @@
 
 #include "framework/Context.h"
 #include "framework/Keys.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ModalFocus.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
+#include "framework/TypedNumbers.h"
 #include "masters/DeliveryPatterns.h"
 #include "masters/PatternList.h"
 #include "reports/screens/ReportOutput.h"
@@ -356,7 +357,7 @@ bool RondoPatM_frm::eventFilter(QObject *watched, QEvent *event)
             // A text that is no storable quantity stays as typed, so the save can name it.
             QLineEdit *box = m_days[field];
             if (DeliveryPatterns::QuantityText(box->text()))
-                box->setText(TrimStr(static_cast<int>(NumVal(box->text()))));
+                box->setText(TrimStr(TypedCode(box->text())));
         }
     }
     return QWidget::eventFilter(watched, event);

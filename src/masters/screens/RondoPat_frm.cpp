@@ -4,12 +4,14 @@
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
+#include "framework/ProductCodes.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ModalFocus.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
+#include "framework/TypedNumbers.h"
 #include "masters/ContractPeriod.h"
 #include "masters/DeliveryPatterns.h"
 #include "masters/screens/RondoPatM_frm.h"
@@ -191,7 +193,7 @@ void RondoPat_frm::focusBox(QLineEdit *box)
 
 long long RondoPat_frm::customerCode() const
 {
-    return static_cast<long long>(NumVal(ebox(0)->text()));
+    return TypedCode(ebox(0)->text());
 }
 
 int RondoPat_frm::lineOfEbox(int index)

@@ -3,7 +3,7 @@
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
-#include "framework/Numbers.h"
+#include "framework/ProductCodes.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"

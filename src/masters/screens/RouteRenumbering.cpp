@@ -1,11 +1,11 @@
 #include "masters/screens/RouteRenumbering.h"
 
 #include "framework/Context.h"
-#include "framework/Numbers.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ModalFocus.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
+#include "framework/TypedNumbers.h"
 #include "masters/RouteNumbers.h"
 #include "masters/screens/Jyunro_frm.h"
 #include "store/StoreError.h"

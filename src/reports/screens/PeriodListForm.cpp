@@ -2,12 +2,13 @@
 
 #include "framework/Context.h"
 #include "framework/Keys.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
+#include "framework/TypedNumbers.h"
 #include "reports/PeriodSelection.h"
 #include "reports/screens/ListPrinting.h"
 #include "store/StoreError.h"
@@ -56,13 +57,13 @@ void PeriodListForm::finishSetup()
 
 int PeriodListForm::month() const
 {
-    const int m = static_cast<int>(NumVal(ebox[1]->text()));
+    const int m = TypedCode(ebox[1]->text());
     return m >= 1 && m <= 12 ? m : 0;
 }
 
 int PeriodListForm::closingDay() const
 {
-    return ebox.size() > 2 ? static_cast<int>(NumVal(ebox[2]->text())) : 0;
+    return ebox.size() > 2 ? TypedCode(ebox[2]->text()) : 0;
 }
 
 QString PeriodListForm::yearText() const

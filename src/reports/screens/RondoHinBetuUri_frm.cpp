@@ -1,7 +1,8 @@
 #include "reports/screens/RondoHinBetuUri_frm.h"
 
 #include "framework/Context.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
+#include "framework/ProductCodes.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"

@@ -1,7 +1,6 @@
 #include "reports/screens/RondoPrt_frm.h"
 
 #include "framework/Context.h"
-#include "framework/Numbers.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"

@@ -3,13 +3,15 @@
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
+#include "framework/ProductCodes.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/ComboFill.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
+#include "framework/TypedNumbers.h"
 #include "reports/screens/ListPrinting.h"
 #include "store/StoreError.h"
 
@@ -94,7 +96,7 @@ RondoSeiOrs_frm::RondoSeiOrs_frm(ScreenServices &services, QWidget *parent)
 
 int RondoSeiOrs_frm::month() const
 {
-    const int m = static_cast<int>(NumVal(ebox[0]->text()));
+    const int m = TypedCode(ebox[0]->text());
     return m >= 1 && m <= 12 ? m : 0;
 }
 
@@ -103,7 +105,7 @@ void RondoSeiOrs_frm::computePeriod()
     const int m = month();
     if (m == 0)
         return;
-    m_period = ProductGridPeriod(m_services.context(), m, static_cast<int>(NumVal(ebox[1]->text())));
+    m_period = ProductGridPeriod(m_services.context(), m, TypedCode(ebox[1]->text()));
 }
 
 void RondoSeiOrs_frm::writeHeader()
@@ -157,7 +159,7 @@ void RondoSeiOrs_frm::print()
     Context &ctx = m_services.context();
     if (!m_period.start.isValid())
         return;
-    const ProductGridPrint request{m_period, m_period.end.month(), static_cast<int>(NumVal(ebox[1]->text()))};
+    const ProductGridPrint request{m_period, m_period.end.month(), TypedCode(ebox[1]->text())};
     try {
         lastResult = PrintListToOutput(ctx.settings, this, u"商品管理表"_qs, prompts,
                                        [&](const ListOutput &out) { return PrintProductGrid(ctx, request, out); });
@@ -176,7 +178,7 @@ void RondoSeiOrs_frm::printCalendarMonth()
         return;
     }
     m_period = ProductGridPrintPeriod(m_services.context(), m);
-    const ProductGridPrint request{m_period, m, static_cast<int>(NumVal(ebox[1]->text()))};
+    const ProductGridPrint request{m_period, m, TypedCode(ebox[1]->text())};
     Context &ctx = m_services.context();
     try {
         lastResult = PrintListToOutput(ctx.settings, this, u"商品管理表"_qs, prompts,

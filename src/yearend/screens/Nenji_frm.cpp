@@ -3,12 +3,13 @@
 #include "billing/screens/LongRun.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
+#include "framework/TypedNumbers.h"
 #include "store/StoreError.h"
 #include "yearend/AnnualUpdate.h"
 
@@ -40,7 +41,7 @@ const QString kCaution = u"年次更新での注意！！\n"
 
 int boxNumber(const QLineEdit *box)
 {
-    return static_cast<int>(NumVal(DigitsOnly(box->text())));
+    return TypedCode(DigitsOnly(box->text()));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/EntryForm.h"
 #include "framework/screens/ScreenServices.h"
+#include "framework/TypedNumbers.h"
 #include "store/Normalisers.h"
 
 #include <QComboBox>

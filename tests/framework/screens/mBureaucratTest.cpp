@@ -212,6 +212,21 @@ TEST_F(EntryControllerTest, NumberFieldsTakeTheirPicture)
     EXPECT_EQ(screen->ebox(2)->text(), u"234.50"_qs); // a longer result keeps its rightmost characters
 }
 
+TEST_F(EntryControllerTest, AnAmountIsFormattedFromItsExactValue)
+{
+    open({u"00_N####0"_qs, u"01_N###,###,###,###,##0.00"_qs}, {}, false);
+    press(Qt::Key_Return);
+    // Seventeen figures: more than a double carries (it would show ...477.60).
+    QTest::keyClicks(focus(), u"922337203685477.58"_qs);
+    press(Qt::Key_Up);
+    EXPECT_EQ(screen->ebox(1)->text(), u"922,337,203,685,477.58"_qs);
+    // Beyond what money holds the text stays as typed, for the field's check to refuse.
+    screen->ebox(1)->setText(u"99999999999999999999"_qs);
+    press(Qt::Key_Return);
+    press(Qt::Key_Up);
+    EXPECT_EQ(screen->ebox(1)->text(), u"99999999999999999999"_qs);
+}
+
 TEST_F(EntryControllerTest, TextFieldsAreCutToTheirBytes)
 {
     open(StaffTags);

@@ -1,85 +1,10 @@
-#include "framework/Numbers.h"
+#include "framework/NumberPictures.h"
 
-#include "store/Value.h"
-
-#include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-// The characters a typed number keeps, read up to the first one that cannot continue the
-// number: an optional leading "-", digits, one ".", digits.
-QString numberPrefix(const QString &typed)
-{
-    const QString text = HalfWidthDigits(typed);
-    QString kept;
-    kept.reserve(text.size());
-    for (QChar c : text) {
-        if (isAsciiDigit(c) || c == u'.' || c == u'-')
-            kept.append(c);
-    }
-    QString out;
-    qsizetype i = 0;
-    if (i < kept.size() && kept[i] == u'-') {
-        out.append(u'-');
-        ++i;
-    }
-    bool point = false;
-    for (; i < kept.size(); ++i) {
-        const QChar c = kept[i];
-        if (isAsciiDigit(c)) {
-            out.append(c);
-        } else if (c == u'.' && !point) {
-            point = true;
-            out.append(c);
-        } else {
-            break;
-        }
-    }
-    return out;
-}
-
-bool hasDigit(const QString &s)
-{
-    for (QChar c : s) {
-        if (isAsciiDigit(c))
-            return true;
-    }
-    return false;
-}
-
-std::optional<int> checkedWhole(const QString &text, long long lo, long long hi)
-{
-    const std::optional<Currency> c = NumValCurrency(text);
-    if (!c)
-        return std::nullopt;
-    const int64_t whole = c->toWholeYen();
-    if (whole < lo || whole > hi)
-        return std::nullopt;
-    return static_cast<int>(whole);
-}
-
-int saturatedWhole(const QString &text, long long lo, long long hi)
-{
-    if (const std::optional<int> v = checkedWhole(text, lo, hi))
-        return *v;
-    if (!hasDigit(numberPrefix(text)))
-        return 0;
-    return static_cast<int>(numberPrefix(text).startsWith(u'-') ? lo : hi);
-}
 
 // A decimal number as digit texts, the form every picture is filled from.
 struct Decimal
@@ -125,20 +50,6 @@ QString shortestFixed(double value)
     if (r.ec != std::errc())
         return QStringLiteral("0");
     return QString::fromLatin1(buf, r.ptr - buf);
-}
-
-Decimal decimalOf(double value)
-{
-    Decimal d;
-    if (!std::isfinite(value))
-        return d;
-    d.negative = value < 0;
-    const QString text = shortestFixed(std::fabs(value));
-    const qsizetype point = text.indexOf(u'.');
-    d.whole = stripZerosLeft(point < 0 ? text : text.left(point));
-    if (point >= 0)
-        d.fraction = text.mid(point + 1);
-    return d;
 }
 
 // Rounds to the given number of decimals, a half away from zero.
@@ -354,91 +265,6 @@ QString alignRight(const QString &formatted, const QString &picture)
 
 } // namespace
 
-double NumVal(const QString &text)
-{
-    const QString prefix = numberPrefix(text);
-    if (!hasDigit(prefix))
-        return 0.0;
-    bool ok = false;
-    QString number = prefix;
-    if (number.endsWith(u'.'))
-        number.chop(1);
-    const double v = number.toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
-std::optional<Currency> NumValCurrency(const QString &text)
-{
-    const QString prefix = numberPrefix(text);
-    if (!hasDigit(prefix))
-        return Currency();
-    return Currency::parse(prefix);
-}
-
-QString HalfWidthDigits(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF10 && u <= 0xFF19)
-            c = QChar(u'0' + (u - 0xFF10));
-        else if (u == 0xFF0E)
-            c = u'.';
-        else if (u == 0xFF0D || u == 0x2212)
-            c = u'-';
-        else if (u == 0xFF0C)
-            c = u',';
-    }
-    return out;
-}
-
-QString DigitsOnly(const QString &text)
-{
-    QString out;
-    for (QChar c : HalfWidthDigits(text)) {
-        if (isAsciiDigit(c) || c == u'.' || c == u'-')
-            out.append(c);
-    }
-    return out.isEmpty() ? QStringLiteral("0") : out;
-}
-
-QString DigitsOnlyStrict(const QString &text)
-{
-    QString out;
-    for (QChar c : HalfWidthDigits(text)) {
-        if (isAsciiDigit(c))
-            out.append(c);
-    }
-    return out.isEmpty() ? QStringLiteral("0") : out;
-}
-
-int NumToInt(const QString &text)
-{
-    return saturatedWhole(text, -32768, 32767);
-}
-
-std::optional<int> NumToIntChecked(const QString &text)
-{
-    return checkedWhole(text, -32768, 32767);
-}
-
-int NumToLong(const QString &text)
-{
-    return saturatedWhole(text, INT_MIN, INT_MAX);
-}
-
-std::optional<int> NumToLongChecked(const QString &text)
-{
-    return checkedWhole(text, INT_MIN, INT_MAX);
-}
-
-Currency NumToCurrency(const QString &text)
-{
-    if (const std::optional<Currency> c = NumValCurrency(text))
-        return *c;
-    return Currency::fromRaw(numberPrefix(text).startsWith(u'-') ? -INT64_MAX : INT64_MAX);
-}
-
 QString TrimStr(int value)
 {
     return QString::number(value);
@@ -488,11 +314,6 @@ QString FormatPicture(Currency value, const QString &picture)
     return render(decimalOf(value), picture);
 }
 
-QString FormatPicture(double value, const QString &picture)
-{
-    return render(decimalOf(value), picture);
-}
-
 QString FormatRight(int value, const QString &picture)
 {
     return alignRight(FormatPicture(static_cast<long long>(value), picture), picture);
@@ -513,98 +334,3 @@ QString FormatRight(Currency value, const QString &picture)
     return alignRight(FormatPicture(value, picture), picture);
 }
 
-QString FormatRight(double value, const QString &picture)
-{
-    return alignRight(FormatPicture(value, picture), picture);
-}
-
-bool HasText(const QString &text)
-{
-    for (QChar c : text) {
-        if (!isBlank(c))
-            return true;
-    }
-    return false;
-}
-
-bool HasText(const Value &value)
-{
-    return !value.isNull() && HasText(value.toString());
-}
-
-namespace {
-
-bool digitsAndBlanksOnly(const QString &text)
-{
-    for (QChar c : text) {
-        if (!isAsciiDigit(c) && !isBlank(c))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-QString StripLeadingZeros(const QString &text)
-{
-    if (text.isEmpty())
-        return QStringLiteral("0");
-    if (!digitsAndBlanksOnly(text))
-        return text;
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u'0' || isBlank(text[i])))
-        ++i;
-    QString rest = text.mid(i);
-    while (!rest.isEmpty() && isBlank(rest.back()))
-        rest.chop(1);
-    return rest.isEmpty() ? QStringLiteral("0") : rest;
-}
-
-QString ProductCodeKey(const QString &text)
-{
-    const QString code = text.isEmpty() ? QStringLiteral("0") : HalfWidthDigits(text);
-    if (!digitsAndBlanksOnly(code))
-        return code;
-    QString digits;
-    for (QChar c : code) {
-        if (isAsciiDigit(c))
-            digits.append(c);
-    }
-    digits = stripZerosLeft(digits);
-    return digits.rightJustified(13, u'0');
-}
-
-QString JanCheckDigit(const QString &code)
-{
-    if (code.size() < 12)
-        return QString();
-    int odd = 0;  // positions 3, 5, ..., 13 counted from the right of the 13 characters
-    int even = 0; // positions 2, 4, ..., 12
-    for (int i = 0; i < 12; ++i) {
-        const QChar c = code[i];
-        if (!isAsciiDigit(c))
-            return QString();
-        const int digit = c.unicode() - u'0';
-        // Index i holds position 13 - i.
-        if ((13 - i) % 2 == 0)
-            even += digit;
-        else
-            odd += digit;
-    }
-    const int total = even * 3 + odd;
-    return QString(QChar(u'0' + (10 - total % 10) % 10));
-}
-
-Currency ScaledCurrency(Currency amount, int places)
-{
-    if (places >= 0)
-        return amount;
-    int64_t unit = 1;
-    for (int k = places; k < 0 && unit <= INT64_MAX / 10; ++k)
-        unit *= 10;
-    const int64_t shifted = divideHalfEven(amount.raw(), unit);
-    const __int128 back = static_cast<__int128>(shifted) * unit;
-    if (back > INT64_MAX || back < -INT64_MAX)
-        return amount;
-    return Currency::fromRaw(static_cast<int64_t>(back));
-}
