@@ -135,8 +135,8 @@ std::optional<EntryProblem> CheckPattern(Database &db, int line, const QString &
 {
     if (!HasText(typedPattern))
         return std::nullopt;
-    const std::optional<int> pattern = NumToIntChecked(typedPattern);
-    if (pattern && (*pattern == 0 || DeliveryPatterns::PatternKohaiType(db, *pattern)))
+    const int pattern = TypedCode(typedPattern);
+    if (pattern == 0 || DeliveryPatterns::PatternKohaiType(db, pattern))
         return std::nullopt;
     return EntryProblem{line, EntryProblem::Pattern,
                         lineMark(line) + QStringLiteral("のパターンコード ") + typedPattern.trimmed()
@@ -190,7 +190,7 @@ std::vector<Line> LinesFromEntries(const Entries &entries)
         l.TorNo = k + 1;
         l.HinCode = ProductCodeKey(e.product.trimmed());
         l.ZeiFlag = e.taxChoice == 2 ? 1 : 0;
-        l.PatCode = NumToInt(e.pattern);
+        l.PatCode = TypedCode(e.pattern);
         l.Keiyaku = ContractPeriod::Keiyaku(e.start, e.end);
         lines.push_back(l);
     }

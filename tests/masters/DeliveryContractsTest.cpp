@@ -63,6 +63,20 @@ TEST_F(DeliveryContractsTest, LinesKeepTheirScreenNumberAndStoredForms)
     EXPECT_EQ(after[0], (Line{1, coffee, 1, 2, u" "_qs}));
 }
 
+TEST_F(DeliveryContractsTest, ThePatternCheckedIsThePatternStored)
+{
+    // "2.9" names pattern 2 in the check and in the save alike (a code has no fraction).
+    Entries e;
+    e[0] = entry(u"123"_qs, u"2.9"_qs);
+    ASSERT_FALSE(CheckEntries(db(), e).has_value());
+    EXPECT_EQ(LinesFromEntries(e).at(0).PatCode, 2);
+    // "3" is no pattern, however it is typed; a code beyond any pattern is refused, not wrapped.
+    for (const QString &typed : {u"3"_qs, u"\uFF13"_qs, u"65538"_qs, u"99999999999"_qs}) {
+        e[0] = entry(u"123"_qs, typed);
+        EXPECT_TRUE(CheckEntries(db(), e).has_value()) << typed.toStdString();
+    }
+}
+
 TEST_F(DeliveryContractsTest, PlaceholderRowComesForACustomerWithoutLinesAndGoesWithTheNextSave)
 {
     EXPECT_FALSE(AddPlaceholderIfNoLines(db(), 99)); // no such customer

@@ -1,9 +1,11 @@
 #include "billing/screens/FieldNumbers.h"
 
+#include "framework/TypedNumbers.h"
+
 std::optional<int> WholeNumberOf(const QString &text)
 {
-    // NFKC turns full-width digits and blanks into their half-width forms.
-    const QString plain = text.normalized(QString::NormalizationForm_KC).trimmed();
+    // trimmed() drops full-width blanks too.
+    const QString plain = HalfWidthDigits(text).trimmed();
     if (plain.isEmpty() || plain.size() > 9)
         return std::nullopt;
     int value = 0;
@@ -17,5 +19,5 @@ std::optional<int> WholeNumberOf(const QString &text)
 
 bool IsBlank(const QString &text)
 {
-    return text.normalized(QString::NormalizationForm_KC).trimmed().isEmpty();
+    return text.trimmed().isEmpty();
 }

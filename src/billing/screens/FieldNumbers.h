@@ -3,10 +3,10 @@
 #include <QString>
 #include <optional>
 
-// Reading the number fields of the batch screens strictly. NumVal reads "１２" (full-width,
-// as typed with the input method on) as 0, which on these screens would mean "all
-// customers" or the opening month; here full-width digits count as digits, and any other
-// character makes the entry unreadable, so the screen can say so instead of guessing.
+// Reading the number fields of the batch screens strictly. NumVal reads "1x" as 1 and "x" as
+// 0, which on these screens would mean "all customers" or the opening month; here any
+// character but a digit (full-width digits typed with the input method on count as digits)
+// makes the entry unreadable, so the screen can say so instead of guessing.
 
 // The whole number in the text: surrounding blanks are ignored and full-width digits read
 // as digits; nothing when the text is empty or holds anything but digits (a sign, a point,

@@ -267,7 +267,7 @@ CustomerRecord Deal_frm::typedCustomer() const
     };
     auto whole = [this](int box) -> long long { return NumToLong(ebox(box)->text()); };
     CustomerRecord c;
-    c.Code = whole(CodeBox);
+    c.Code = TypedCode(ebox(CodeBox)->text());
     c.TbnCode = chosen(ClassList);
     c.kana = ebox(KanaBox)->text();
     c.Namae = ebox(NameBox)->text();
@@ -536,7 +536,7 @@ bool Deal_frm::deleteRec()
 {
     Database &db = context().YearDatabase;
     const OperatingSettings &settings = context().settings;
-    const long long code = NumToLong(ebox(CodeBox)->text());
+    const long long code = TypedCode(ebox(CodeBox)->text());
     if (CustomerHasSales(db, code)) {
         if (!AskYesNo(u"この得意先に売上がありますが、削除しますか？"_qs, u"はい"_qs, u"いいえ"_qs, settings, this,
                       Preselect::No))

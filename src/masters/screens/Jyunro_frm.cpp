@@ -152,8 +152,8 @@ void Jyunro_frm::decide()
             return;
         }
     }
-    ReceiveValue1 = TrimStr(NumToLong(ebox[0]->text()));
-    ReceiveValue2 = TrimStr(NumToLong(ebox[1]->text()));
+    ReceiveValue1 = TrimStr(TypedCode(ebox[0]->text()));
+    ReceiveValue2 = TrimStr(TypedCode(ebox[1]->text()));
     ReceiveValue3 = TrimStr(NumToLong(ebox[2]->text()));
     ReceiveValue4 = TrimStr(NumToLong(ebox[3]->text()));
     ReceiveFlg = true;

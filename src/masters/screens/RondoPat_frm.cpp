@@ -301,7 +301,7 @@ void RondoPat_frm::ShowLinePattern(int line)
     if (!HasText(patternBox(line)->text()))
         return;
     const std::optional<QString> kohaiType =
-        DeliveryPatterns::PatternKohaiType(context().YearDatabase, NumToInt(patternBox(line)->text()));
+        DeliveryPatterns::PatternKohaiType(context().YearDatabase, TypedCode(patternBox(line)->text()));
     if (!kohaiType)
         return;
     const DeliveryPatterns::WeekQuantities q = DeliveryPatterns::Quantities(*kohaiType);

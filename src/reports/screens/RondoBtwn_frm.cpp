@@ -77,14 +77,14 @@ void RondoBtwn_frm::showName(int index)
         dNamae[index]->clear();
         return;
     }
-    const long long code = NumToLong(text);
+    const long long code = TypedCode(text);
     const QString name = CodeLookups::CodeName(m_services.db(), isDistrict(index) ? u"Cku"_qs : m_kind, code);
     dNamae[index]->setText(name == CodeLookups::NoMatch ? QString() : name.trimmed());
 }
 
 void RondoBtwn_frm::enterField(int index)
 {
-    const bool zero = !ebox[index]->text().trimmed().isEmpty() && NumToLong(ebox[index]->text()) == 0;
+    const bool zero = !ebox[index]->text().trimmed().isEmpty() && TypedCode(ebox[index]->text()) == 0;
     if (zero && index == DistrictFrom) {
         dNamae[DistrictFrom]->setText(u"全地区"_qs);
         ebox[DistrictTo]->clear();
@@ -126,7 +126,7 @@ void RondoBtwn_frm::decide()
 {
     auto value = [](QLineEdit *box) {
         const QString text = box->text().trimmed();
-        return text.isEmpty() ? u"0"_qs : TrimStr(NumToLong(text));
+        return text.isEmpty() ? u"0"_qs : TrimStr(TypedCode(text));
     };
     ReceiveFlg = true;
     ReceiveValue1 = value(ebox[DistrictFrom]);

@@ -254,7 +254,7 @@ bool RondoSei_frm::LoadCustomerMonth()
         QApplication::beep();
         return false;
     }
-    const int code = NumToLong(ebox[CodeField]->text());
+    const int code = TypedCode(ebox[CodeField]->text());
     Context &ctx = m_services.context();
     try {
         const InvoiceCustomerHeader h = ReadInvoiceCustomerHeader(ctx, code);
@@ -487,14 +487,14 @@ void RondoSei_frm::lookupCustomer()
         return;
     }
     ebox[CodeField]->setText(*code);
-    if (NumToLong(*code) > 0)
+    if (TypedCode(*code) > 0)
         LoadCustomerMonth();
 }
 
 void RondoSei_frm::DeleteCustomerMonth()
 {
     int month = 0, closingDay = 0;
-    const int code = NumToLong(ebox[CodeField]->text());
+    const int code = TypedCode(ebox[CodeField]->text());
     if (!monthAndDay(month, closingDay) || code == 0)
         return;
     if (!AskYesNo(u"削除しますか？"_qs, u"はい"_qs, u"いいえ"_qs, m_services.context().settings, this))
@@ -679,7 +679,7 @@ bool RondoSei_frm::eventFilter(QObject *watched, QEvent *event)
             return false;
         case CodeField:
             if (key == Qt::Key_Return) {
-                if (NumToLong(ebox[CodeField]->text()) > 0)
+                if (TypedCode(ebox[CodeField]->text()) > 0)
                     LoadCustomerMonth();
                 else
                     QApplication::beep();
