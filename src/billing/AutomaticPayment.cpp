@@ -41,6 +41,8 @@ std::optional<PaymentMonth> PaymentMonthOf(const PaymentRequest &request, const 
     if (m < 1 || m > 12)
         return std::nullopt;
     const int year = WesternYearOfYearField(request.yearField, m, settings);
+    if (year == 0)
+        return std::nullopt; // the field names no year a date can fall in
     const int yearMonth = year * 100 + m;
     if (yearMonth >= settings.PeriodStart && yearMonth <= settings.PeriodEnd)
         return PaymentMonth{m, CalendarYearOfMonthKey(m, settings), m};

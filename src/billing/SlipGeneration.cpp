@@ -423,7 +423,7 @@ GenerationDefaults DefaultGenerationMonth(const QDate &today, const OperatingSet
 {
     GenerationDefaults d;
     d.month = today.day() < settings.ClosingDay ? today.month() : today.month() % 12 + 1;
-    const QDate first(settings.FiscalYear + (d.month < settings.FiscalStartMonth ? 1 : 0), d.month, 1);
+    const QDate first(CalendarYearOfMonthKey(d.month, settings), d.month, 1);
     d.yearField = YearOfDate(first, settings);
     if (settings.EraDisplay == 1)
         d.eraName = EraOfDate(first).name;

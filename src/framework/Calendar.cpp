@@ -5,6 +5,7 @@
 #include "framework/OperatingSettings.h"
 #include "framework/TypedNumbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -21,21 +22,25 @@ int DaysInMonth(int year, int month)
     return days[month - 1];
 }
 
-QDate MakeDate(int year, int month, int day)
-{
-    if (year <= 0)
-        return QDate();
-    return QDate(year, 1, 1).addDays(static_cast<qint64>(day) - 1).addMonths(month - 1);
-}
-
 namespace {
 
-// (year, month) brought into 1..12.
-void normalise(int &year, int &month)
+// Months counted from January of year 0 (year * 12 + month - 1), wide enough for any int
+// year and month.
+long long monthIndex(long long year, long long month)
 {
-    const int index = year * 12 + (month - 1);
-    year = index >= 0 ? index / 12 : (index - 11) / 12;
-    month = index - year * 12 + 1;
+    return year * 12 + (month - 1);
+}
+
+// The month index back as a year and a month 1..12; false when the year lies outside
+// FirstYear..LastYear.
+bool yearAndMonth(long long index, int &year, int &month)
+{
+    const long long y = index >= 0 ? index / 12 : (index - 11) / 12;
+    if (y < FirstYear || y > LastYear)
+        return false;
+    year = static_cast<int>(y);
+    month = static_cast<int>(index - y * 12 + 1);
+    return true;
 }
 
 bool isMonthEndClosing(int closingDay)
@@ -43,12 +48,41 @@ bool isMonthEndClosing(int closingDay)
     return closingDay < 1 || closingDay > 30;
 }
 
+// The month key within 0..12, the start month within 1..12.
+int clampedKey(int key)
+{
+    return std::clamp(key, 0, 12);
+}
+
+int startMonth(const OperatingSettings &settings)
+{
+    return settings.FiscalStartMonth >= 1 && settings.FiscalStartMonth <= 12 ? settings.FiscalStartMonth : 1;
+}
+
 } // namespace
+
+QDate MakeDate(int year, int month, int day)
+{
+    if (year < FirstYear || year > LastYear)
+        return QDate();
+    // Day `day` of January, then the months; a date that has left the years on the way (a
+    // day or a month count of any size) is refused before QDate sees it.
+    const QDate first(year, 1, 1);
+    const long long dayOffset = static_cast<long long>(day) - 1;
+    const QDate inJanuary = first.addDays(std::clamp<long long>(dayOffset, -4000000, 4000000));
+    if (!inJanuary.isValid() || inJanuary.year() < FirstYear || inJanuary.year() > LastYear)
+        return QDate();
+    int targetYear = 0;
+    int targetMonth = 0;
+    if (!yearAndMonth(monthIndex(inJanuary.year(), inJanuary.month()) + (static_cast<long long>(month) - 1),
+                      targetYear, targetMonth))
+        return QDate();
+    return QDate(targetYear, targetMonth, std::min(inJanuary.day(), DaysInMonth(targetYear, targetMonth)));
+}
 
 QDate BillingPeriodEnd(int year, int month, int closingDay)
 {
-    normalise(year, month);
-    if (year <= 0)
+    if (!yearAndMonth(monthIndex(year, month), year, month))
         return QDate();
     const int last = DaysInMonth(year, month);
     const int day = isMonthEndClosing(closingDay) ? last : std::min(closingDay, last);
@@ -57,23 +91,23 @@ QDate BillingPeriodEnd(int year, int month, int closingDay)
 
 QDate BillingPeriodStart(int year, int month, int closingDay)
 {
-    normalise(year, month);
-    if (year <= 0)
+    const long long index = monthIndex(year, month);
+    if (!yearAndMonth(index, year, month))
         return QDate();
     if (isMonthEndClosing(closingDay))
         return QDate(year, month, 1);
-    int previousYear = year;
-    int previousMonth = month - 1;
-    normalise(previousYear, previousMonth);
-    if (previousYear <= 0)
+    int previousYear = 0;
+    int previousMonth = 0;
+    if (!yearAndMonth(index - 1, previousYear, previousMonth))
         return QDate();
     return BillingPeriodEnd(previousYear, previousMonth, closingDay).addDays(1);
 }
 
 int NextMonthKey(int key, const OperatingSettings &settings)
 {
+    key = clampedKey(key);
     if (key == 0)
-        return settings.FiscalStartMonth;
+        return startMonth(settings);
     if (key == 12)
         return 1;
     return key + 1;
@@ -86,16 +120,19 @@ QString NextMonthKey(const QString &key, const OperatingSettings &settings)
 
 int CalendarMonthOfMonthKey(int key, const OperatingSettings &settings)
 {
+    key = clampedKey(key);
     if (key == 0)
-        return settings.FiscalStartMonth <= 1 ? 12 : settings.FiscalStartMonth - 1;
+        return startMonth(settings) == 1 ? 12 : startMonth(settings) - 1;
     return key;
 }
 
 int CalendarYearOfMonthKey(int key, const OperatingSettings &settings)
 {
+    key = clampedKey(key);
+    const int fiscalYear = std::clamp(settings.FiscalYear, FirstYear, LastYear);
     if (key == 0)
-        return settings.FiscalStartMonth <= 1 ? settings.FiscalYear - 1 : settings.FiscalYear;
-    return key >= settings.FiscalStartMonth ? settings.FiscalYear : settings.FiscalYear + 1;
+        return startMonth(settings) == 1 ? fiscalYear - 1 : fiscalYear;
+    return key >= startMonth(settings) ? fiscalYear : fiscalYear + 1;
 }
 
 int YearOfDate(const QDate &date, const OperatingSettings &settings)
@@ -107,28 +144,32 @@ QString FiscalYearCaption(const OperatingSettings &settings)
 {
     if (settings.EraDisplay == 1) {
         const Era &era = EraOfFiscalYear(settings.FiscalYear, settings.FiscalStartMonth);
-        return era.letter + TrimStr(settings.FiscalYear - era.offset) + u'年';
+        return era.letter + TrimStr(static_cast<long long>(settings.FiscalYear) - era.offset) + u'年';
     }
     return TrimStr(settings.FiscalYear) + u'年';
 }
 
 int WesternYearOfYearField(int yearField, int month, const OperatingSettings &settings)
 {
+    const auto inRange = [](long long year) {
+        return year >= FirstYear && year <= LastYear ? static_cast<int>(year) : 0;
+    };
     if (settings.EraDisplay != 1)
-        return yearField;
+        return inRange(yearField);
     std::optional<int> best;
+    const auto distance = [&](int year) { return std::abs(static_cast<long long>(year) - settings.FiscalYear); };
     for (const Era &era : Eras()) {
         const int year = WesternYear(era, yearField);
         const QDate first(year, month, 1);
-        if (!first.isValid() || EraOfDate(first).letter != era.letter)
+        if (year == 0 || !first.isValid() || EraOfDate(first).letter != era.letter)
             continue;
-        if (!best || std::abs(year - settings.FiscalYear) < std::abs(*best - settings.FiscalYear))
+        if (!best || distance(year) < distance(*best))
             best = year;
     }
     if (best)
         return *best;
-    const int shownFiscalYear = DigitsOnlyStrict(FiscalYearCaption(settings)).toInt();
-    return yearField + (settings.FiscalYear - shownFiscalYear);
+    const Era &era = EraOfFiscalYear(settings.FiscalYear, settings.FiscalStartMonth);
+    return inRange(static_cast<long long>(yearField) + era.offset);
 }
 
 QString WeekdayName(const QDate &date)

@@ -1,5 +1,7 @@
 #include "framework/Era.h"
 
+#include "framework/Calendar.h"
+
 #include <array>
 
 namespace {
@@ -47,10 +49,13 @@ const Era *EraByLetter(const QString &letter)
 
 int EraYear(const QDate &date)
 {
+    if (!date.isValid() || date.year() < FirstYear || date.year() > LastYear)
+        return 0;
     return date.year() - EraOfDate(date).offset;
 }
 
 int WesternYear(const Era &era, int eraYear)
 {
-    return eraYear + era.offset;
+    const long long year = static_cast<long long>(eraYear) + era.offset;
+    return year >= FirstYear && year <= LastYear ? static_cast<int>(year) : 0;
 }

@@ -29,8 +29,10 @@ const Era &EraOfFiscalYear(int fiscalYear, int fiscalStartMonth);
 // The era by its letter ("H", "R", either case); nullptr when there is none.
 const Era *EraByLetter(const QString &letter);
 
-// The era year of a date (2019-04-30 -> 31, 2019-05-01 -> 1).
+// The era year of a date (2019-04-30 -> 31, 2019-05-01 -> 1); 0 for a date outside the years
+// FirstYear..LastYear of Calendar.h or an invalid one.
 int EraYear(const QDate &date);
 
-// An entered era year turned back into the western year of the given era (R8 -> 2026).
+// An entered era year turned back into the western year of the given era (R8 -> 2026); 0 when
+// that year would lie outside FirstYear..LastYear (R INT_MAX is 0, never an overflow).
 int WesternYear(const Era &era, int eraYear);

@@ -23,8 +23,8 @@ void ensureSetting(Database &db, int code, const QString &defaultContents)
 
 int FiscalEndMonthOf(int fiscalStartMonth)
 {
-    const int end = fiscalStartMonth + 11;
-    return end > 12 ? end - 12 : end;
+    const long long months = (static_cast<long long>(fiscalStartMonth) + 10) % 12;
+    return static_cast<int>(months < 0 ? months + 12 : months) + 1;
 }
 
 void LoadOperatingSettings(Context &ctx)

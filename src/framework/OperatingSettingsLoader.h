@@ -13,5 +13,5 @@ void LoadOperatingSettings(Context &ctx);
 // office or only one nothing changes.
 void NextSalesOffice(Context &ctx);
 
-// FiscalStartMonth + 11, brought back into 1..12.
+// FiscalStartMonth + 11, brought back into 1..12 for any int (13 gives 12, INT_MAX gives 6).
 int FiscalEndMonthOf(int fiscalStartMonth);

@@ -14,7 +14,7 @@ int DefaultListMonth(const OperatingSettings &settings, const QDate &today)
 
 int ListCalendarYear(const OperatingSettings &settings, int month)
 {
-    return settings.FiscalYear + (month < settings.FiscalStartMonth ? 1 : 0);
+    return CalendarYearOfMonthKey(month, settings);
 }
 
 QString ListYearText(const OperatingSettings &settings, int month)

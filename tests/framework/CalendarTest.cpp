@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 TEST(Calendar, daysInMonth)
@@ -170,4 +172,158 @@ TEST(Calendar, yearFieldsFollowTheEraOfTheirMonth)
         EXPECT_EQ(WesternYearOfYearField(c.yearField, c.month, s), c.western) << c.yearField << '/' << c.month;
     s.EraDisplay = 0;
     EXPECT_EQ(WesternYearOfYearField(2020, 1, s), 2020);
+}
+
+// Years, months and keys at the integer limits are refused or clamped where they enter,
+// never overflowed: one table per helper.
+TEST(CalendarLimits, makeDate)
+{
+    const struct { int year, month, day; QDate date; } cases[] = {
+        {9999, 12, 31, QDate(9999, 12, 31)},
+        {1, 1, 1, QDate(1, 1, 1)},
+        {10000, 1, 1, QDate()},
+        {-1, 1, 1, QDate()},
+        {INT_MAX, 1, 1, QDate()},
+        {INT_MIN, 1, 1, QDate()},
+        {9999, 13, 1, QDate()},          // runs into year 10000
+        {1, 0, 1, QDate()},              // back into year 0
+        {1, 1, 0, QDate()},
+        {2010, INT_MAX, 1, QDate()},
+        {2010, INT_MIN, 1, QDate()},
+        {2010, 1, INT_MAX, QDate()},
+        {2010, 1, INT_MIN, QDate()},
+        {2010, 1 - 12 * 2009, 1, QDate(1, 1, 1)},
+        {2010, 12 * 7989 + 12, 31, QDate(9999, 12, 31)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MakeDate(c.year, c.month, c.day), c.date) << c.year << "/" << c.month << "/" << c.day;
+}
+
+TEST(CalendarLimits, billingPeriods)
+{
+    const struct { int year, month, closing; QDate start, end; } cases[] = {
+        {1, 1, 20, QDate(), QDate(1, 1, 20)},                    // would start in year 0
+        {1, 1, 31, QDate(1, 1, 1), QDate(1, 1, 31)},
+        {1, 2, 20, QDate(1, 1, 21), QDate(1, 2, 20)},
+        {9999, 12, 20, QDate(9999, 11, 21), QDate(9999, 12, 20)},
+        {9999, 13, 20, QDate(), QDate()},
+        {0, 12, 20, QDate(), QDate()},
+        {INT_MAX, 12, 20, QDate(), QDate()},
+        {INT_MIN, 1, 20, QDate(), QDate()},
+        {2010, INT_MAX, 20, QDate(), QDate()},
+        {2010, INT_MIN, 31, QDate(), QDate()},
+        {2010, 6, INT_MAX, QDate(2010, 6, 1), QDate(2010, 6, 30)},
+        {2010, 6, INT_MIN, QDate(2010, 6, 1), QDate(2010, 6, 30)},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(BillingPeriodStart(c.year, c.month, c.closing), c.start)
+            << c.year << "/" << c.month << " closing " << c.closing;
+        EXPECT_EQ(BillingPeriodEnd(c.year, c.month, c.closing), c.end)
+            << c.year << "/" << c.month << " closing " << c.closing;
+    }
+}
+
+TEST(CalendarLimits, monthKeys)
+{
+    const struct { const char16_t *key; int start; const char16_t *next; } texts[] = {
+        {u"10000000000", 4, u"1"},
+        {u"-10000000000", 4, u"4"},
+        {u"13", 4, u"1"},
+        {u"11.9", 4, u"12"},
+        {u"1,000,000,000,000,000,000,000", 4, u"1"},
+        {u"0", 13, u"1"},
+        {u"0", INT_MIN, u"1"},
+    };
+    for (const auto &t : texts) {
+        OperatingSettings s;
+        s.FiscalStartMonth = t.start;
+        EXPECT_EQ(NextMonthKey(QString::fromUtf16(t.key), s), QString::fromUtf16(t.next))
+            << QString::fromUtf16(t.key).toStdString() << " start " << t.start;
+    }
+
+    const struct { int key, start, fiscalYear, next, month, year; } keys[] = {
+        {INT_MAX, 4, 2010, 1, 12, 2010},
+        {INT_MIN, 4, 2010, 4, 3, 2010},
+        {13, 4, 2010, 1, 12, 2010},
+        {-1, 1, 2010, 1, 12, 2009},
+        {0, INT_MAX, 2010, 1, 12, 2009},
+        {5, INT_MIN, 2010, 6, 5, 2010},
+        {3, 4, INT_MAX, 4, 3, 10000},
+        {0, 1, INT_MIN, 1, 12, 0},
+        {12, 4, 9999, 1, 12, 9999},
+    };
+    for (const auto &k : keys) {
+        OperatingSettings s;
+        s.FiscalStartMonth = k.start;
+        s.FiscalYear = k.fiscalYear;
+        EXPECT_EQ(NextMonthKey(k.key, s), k.next) << k.key << " start " << k.start;
+        EXPECT_EQ(CalendarMonthOfMonthKey(k.key, s), k.month) << k.key << " start " << k.start;
+        EXPECT_EQ(CalendarYearOfMonthKey(k.key, s), k.year) << k.key << " year " << k.fiscalYear;
+    }
+}
+
+TEST(CalendarLimits, eraYears)
+{
+    const Era &heisei = *EraByLetter(u"H"_qs);
+    const Era &reiwa = *EraByLetter(u"R"_qs);
+    const struct { const Era *era; int eraYear, western; } western[] = {
+        {&reiwa, INT_MAX, 0},
+        {&reiwa, INT_MIN, 0},
+        {&reiwa, 7981, 9999},
+        {&reiwa, 7982, 0},
+        {&heisei, -1987, 1},
+        {&heisei, -1988, 0},
+    };
+    for (const auto &w : western)
+        EXPECT_EQ(WesternYear(*w.era, w.eraYear), w.western) << w.era->letter.toStdString() << w.eraYear;
+
+    const struct { QDate date; int eraYear; } dates[] = {
+        {QDate(9999, 12, 31), 7981},
+        {QDate(10000, 1, 1), 0},
+        {QDate(-2000000000, 1, 1), 0},
+        {QDate(2000000000, 1, 1), 0},
+        {QDate(), 0},
+    };
+    OperatingSettings s;
+    s.EraDisplay = 1;
+    for (const auto &d : dates) {
+        EXPECT_EQ(EraYear(d.date), d.eraYear) << d.date.toString().toStdString();
+        EXPECT_EQ(YearOfDate(d.date, s), d.eraYear) << d.date.toString().toStdString();
+    }
+}
+
+TEST(CalendarLimits, yearFieldsAndCaptions)
+{
+    const struct { int yearField, month, fiscalYear, era, western; } fields[] = {
+        {INT_MAX, 1, 2019, 1, 0},
+        {INT_MIN, 1, 2019, 1, 0},
+        {INT_MAX, 1, 2019, 0, 0},
+        {-5, 1, 2019, 0, 0},
+        {10000, 1, 2019, 0, 0},
+        {9999, 1, 2019, 0, 9999},
+        {2, 1, INT_MAX, 1, 2020},
+        {2, 1, INT_MIN, 1, 1990},
+        {0, 4, 2019, 1, 1988},   // R0 would be April 2018 in Heisei: H0 is taken
+    };
+    for (const auto &f : fields) {
+        OperatingSettings s;
+        s.FiscalYear = f.fiscalYear;
+        s.FiscalStartMonth = 4;
+        s.EraDisplay = f.era;
+        EXPECT_EQ(WesternYearOfYearField(f.yearField, f.month, s), f.western)
+            << f.yearField << '/' << f.month << " fiscal " << f.fiscalYear << " era " << f.era;
+    }
+
+    const struct { int fiscalYear, era; const char16_t *caption; } captions[] = {
+        {INT_MAX, 1, u"R2147481629年"},
+        {INT_MIN, 1, u"H-2147485636年"},
+        {INT_MAX, 0, u"2147483647年"},
+    };
+    for (const auto &c : captions) {
+        OperatingSettings s;
+        s.FiscalYear = c.fiscalYear;
+        s.FiscalStartMonth = 4;
+        s.EraDisplay = c.era;
+        EXPECT_EQ(FiscalYearCaption(s), QString::fromUtf16(c.caption)) << c.fiscalYear;
+    }
 }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 class OperatingSettingsTest : public ::testing::Test
@@ -42,6 +44,10 @@ TEST(FiscalEndMonth, wrapsIntoTheYear)
     EXPECT_EQ(FiscalEndMonthOf(4), 3);
     EXPECT_EQ(FiscalEndMonthOf(1), 12);
     EXPECT_EQ(FiscalEndMonthOf(12), 11);
+    // A start month from a damaged record never overflows and still lands in 1..12.
+    const struct { int start, end; } odd[] = {{13, 12}, {0, 11}, {-1, 10}, {INT_MAX, 6}, {INT_MIN, 3}};
+    for (const auto &o : odd)
+        EXPECT_EQ(FiscalEndMonthOf(o.start), o.end) << o.start;
 }
 
 TEST_F(OperatingSettingsTest, companyRecordWithLeadingBlankGivesYearAndPeriod)
