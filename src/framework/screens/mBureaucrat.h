@@ -119,6 +119,9 @@ public:
     void eboxGotFocus(int Index);
     void cboxGotFocus(int Index);
     bool eboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
+    // Digits typed on the keypad in a choice field gather into a code (read by TypedCode) that
+    // Return selects; a code beyond the 32-bit range (more than ten digits) stops at its end,
+    // where no entry lies, so it selects nothing.
     bool cboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
     // The confirmation box: Return saves then clears, Up goes back to the last field.
     bool RecFieldKeyDown(int KeyCode, Qt::KeyboardModifiers Shift);

@@ -300,6 +300,18 @@ TEST_F(EntryControllerTest, ComboBoxesClearWithDeleteAndTakeKeypadDigits)
     EXPECT_EQ(screen->cbox(1)->currentIndex(), -1);
     EXPECT_EQ(focus(), screen->RecField());
 
+    // More digits than a code holds select nothing either, whatever they wrap to.
+    for (const char16_t *digits : {u"4294967299", u"99999999999", u"000000000003"}) {
+        screen->cbox(1)->setFocus();
+        screen->cbox(1)->setCurrentIndex(1);
+        for (const char16_t *d = digits; *d; ++d)
+            press(static_cast<Qt::Key>(Qt::Key_0 + (*d - u'0')), Qt::KeypadModifier);
+        press(Qt::Key_Return);
+        const bool leadingZeros = digits[0] == u'0';
+        EXPECT_EQ(ComboItemData(screen->cbox(1)), leadingZeros ? 3 : 0) << QString::fromUtf16(digits).toStdString();
+        EXPECT_EQ(screen->cbox(1)->currentIndex(), leadingZeros ? 2 : -1) << QString::fromUtf16(digits).toStdString();
+    }
+
     // Up and Down walk and never change the selection.
     press(Qt::Key_Up);
     ASSERT_EQ(focus(), screen->cbox(1));
