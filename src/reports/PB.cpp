@@ -14,6 +14,12 @@
 
 namespace {
 
+// A position worked out in 64 bits, brought within the engine's limit.
+int position(long long twips)
+{
+    return static_cast<int>(std::clamp<long long>(twips, -PB::PositionLimit, PB::PositionLimit));
+}
+
 // Splits "x,y" or "x,y,rest" at its commas: the first two parts and everything after the
 // second comma (which may hold commas of its own). A part that is missing is empty and
 // reads as 0.
@@ -194,7 +200,7 @@ void PB::RunScriptLine(const QString &line)
         s.RowsPerPage = NumToInt(argument);
     } else if (keyword == u"FOOTER") {
         const int pitch = s.LineHeight != 0 ? s.LineHeight : DefaultLineHeight;
-        s.CurY = s.AreaHeight - NumToInt(argument) * pitch;
+        s.CurY = position(s.AreaHeight - static_cast<long long>(NumToInt(argument)) * pitch);
     } else if (keyword == u"BKGRD") {
         if (m_owner)
             m_owner->BKGRD(*m_target);
@@ -238,19 +244,19 @@ void PB::PrintText(const QString &text)
     State &s = m_state;
     const int width = m_target->textWidth(text);
     if (s.Align == AlignCenter)
-        s.CurX = static_cast<int>(std::nearbyint((s.AreaWidth - width) / 2.0));   // a half to even
+        s.CurX = position(static_cast<long long>(std::nearbyint((static_cast<double>(s.AreaWidth) - width) / 2.0)));   // a half to even
     else if (s.Align == AlignRight)
-        s.CurX = s.AreaWidth - width;
+        s.CurX = position(static_cast<long long>(s.AreaWidth) - width);
     if (!text.isEmpty())
         m_target->drawText(s.CurX + s.OffsetX, s.CurY + s.OffsetY, text);
-    s.CurX += width;
+    s.CurX = position(static_cast<long long>(s.CurX) + width);
     s.LineHeight = std::max(s.LineHeight, m_target->textHeight(text));
 }
 
 void PB::NewLine()
 {
     State &s = m_state;
-    s.CurY += s.LineHeight != 0 ? s.LineHeight : DefaultLineHeight;
+    s.CurY = position(static_cast<long long>(s.CurY) + (s.LineHeight != 0 ? s.LineHeight : DefaultLineHeight));
     s.CurX = 0;
     s.LineHeight = 0;
 }
@@ -259,7 +265,7 @@ void PB::Rule()
 {
     State &s = m_state;
     m_target->drawLine(s.OffsetX, s.CurY + s.OffsetY, s.AreaWidth, s.CurY + s.OffsetY);
-    s.CurY += 100;
+    s.CurY = position(static_cast<long long>(s.CurY) + 100);
 }
 
 void PB::MeasureColumns()
@@ -272,7 +278,7 @@ void PB::MeasureColumns()
         if (column.ColKind == u"N")
             column.ColWidth = m_target->textWidth(column.ColFormat);
         else
-            column.ColWidth = NumToInt(column.ColFormat) * m_target->textWidth(u" "_qs);
+            column.ColWidth = position(static_cast<long long>(NumToInt(column.ColFormat)) * m_target->textWidth(u" "_qs));
     }
 }
 
@@ -288,11 +294,11 @@ bool PB::PrintPageRows()
     for (const ColumnDef &column : std::as_const(m_columns)) {
         const int left = s.CurX;
         if (column.ColKind == u"N")
-            s.CurX = left + column.ColWidth - m_target->textWidth(column.ColCaption);
+            s.CurX = position(static_cast<long long>(left) + column.ColWidth - m_target->textWidth(column.ColCaption));
         PrintText(column.ColCaption);
-        s.CurX = left + column.ColWidth + column.ColGap;
+        s.CurX = position(static_cast<long long>(left) + column.ColWidth + column.ColGap);
     }
-    s.CurY += s.LineHeight;
+    s.CurY = position(static_cast<long long>(s.CurY) + s.LineHeight);
     if (!ReportOptions.NoHeaderRule)
         Rule();
 
@@ -323,17 +329,17 @@ void PB::PrintRow()
         if (column.ColX != 0 || column.ColY != 0) {
             // Placed absolutely: the header row does not count, so the first row stands at DataY.
             s.CurX = column.ColX;
-            s.CurY = column.ColY + s.RowOnPage * s.LineHeight + s.DataY;
+            s.CurY = position(column.ColY + static_cast<long long>(s.RowOnPage) * s.LineHeight + s.DataY);
         }
         if (!column.ColFontName.isEmpty())
             m_target->setFontName(column.ColFontName);
         if (column.ColFontSize != 0)
             m_target->setFontSize(column.ColFontSize);
         PrintText(text);
-        s.CurX = rememberedX + column.ColWidth + column.ColGap;
+        s.CurX = position(static_cast<long long>(rememberedX) + column.ColWidth + column.ColGap);
         s.CurY = rememberedY;
     }
-    s.CurY += s.LineHeight;
+    s.CurY = position(static_cast<long long>(s.CurY) + s.LineHeight);
     s.RowOnPage += 1;
     m_source->next();
 }
@@ -405,6 +411,6 @@ void PB::PrintTotalsRow(const QList<Currency> &totals)
         const int remembered = s.CurX;
         if (column.ColSummed && column.ColKind == u"N")
             PrintText(FormatRight(totals[slot], column.ColFormat));
-        s.CurX = remembered + column.ColWidth + column.ColGap;
+        s.CurX = position(static_cast<long long>(remembered) + column.ColWidth + column.ColGap);
     }
 }

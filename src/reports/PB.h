@@ -58,6 +58,11 @@ public:
     static constexpr int TotalSlots = 20;
     // CL and FOOTER take this line advance while LineHeight is 0.
     static constexpr int DefaultLineHeight = 285;
+    // Sizes in a script are read as 16-bit numbers (NumToInt); what the engine works out from
+    // them (FOOTER's lines up from the bottom, each CL, LINE, text, column and row) is clamped
+    // to -PositionLimit..PositionLimit twips (about 17 m of paper), so no script, however large
+    // its sizes or long its text, overflows a position.
+    static constexpr int PositionLimit = 1000000;
 
     PB();
     // Takes EraDisplay (the year shown by DATE) from the settings.

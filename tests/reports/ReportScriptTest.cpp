@@ -81,6 +81,11 @@ const ScriptCase scriptCases[] = {
     {"FooterCountsLinesUpFromThePageBottom",
      {u"<AREA>2000,3000"_qs, u"<FOOTER>2"_qs, u"a"_qs, u"<ZOUBUN>400"_qs, u"<FOOTER>1"_qs, u"b"_qs},
      u"text 0,2430 ＭＳ ゴシック 10 |a|\ntext 100,2600 ＭＳ ゴシック 10 |b|\n"_qs},
+    {"FooterWithLargeSizesStopsAtThePositionLimit",
+     {u"<AREA>2000,32767"_qs, u"<ZOUBUN>-32768"_qs, u"<FOOTER>32767"_qs, u"a"_qs,
+      u"<FOOTER>99999999999"_qs, u"b"_qs, u"<ZOUBUN>-99999999999"_qs, u"<FOOTER>-99999999999"_qs, u"c"_qs},
+     u"text 0,1000000 ＭＳ ゴシック 10 |a|\ntext 100,-1000000 ＭＳ ゴシック 10 |b|\n"
+     u"text 200,-1000000 ＭＳ ゴシック 10 |c|\n"_qs},
     {"LineRunsFromOffsetXToThePageWidthAndMovesDown",
      {u"<AREA>2000,3000"_qs, u"<XOFFSET>720"_qs, u"<YOFFSET>10"_qs, u"<LOCATE>500,100"_qs, u"<LINE>"_qs, u"a"_qs},
      u"line 720,110 2000,110\ntext 1220,210 ＭＳ ゴシック 10 |a|\n"_qs},
