@@ -44,7 +44,7 @@ QDate BillingPeriodEnd(int year, int month, int closingDay);
 // other key k gives k + 1. A key outside 0..12 is clamped into it first (below 0 as 0, above
 // 12 as 12), and a FiscalStartMonth outside 1..12 counts as 1, so the answer is always 1..12.
 int NextMonthKey(int key, const OperatingSettings &settings);
-// The same for a key held as text (read with NumVal, clamped as above: "10000000000" is 12
+// The same for a key held as text (read with TypedCode, clamped as above: "10000000000" is 12
 // and gives "1"); the answer as text without blanks.
 QString NextMonthKey(const QString &key, const OperatingSettings &settings);
 
