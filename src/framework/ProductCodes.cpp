@@ -4,20 +4,10 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 bool digitsAndBlanksOnly(const QString &text)
 {
     for (QChar c : text) {
-        if (!isAsciiDigit(c) && !isBlank(c))
+        if (!IsAsciiDigit(c) && !IsTypedBlank(c))
             return false;
     }
     return true;
@@ -32,10 +22,10 @@ QString StripLeadingZeros(const QString &text)
     if (!digitsAndBlanksOnly(text))
         return text;
     qsizetype i = 0;
-    while (i < text.size() && (text[i] == u'0' || isBlank(text[i])))
+    while (i < text.size() && (text[i] == u'0' || IsTypedBlank(text[i])))
         ++i;
     QString rest = text.mid(i);
-    while (!rest.isEmpty() && isBlank(rest.back()))
+    while (!rest.isEmpty() && IsTypedBlank(rest.back()))
         rest.chop(1);
     return rest.isEmpty() ? QStringLiteral("0") : rest;
 }
@@ -47,7 +37,7 @@ QString ProductCodeKey(const QString &text)
         return code;
     QString digits;
     for (QChar c : code) {
-        if (isAsciiDigit(c))
+        if (IsAsciiDigit(c))
             digits.append(c);
     }
     digits = StripLeadingZeros(digits);
@@ -62,7 +52,7 @@ QString JanCheckDigit(const QString &code)
     int even = 0; // positions 2, 4, ..., 12
     for (int i = 0; i < 12; ++i) {
         const QChar c = code[i];
-        if (!isAsciiDigit(c))
+        if (!IsAsciiDigit(c))
             return QString();
         const int digit = c.unicode() - u'0';
         // Index i holds position 13 - i.

@@ -7,16 +7,6 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 // The characters a typed number keeps, read up to the first one that cannot continue the
 // number: an optional leading "-", digits, one ".", digits.
 QString numberPrefix(const QString &typed)
@@ -25,7 +15,7 @@ QString numberPrefix(const QString &typed)
     QString kept;
     kept.reserve(text.size());
     for (QChar c : text) {
-        if (isAsciiDigit(c) || c == u'.' || c == u'-')
+        if (IsAsciiDigit(c) || c == u'.' || c == u'-')
             kept.append(c);
     }
     QString out;
@@ -37,7 +27,7 @@ QString numberPrefix(const QString &typed)
     bool point = false;
     for (; i < kept.size(); ++i) {
         const QChar c = kept[i];
-        if (isAsciiDigit(c)) {
+        if (IsAsciiDigit(c)) {
             out.append(c);
         } else if (c == u'.' && !point) {
             point = true;
@@ -52,7 +42,7 @@ QString numberPrefix(const QString &typed)
 bool hasDigit(const QString &s)
 {
     for (QChar c : s) {
-        if (isAsciiDigit(c))
+        if (IsAsciiDigit(c))
             return true;
     }
     return false;
@@ -79,6 +69,16 @@ int saturatedWhole(const QString &text, long long lo, long long hi)
 }
 
 } // namespace
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsTypedBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 double NumVal(const QString &text)
 {
@@ -122,7 +122,7 @@ QString DigitsOnly(const QString &text)
 {
     QString out;
     for (QChar c : HalfWidthDigits(text)) {
-        if (isAsciiDigit(c) || c == u'.' || c == u'-')
+        if (IsAsciiDigit(c) || c == u'.' || c == u'-')
             out.append(c);
     }
     return out.isEmpty() ? QStringLiteral("0") : out;
@@ -132,7 +132,7 @@ QString DigitsOnlyStrict(const QString &text)
 {
     QString out;
     for (QChar c : HalfWidthDigits(text)) {
-        if (isAsciiDigit(c))
+        if (IsAsciiDigit(c))
             out.append(c);
     }
     return out.isEmpty() ? QStringLiteral("0") : out;
@@ -168,7 +168,7 @@ Currency NumToCurrency(const QString &text)
 bool HasText(const QString &text)
 {
     for (QChar c : text) {
-        if (!isBlank(c))
+        if (!IsTypedBlank(c))
             return true;
     }
     return false;

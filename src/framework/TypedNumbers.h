@@ -15,6 +15,12 @@ class Value;
 // 12, "1.2.3" is 1.2). Digits typed with the input method on (full-width "２０１", "１００．５",
 // "－３") are read as the digits they are: every reader below goes through HalfWidthDigits.
 
+// True for the digits "0".."9" (half width).
+bool IsAsciiDigit(QChar c);
+// True for the blanks around a typed entry that do not count as text: " " and tab (a
+// full-width blank is typed on purpose and counts).
+bool IsTypedBlank(QChar c);
+
 // The text with the full-width digits, point, minus and comma that an input method types
 // turned into "0".."9", ".", "-" and ","; every other character stays as it is.
 QString HalfWidthDigits(const QString &text);

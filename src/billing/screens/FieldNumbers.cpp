@@ -10,7 +10,7 @@ std::optional<int> WholeNumberOf(const QString &text)
         return std::nullopt;
     int value = 0;
     for (const QChar c : plain) {
-        if (c < u'0' || c > u'9')
+        if (!IsAsciiDigit(c))
             return std::nullopt;
         value = value * 10 + (c.unicode() - u'0');
     }
