@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
+#include "store/StoreCheck.h"
 #include "store/StoreCopy.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
@@ -177,6 +178,11 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
     AnnualUpdateResult result;
     result.newYear = request.oldYear + 1;
     const QString oldPath = oldStorePath(dataDir, yearMarkerPresent, request.oldYear);
+    {
+        Database old;
+        old.open(oldPath);
+        CheckYearStore(old);
+    }
     const QString newFolder = yearFolderPath(dataDir, result.newYear);
     const bool folderMade = !QFileInfo(newFolder).isDir();
     makeFolder(newFolder);
@@ -193,6 +199,7 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
             CopyStoreForBuilding(db, oldPath);
         } else {
             db.open(workPath);
+            CheckYearStore(db);
         }
         db.attach(oldPath, kOld);
         {

@@ -44,7 +44,10 @@ QString CheckAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const 
 // transaction. So a failure leaves the new store exactly as it was before the run (or
 // absent) and throws: std::invalid_argument for what CheckAnnualUpdate refuses or a company
 // period that is no date, StoreError for a folder or file that cannot be made and for any
-// engine error. The old year's store is only read.
+// engine error. The old year's store is only read. Both stores are checked as every open
+// checks a store (CheckYearStore) before anything is made or written: a foreign or
+// incomplete file is refused with a StoreError naming it, a store of an earlier version is
+// brought up to date.
 //
 // What the run writes into the new store, in this order:
 //  - when it makes the store: the old year's slips and payments are emptied (Dur, Dud, Dny)

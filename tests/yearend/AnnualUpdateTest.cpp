@@ -241,6 +241,47 @@ TEST(AnnualUpdate, FailureOfTheFirstRunLeavesNoNewStore)
     EXPECT_FALSE(QFileInfo::exists(office.store.dataDir() + u"/2011"_qs));
 }
 
+// An existing new-year store is checked as every open checks one: a table gone refuses the
+// run naming the file with nothing written; a store of an earlier version is brought up to
+// date and then updated.
+TEST(AnnualUpdate, ChecksAnExistingNewStoreFirst)
+{
+    Office office;
+    office.run(20);
+    const QString path = office.newStorePath();
+    {
+        Database db;
+        db.open(path);
+        db.execute(u"DROP TABLE Dud"_qs);
+    }
+    const QByteArray before = contentHash(path);
+    const QByteArray oldBefore = contentHash(office.store.databasePath());
+    try {
+        office.run(31, true);
+        ADD_FAILURE() << "the run went on with a table missing";
+    } catch (const StoreError &e) {
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QFileInfo(path).fileName(), 0, Qt::CaseInsensitive), -1) << e.what();
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(u"Dud"_qs), -1) << e.what();
+    }
+    EXPECT_EQ(contentHash(path), before);
+    EXPECT_EQ(contentHash(office.store.databasePath()), oldBefore);
+    EXPECT_EQ(ReadYearMarker(office.store.dataDir()), 2010);
+
+    Office earlier;
+    earlier.run(20);
+    {
+        Database db;
+        db.open(earlier.newStorePath());
+        db.executeScript(u"ALTER TABLE Com DROP COLUMN KeigenZeiritu; PRAGMA user_version = 1"_qs);
+    }
+    addLedger(earlier.store.db(), {3, 31, 300, 1000, 0, false});
+    const AnnualUpdateResult r = earlier.run(31);
+    EXPECT_EQ(r.headersAdded, 1);
+    Database db;
+    db.open(r.storePath);
+    EXPECT_EQ(db.scalar(u"SELECT KeigenZeiritu FROM Com"_qs).toCurrency(), Currency::fromYen(8));
+}
+
 TEST(AnnualUpdate, StartingTheNewYearMovesTheCompanyAndTheMarker)
 {
     Office office;
