@@ -372,14 +372,15 @@ GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, c
 
     if (request.customer == 0) {
         result.customersSelected
-            = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Sime = ? AND TbnCode = 1"), {request.closingDay})
+            = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Sime = ? AND TbnCode = ?"),
+                        {request.closingDay, ctx.settings.CustomerClass})
                   .toInt();
         if (result.customersSelected == 0) {
             result.firstSlipNumber = result.nextSlipNumber = generator.firstSlipNumber();
             return result; // nobody in the group: no slips and no ledger run
         }
-        Statement customers(db, customerColumns + QStringLiteral("WHERE Sime = ? AND TbnCode = 1 ORDER BY Code"));
-        customers.bind(1, request.closingDay);
+        Statement customers(db, customerColumns + QStringLiteral("WHERE Sime = ? AND TbnCode = ? ORDER BY Code"));
+        customers.bindAll({request.closingDay, ctx.settings.CustomerClass});
         int done = 0;
         if (progress.progress)
             progress.progress(0, result.customersSelected);

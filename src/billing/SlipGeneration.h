@@ -31,7 +31,7 @@ struct GenerationRequest
 {
     int month = 0;      // billing month 1..12 (the lines' Getudo)
     int closingDay = 0; // 1..31 (31: the calendar month)
-    int customer = 0;   // 0: every customer of class 1 with this closing day
+    int customer = 0;   // 0: every customer of CustomerClass with this closing day
 };
 
 // What the screen (or rondo-batch) follows while a run works. Any callback may be empty;

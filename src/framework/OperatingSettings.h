@@ -17,7 +17,9 @@ struct OperatingSettings
     int PeriodEnd = 0;             // first six characters of the trimmed Com.EKai
     int EraDisplay = 0;            // 1: years shown as Japanese era years
     int ClosingDay = 0;            // Com.Sime
-    int CustomerClass = 1;         // always 1
+    int CustomerClass = 1;         // Tor.TbnCode of the customers worked on: 1, set again by the
+                                   // screens that pick or run over customers; generation, payments,
+                                   // invoices, lists and the customer lookups read it
     int SalesOfficeCode = 0;       // Eig.Code of the current office; 0 without offices
     QString SalesOfficeName;       // Eig.Namae of the current office
     QString LoginPassword;         // zSysFunc 123 as stored: a salted hash (or an old clear text)

@@ -379,6 +379,19 @@ TEST_F(SlipGenerationTest, CustomersWithLinesOrWithoutContractsArePassedOver)
     EXPECT_EQ(ledger(db(), 4, 6, u"Gaku"_qs), yen(8 * 220));
 }
 
+TEST_F(SlipGenerationTest, AllCustomersAreThoseOfTheCustomerClassSetting)
+{
+    addCustomer(db(), {.code = 1, .closingDay = 20});
+    addContract(db(), 1, 1, milk, 1);
+    addCustomer(db(), {.code = 2, .closingDay = 20, .classCode = 2});
+    addContract(db(), 2, 1, milk, 1);
+    store.ctx.settings.CustomerClass = 2;
+    const GenerationResult r = run(6, 20);
+    EXPECT_EQ(r.customersSelected, 1);
+    EXPECT_TRUE(slipDays(1).empty());
+    EXPECT_EQ(slipDays(2).size(), 8u);
+}
+
 TEST_F(SlipGenerationTest, SingleCustomerIgnoresClassAndClosingDay)
 {
     addCustomer(db(), {.code = 6, .closingDay = 15, .classCode = 2});

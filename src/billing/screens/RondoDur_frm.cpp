@@ -204,8 +204,8 @@ void RondoDur_frm::confirmCustomer()
 
 void RondoDur_frm::lookupCustomer()
 {
-    // The customer list of class 1; the name and the closing day follow on Return.
-    if (const std::optional<QString> code = m_services.lookup(u"Tor"_qs, TrimStr(1)))
+    // The customer list of the customer class; the name and the closing day follow on Return.
+    if (const std::optional<QString> code = m_services.lookup(u"Tor"_qs, TrimStr(m_services.context().settings.CustomerClass)))
         ebox[CustomerField]->setText(*code);
     moveTo(CustomerField);
 }
@@ -295,7 +295,7 @@ bool RondoDur_frm::GenerateSlips()
     }
 
     if (!result.ledgerRunDone) {
-        // Nobody of class 1 has this closing day: nothing ran, the window stays for another try.
+        // Nobody of the customer class has this closing day: nothing ran, the window stays for another try.
         ebox[CustomerField]->setText(typedCustomer);
         CustomerName->setText(typedName);
         Bar->setValue(0);

@@ -14,7 +14,7 @@ struct GenerationResult;
 
 // The slip generation window "伝票作成": the billing month's year (in the company's year
 // style), the month (月度), the closing day (日締) and the customer (ｺｰﾄﾞ, 0 for all customers
-// of class 1 with that closing day), then the confirm field "確認". Return there generates
+// of the customer class with that closing day), then the confirm field "確認". Return there generates
 // the month's delivery slips from the contracts, posts them with the ledger run, tells the
 // operator what was made and closes the window.
 //

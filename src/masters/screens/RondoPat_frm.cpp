@@ -479,7 +479,7 @@ void RondoPat_frm::lookupInField(int index, int &KeyCode)
 {
     QLineEdit *box = ebox(index);
     if (index == 0) {
-        const std::optional<QString> picked = services().lookup(QStringLiteral("Tor"), QStringLiteral("1"));
+        const std::optional<QString> picked = services().lookup(QStringLiteral("Tor"), TrimStr(context().settings.CustomerClass));
         box->setFocus();
         if (!picked) {
             KeyCode = 0;

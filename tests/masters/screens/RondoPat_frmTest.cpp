@@ -434,6 +434,7 @@ TEST_F(RondoPatFrmTest, F6OnTheCustomerPicksAndShowsIt)
     answers.then([](QWidget *w) {
         auto *list = qobject_cast<Help_frm *>(w);
         ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->pSup1, u"1"_qs); // the customers of the customer class
         press(Qt::Key_Return, Qt::NoModifier, list->kana); // the first customer
     });
     press(Qt::Key_F6);
