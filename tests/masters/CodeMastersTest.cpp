@@ -30,7 +30,7 @@ TEST_F(CodeMastersTest, onlyTheFourCodeTablesAreKnown)
     EXPECT_EQ(CodeMasterTable::of(u"Chi"_qs)->nameBytes, 20);
     EXPECT_FALSE(CodeMasterTable::of(u"Tni"_qs)->hasKanaAndShort);
     EXPECT_EQ(CodeMasterTable::of(u"Tni"_qs)->nameBytes, 4);
-    for (const QString other : {u"Tor"_qs, u"Tbn"_qs, u""_qs, u"Tan WHERE 1=1"_qs})
+    for (const QString &other : {u"Tor"_qs, u"Tbn"_qs, u""_qs, u"Tan WHERE 1=1"_qs})
         EXPECT_FALSE(CodeMasterTable::of(other)) << other.toStdString();
 }
 

@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ScreenKeys;
@@ -20,15 +23,18 @@ using namespace ScreenKeys;
 namespace {
 
 // The pictures of the office guide (docs/guide/img), taken from the real windows on a demo
-// store as a clerk meets them: run with RONDO_SHOTS set to the folder that receives them.
+// store as a clerk meets them, and the windows checked to show what the guide says. Run with
+// RONDO_SHOTS set to the folder that receives them; without it they go to a temporary folder.
 class GuideScreenshotsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         folder = qEnvironmentVariable("RONDO_SHOTS");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "RONDO_SHOTS not set";
+        if (folder.isEmpty()) {
+            ASSERT_TRUE(scratch.isValid());
+            folder = scratch.path();
+        }
         InstallReportFontSubstitutes();
         QDir().mkpath(folder);
     }
@@ -40,11 +46,16 @@ protected:
         return o;
     }
 
+    // Saves the picture and reads the file back: a whole PNG of the picture's size.
     void save(const QImage &image, const char16_t *name)
     {
-        EXPECT_TRUE(image.save(QDir(folder).filePath(QString::fromUtf16(name))));
+        const QString path = QDir(folder).filePath(QString::fromUtf16(name));
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+        const QImage written(path, "PNG");
+        EXPECT_EQ(written.size(), image.size()) << path.toStdString();
     }
 
+    QTemporaryDir scratch;
     QString folder;
     TempStore store{demo()};
     ScreenServices services{store.ctx};
@@ -102,6 +113,8 @@ TEST_F(GuideScreenshotsTest, ContractScreenWithThePatternMasterBesideAndAnAlert)
     EXPECT_TRUE(answers.allUsed());
 }
 
+// The guide: year, month (月度), closing day (締日) and customer code (0 for all), then Return
+// in "確認"; the picture shows June 2010 for closing day 20 with the cursor in the year.
 TEST_F(GuideScreenshotsTest, SlipGenerationWindow)
 {
     RondoDur_frm screen(services);
@@ -109,7 +122,22 @@ TEST_F(GuideScreenshotsTest, SlipGenerationWindow)
     ScaleForm(&screen, store.ctx.settings);
     showActive(&screen);
     screen.ebox[RondoDur_frm::ClosingDayField]->setText(u"20"_qs);
-    save(screen.grab().toImage(), u"generate.png");
+
+    QStringList captions;
+    for (const QLabel *label : screen.findChildren<QLabel *>())
+        if (label->isVisible())
+            captions << label->text();
+    for (const QString &caption : {u"年"_qs, u"月度"_qs, u"日締"_qs, u"ｺｰﾄﾞ"_qs, u"得意先名"_qs, u"確認"_qs})
+        EXPECT_TRUE(captions.contains(caption)) << caption.toStdString();
+    EXPECT_EQ(screen.ebox[RondoDur_frm::YearField]->text(), u"2010"_qs);
+    EXPECT_EQ(screen.ebox[RondoDur_frm::MonthField]->text(), u"6"_qs);
+    EXPECT_TRUE(screen.ebox[RondoDur_frm::CustomerField]->text().isEmpty());
+    EXPECT_EQ(focused(), screen.ebox[RondoDur_frm::YearField]);
+    EXPECT_EQ(screen.message->text(), u"↑で戻ります｡リターンキーで次の項目に移動｡"_qs);
+
+    const QImage picture = screen.grab().toImage();
+    EXPECT_EQ(picture.size(), screen.size() * picture.devicePixelRatio());
+    save(picture, u"generate.png");
 }
 
 } // namespace

@@ -25,15 +25,17 @@ TEST(ScreenCatalog, everyOfferedScreenOpensFromItsMenuButton)
         EXPECT_TRUE(menu.Command(c.index)->isEnabled());
         const QWidgetList before = QApplication::topLevelWidgets();
         menu.RunMenuCommand(c.name);
-        if (!c.table.isEmpty())
+        if (!c.table.isEmpty()) {
             EXPECT_EQ(store.ctx.settings.CurrentTable, c.table);
+        }
         QWidget *opened = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (!before.contains(w) && w->isVisible() && w->objectName() != u"Menu_frm")
                 opened = w;
         EXPECT_NE(opened, nullptr);
-        if (opened)
-            EXPECT_TRUE(opened->windowTitle().startsWith(u' '));   // scaled once by the menu
+        if (opened) {
+            EXPECT_TRUE(opened->windowTitle().startsWith(u' ')); // scaled once by the menu
+        }
     }
     menu.closeOpenScreens();
     QApplication::processEvents();

@@ -1,17 +1,10 @@
-#include "framework/ChoiceLists.h"
-#include "framework/Context.h"
-#include "framework/screens/BoxHelpers.h"
-#include "framework/screens/ComboFill.h"
 #include "framework/screens/Help_frm.h"
-#include "framework/screens/LactPatHelp_frm.h"
+#include "framework/Context.h"
 #include "framework/screens/ScreenServices.h"
 #include "reports/ReportFonts.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,79 +186,6 @@ TEST_F(HelpListTest, AppendOpensTheUnitMaster)
     EXPECT_FALSE(help->ReceiveFlg);
     EXPECT_FALSE(help->isVisible());
     EXPECT_EQ(store.ctx.settings.CurrentTable, u"Tni"_qs);
-}
-
-TEST(PatternListTest, WeekdaysSumAndPick)
-{
-    TempStore store;
-    ScreenServices services(store.ctx);
-    store.db().execute(u"INSERT INTO Pat (Code, KohaiType) VALUES (1, '01020000000000'), (2, '00000000000003')"_qs);
-    LactPatHelp_frm &list = services.patternHelp();
-    list.init(u"Pat"_qs);
-    list.show();
-    EXPECT_EQ(list.windowTitle().trimmed(), u"戸配パターン一覧"_qs);
-    EXPECT_EQ(list.hCode[0]->text(), u"1"_qs);
-    EXPECT_EQ(list.hNichi(0)->text(), u"1"_qs);
-    EXPECT_EQ(list.hGetu(0)->text(), u"2"_qs);
-    EXPECT_EQ(list.hDo(0)->text(), u"0"_qs);
-    EXPECT_EQ(list.hKei[0]->text(), u"3"_qs);
-    EXPECT_EQ(list.hCode[0]->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xC0));
-    EXPECT_EQ(list.hCode[1]->palette().color(QPalette::Window), QColor(Qt::blue));
-
-    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, u"x"_qs);
-    QApplication::sendEvent(list.kana, &typed);
-    EXPECT_EQ(list.kana->text(), QString()); // typed text has no effect
-    QTest::keyClick(list.kana, Qt::Key_Down);
-    QTest::keyClick(list.kana, Qt::Key_Return);
-    EXPECT_TRUE(list.ReceiveFlg);
-    EXPECT_EQ(list.ReceiveValue, u"2"_qs);
-}
-
-TEST(ComboFillTest, FixedListsSelectTheirFirstEntryAndShowStoredValues)
-{
-    QComboBox box;
-    FillFixedList(&box, ChoiceLists::RoundingList());
-    EXPECT_EQ(box.currentIndex(), 0);
-    SelectComboByData(&box, 3);
-    EXPECT_EQ(box.currentText(), u"切り上げ"_qs);
-    for (int stored : {0, 9}) {
-        SelectComboByData(&box, stored);
-        EXPECT_EQ(box.currentIndex(), -1) << stored;
-    }
-
-    FillFixedList(&box, ChoiceLists::DepositKindList());
-    EXPECT_EQ(box.count(), 3);
-    EXPECT_EQ(ComboItemData(&box), 0);
-    box.setCurrentIndex(2);
-    EXPECT_EQ(ComboItemData(&box), 2);
-}
-
-TEST(ComboFillTest, ListsFromTheStore)
-{
-    TempStore store;
-    Database &db = store.db();
-    db.execute(u"INSERT INTO Tni (Code, Namae) VALUES (1, '本'), (2, '個')"_qs);
-    db.execute(u"INSERT INTO Tor (Code, TbnCode, kana, Namae) VALUES (1, 1, 'ﾔ', '山田'), (2, 1, 'ｱ', '青木')"_qs);
-    QComboBox box;
-    FillUnitCombo(&box, db);
-    EXPECT_EQ(box.count(), 2);
-    EXPECT_EQ(box.currentText(), u"本"_qs);
-    FillCustomerCombo(0, &box, db);
-    EXPECT_EQ(box.itemText(0), u"青木"_qs);
-    EXPECT_EQ(box.itemData(0).toInt(), 2);
-    FillCustomerClassCombo(&box, db);
-    EXPECT_EQ(box.currentText(), u"通常"_qs);
-
-    FillComboWithName(&box, db, u"Tni"_qs, 2);
-    EXPECT_EQ(box.count(), 1);
-    EXPECT_EQ(box.currentText(), u"個"_qs);
-    EXPECT_EQ(ComboItemData(&box), 2);
-    FillComboWithName(&box, db, u"Tni"_qs, 7);
-    EXPECT_EQ(box.count(), 0);
-    EXPECT_EQ(box.currentIndex(), -1);
-
-    FillComboFromQuery(&box, db, u"SELECT Code, Namae FROM Tni WHERE Code > ?"_qs, {5}, u"Namae"_qs, u"Code"_qs);
-    EXPECT_EQ(box.currentIndex(), -1); // no row: no entry
 }
 
 } // namespace

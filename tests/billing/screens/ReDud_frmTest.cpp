@@ -1,18 +1,15 @@
+#include "billing/screens/ReDud_frm.h"
 #include "billing/LedgerRun.h"
 #include "billing/screens/AfterWork_frm.h"
-#include "billing/screens/ReDud_frm.h"
+#include "billing/screens/WaitingSlipsTest.h"
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/Confirm_frm.h"
-#include "framework/screens/ScreenServices.h"
-#include "store/StoreError.h"
-#include "support/BillingRows.h"
 #include "support/ScreenKeys.h"
-#include "support/TempStore.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -22,74 +19,15 @@ using namespace ScreenKeys;
 
 namespace {
 
-// A fiscal-2010 store with customer 1 (closing day 20) and two slips of month 5 waiting for
-// the ledger run.
-class LedgerWindowsTest : public ::testing::Test
+// The recalculation window on the store of waiting slips after a ledger run, with a third
+// slip of month 5 whose line was marked posted without reaching the ledger: only a
+// recalculation takes it in.
+class ReDudFrmTest : public WaitingSlipsTest
 {
 protected:
     void SetUp() override
     {
-        addCustomer(db(), {.code = 1, .closingDay = 20});
-        addSlip(db(), 1, 1, QDate(2010, 5, 10));
-        addSlipLine(db(), 1, 1, 1, 5, yen(1000));
-        addSlip(db(), 2, 1, QDate(2010, 5, 12));
-        addSlipLine(db(), 2, 1, 1, 5, yen(200));
-    }
-
-    Database &db() { return store.db(); }
-    int count(const QString &sql) { return db().scalar(sql).toInt(); }
-    int flagged() { return count(u"SELECT COUNT(*) FROM Dud WHERE ThiFlag <> 0"_qs); }
-
-    TempStore store;
-    ScreenServices services{store.ctx};
-};
-
-TEST_F(LedgerWindowsTest, AfterWorkPostsTheWaitingLinesAndCloses)
-{
-    AfterWork_frm window(services);
-    EXPECT_EQ(window.windowTitle(), u"台帳処理"_qs);
-    showActive(&window);
-    const LedgerRunResult r = window.ActionAfterWork(-1);
-    EXPECT_EQ(r.linesCleared, 2);
-    EXPECT_EQ(flagged(), 0);
-    EXPECT_EQ(ledger(db(), 1, 5, u"Gaku"_qs), yen(1200));
-    // The window showed the run's last step and a full bar, then closed.
-    EXPECT_EQ(window.message->text(), u"得意先台帳処理を実行しています。"_qs);
-    EXPECT_EQ(window.Bar->value(), window.Bar->maximum());
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(LedgerWindowsTest, MenuAfterWorkRunsWithoutAQuestion)
-{
-    RunAfterWorkWindow(services, nullptr); // a question window would fail the test by waiting
-    EXPECT_EQ(flagged(), 0);
-    EXPECT_TRUE(hasHeader(db(), 1));
-    for (QWidget *w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<AfterWork_frm *>(w) && w->isVisible());
-}
-
-TEST_F(LedgerWindowsTest, StoreErrorPassesThroughWithNothingPostedAndThePointerBack)
-{
-    // The flags cannot be cleared: the run fails at its last step and rolls back.
-    db().execute(u"CREATE TRIGGER keepFlags BEFORE UPDATE ON Dud BEGIN SELECT RAISE(ABORT, 'locked'); END"_qs);
-    AfterWork_frm window(services);
-    showActive(&window);
-    EXPECT_THROW(window.ActionAfterWork(-1), StoreError);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(flagged(), 2);
-    EXPECT_FALSE(hasHeader(db(), 1));
-}
-
-// The recalculation window on that store after a ledger run, with a third slip of month 5
-// whose line was marked posted without reaching the ledger: only a recalculation takes it in.
-class ReDudFrmTest : public LedgerWindowsTest
-{
-protected:
-    void SetUp() override
-    {
-        LedgerWindowsTest::SetUp();
+        WaitingSlipsTest::SetUp();
         ActionAfterWork(store.ctx);
         addSlip(db(), 3, 1, QDate(2010, 5, 14));
         addSlipLine(db(), 3, 1, 1, 5, yen(300));
