@@ -28,9 +28,8 @@ PaymentBooker::Customer customerOf(const Statement &q)
 
 void checkRequest(Context &ctx, const PaymentRequest &request)
 {
-    const QString reason = CheckPaymentRequest(ctx, request);
-    if (!reason.isEmpty())
-        throw std::invalid_argument(reason.toStdString());
+    if (const std::optional<RequestProblem> problem = CheckPaymentRequest(ctx, request))
+        throw std::invalid_argument(problem->message.toStdString());
 }
 
 } // namespace
@@ -61,22 +60,29 @@ QDate PaymentDate(const PaymentMonth &month, int requestClosingDay, int customer
     return MakeDate(month.year, month.month, day);
 }
 
-QString CheckPaymentRequest(Context &ctx, const PaymentRequest &request)
+std::optional<RequestProblem> CheckPaymentCustomer(int customer)
+{
+    if (customer < 0)
+        return RequestProblem{RequestProblem::Customer, u"得意先コードは数字で入れて下さい。(0 ですべての得意先)"_qs};
+    return std::nullopt;
+}
+
+std::optional<RequestProblem> CheckPaymentRequest(Context &ctx, const PaymentRequest &request)
 {
     if (request.month < 1 || request.month > 12)
-        return QStringLiteral("the billing month must be from 1 to 12, not %1").arg(request.month);
-    if (request.closingDay < 0 || request.closingDay > 31)
-        return QStringLiteral("the closing day must be from 0 to 31, not %1").arg(request.closingDay);
+        return RequestProblem{RequestProblem::Month, u"月度は 1 から 12 までの数字で入れて下さい。"_qs};
     if (!PaymentMonthOf(request, ctx.settings))
-        return QStringLiteral("month %1 of year field %2 lies neither in the fiscal year nor in the month before it")
-            .arg(request.month)
-            .arg(request.yearField);
-    if (request.customer < 0)
-        return QStringLiteral("the customer code cannot be negative");
+        return RequestProblem{RequestProblem::Year, u"年度の範囲外の月度です。年と月度を確かめて下さい。"_qs};
+    if (request.closingDay < 0 || request.closingDay > 31)
+        return RequestProblem{RequestProblem::ClosingDay,
+                              u"締日は 0 から 31 までの数字で入れて下さい。(0 ですべての締日)"_qs};
+    if (std::optional<RequestProblem> problem = CheckPaymentCustomer(request.customer))
+        return problem;
     const int office = ctx.settings.SalesOfficeCode;
-    if (ctx.YearDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM Eig WHERE Code = ?"), {office}).toInt() == 0)
-        return QStringLiteral("the sales office %1 does not exist, so there is no payment counter").arg(office);
-    return QString();
+    if (ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Eig WHERE Code = ?"_qs, {office}).toInt() == 0)
+        return RequestProblem{RequestProblem::SalesOffice,
+                              u"営業所 %1 が登録されていないため、入金番号を取れません。"_qs.arg(office)};
+    return std::nullopt;
 }
 
 struct PaymentBooker::Statements

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/RequestProblem.h"
 #include "store/Currency.h"
 
 #include <QDate>
@@ -47,11 +48,16 @@ std::optional<PaymentMonth> PaymentMonthOf(const PaymentRequest &request, const 
 // 1..31 counts as the month's end); a day beyond the month's end gives its last day.
 QDate PaymentDate(const PaymentMonth &month, int requestClosingDay, int customerClosingDay);
 
-// A one-line reason (for rondo-batch) why the request cannot run, or "" when it
-// can: month outside 1..12, closing day outside 0..31, a year and month outside the fiscal
-// year and the month before it, a customer code below 0, an office without its row in Eig.
-// A single customer that does not exist is not refused here (the run reports it).
-QString CheckPaymentRequest(Context &ctx, const PaymentRequest &request);
+// The customer as typed: 0 for all customers, any other code for one customer; a code below
+// 0 stands for what could not be read as a number.
+std::optional<RequestProblem> CheckPaymentCustomer(int customer);
+
+// Nothing when the request can run, else the first problem in the order of the payment
+// window's fields: a month outside 1..12, a year and month outside the fiscal year and the
+// month before it, a closing day outside 0..31, a customer code below 0 (what could not be
+// read as a number), an office without its row in Eig (the payment counter). A single
+// customer that does not exist is not refused here (the run reports it).
+std::optional<RequestProblem> CheckPaymentRequest(Context &ctx, const PaymentRequest &request);
 
 // What the screen (or rondo-batch) follows while a run works. Either callback may be empty;
 // one that throws aborts the run, which then rolls back completely.
@@ -78,7 +84,8 @@ struct PaymentResult
 // staff and then by route number (TanCode, Seikyu). RunPayments picks by request.customer.
 //
 // One transaction per run: after any failure nothing of the run is kept. Throws
-// std::invalid_argument (nothing changed) for a request CheckPaymentRequest refuses;
+// std::invalid_argument with the operator's message (nothing changed) for a request
+// CheckPaymentRequest refuses;
 // StoreError on a store failure.
 PaymentResult RunOneCustomer(Context &ctx, const PaymentRequest &request, const PaymentProgress &progress = {});
 PaymentResult RunAllCustomers(Context &ctx, const PaymentRequest &request, const PaymentProgress &progress = {});

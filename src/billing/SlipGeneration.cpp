@@ -52,28 +52,28 @@ const QString customerColumns = QStringLiteral("SELECT Code, Namae, RCode, Zeitu
 const QString MonthRange = QStringLiteral("月度は 1 から 12 までの数字で入れて下さい。");
 const QString ClosingDayRange = QStringLiteral("締日は 1 から 31 までの数字で入れて下さい。");
 
-std::optional<GenerationProblem> checkMonth(int month)
+std::optional<RequestProblem> checkMonth(int month)
 {
     if (month < 1 || month > 12)
-        return GenerationProblem{GenerationProblem::Month, MonthRange};
+        return RequestProblem{RequestProblem::Month, MonthRange};
     return std::nullopt;
 }
 
-std::optional<GenerationProblem> checkMonthAndDay(const GenerationRequest &r)
+std::optional<RequestProblem> checkMonthAndDay(const GenerationRequest &r)
 {
     if (auto problem = checkMonth(r.month))
         return problem;
     if (r.closingDay < 1 || r.closingDay > 31)
-        return GenerationProblem{GenerationProblem::ClosingDay, ClosingDayRange};
+        return RequestProblem{RequestProblem::ClosingDay, ClosingDayRange};
     return std::nullopt;
 }
 
 // The slip numbers come from the office's counter in Eig.
-std::optional<GenerationProblem> checkOffice(Context &ctx)
+std::optional<RequestProblem> checkOffice(Context &ctx)
 {
     const int office = ctx.settings.SalesOfficeCode;
     if (ctx.YearDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM Eig WHERE Code = ?"), {office}).toInt() == 0)
-        return GenerationProblem{GenerationProblem::SalesOffice,
+        return RequestProblem{RequestProblem::SalesOffice,
                                  QStringLiteral("営業所 %1 が登録されていないため、伝票番号を取れません。").arg(office)};
     return std::nullopt;
 }
@@ -313,28 +313,28 @@ void SlipGenerator::finish()
     RaiseSlipCounter(m_ctx.YearDatabase, QStringLiteral("Dur"), m_office, m_nextNumber);
 }
 
-std::optional<GenerationProblem> CheckGenerationMonth(int yearField, int month, const OperatingSettings &settings)
+std::optional<RequestProblem> CheckGenerationMonth(int yearField, int month, const OperatingSettings &settings)
 {
     if (auto problem = checkMonth(month))
         return problem;
     if (yearField < 1 || !GenerationMonthInFiscalYear(yearField, month, settings))
-        return GenerationProblem{GenerationProblem::Year,
+        return RequestProblem{RequestProblem::Year,
                                  QStringLiteral("年度の範囲外の月度です。年と月度を確かめて下さい。")};
     return std::nullopt;
 }
 
-std::optional<GenerationProblem> CheckGenerationCustomer(Database &db, int customer)
+std::optional<RequestProblem> CheckGenerationCustomer(Database &db, int customer)
 {
     if (customer < 0)
-        return GenerationProblem{GenerationProblem::Customer,
+        return RequestProblem{RequestProblem::Customer,
                                  QStringLiteral("得意先コードは数字で入れて下さい。(0 ですべての得意先)")};
     if (customer != 0 && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Code = ?"), {customer}).toInt() == 0)
-        return GenerationProblem{GenerationProblem::Customer,
+        return RequestProblem{RequestProblem::Customer,
                                  QStringLiteral("得意先コード %1 は登録されていません。").arg(customer)};
     return std::nullopt;
 }
 
-std::optional<GenerationProblem> CheckGenerationRequest(Context &ctx, const GenerationRequest &request)
+std::optional<RequestProblem> CheckGenerationRequest(Context &ctx, const GenerationRequest &request)
 {
     if (auto problem = checkMonthAndDay(request))
         return problem;
@@ -346,7 +346,7 @@ std::optional<GenerationProblem> CheckGenerationRequest(Context &ctx, const Gene
 GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, const GenerationProgress &progress)
 {
     // An unknown single customer is no reason to refuse: the ledger run still runs.
-    std::optional<GenerationProblem> problem = checkMonthAndDay(request);
+    std::optional<RequestProblem> problem = checkMonthAndDay(request);
     if (!problem)
         problem = checkOffice(ctx);
     if (problem)

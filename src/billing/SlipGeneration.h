@@ -2,6 +2,7 @@
 
 #include "billing/DeliveryStops.h"
 #include "billing/LedgerRun.h"
+#include "billing/RequestProblem.h"
 #include "billing/TaxRules.h"
 #include "store/Currency.h"
 #include "store/Value.h"
@@ -65,27 +66,19 @@ struct GenerationResult
     QStringList warnings;        // contract lines that could not be priced (missing product, unknown level)
 };
 
-// A request the run cannot take: the entry to mend and the operator's message.
-struct GenerationProblem
-{
-    enum Field { Year, Month, ClosingDay, Customer, SalesOffice };
-    Field field = Month;
-    QString message;
-};
-
 // The billing month with the year field the screen shows before it: a month outside 1..12
 // (Month), or a month that does not lie in the fiscal year (Year; GenerationMonthInFiscalYear,
 // a year field below 1 lies nowhere). The screen checks it as the cursor leaves the month.
-std::optional<GenerationProblem> CheckGenerationMonth(int yearField, int month, const OperatingSettings &settings);
+std::optional<RequestProblem> CheckGenerationMonth(int yearField, int month, const OperatingSettings &settings);
 
 // The customer as typed: 0 for all customers, else a customer that exists. A negative code
 // stands for what could not be read as a number.
-std::optional<GenerationProblem> CheckGenerationCustomer(Database &db, int customer);
+std::optional<RequestProblem> CheckGenerationCustomer(Database &db, int customer);
 
 // Nothing when the request can run, else the first problem in the order of the screen's
 // fields: a month outside 1..12, a closing day outside 1..31, a single customer that does not
 // exist (CheckGenerationCustomer), a sales office without its row in Eig (the slip counter).
-std::optional<GenerationProblem> CheckGenerationRequest(Context &ctx, const GenerationRequest &request);
+std::optional<RequestProblem> CheckGenerationRequest(Context &ctx, const GenerationRequest &request);
 
 // The run: generates the slips and then runs the ledger run, all in one transaction, so
 // that after a failure the store is as before and a new run gives exactly one clean run's

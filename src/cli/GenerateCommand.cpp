@@ -22,7 +22,7 @@ int runGenerate(const QString &dataDir, const QStringList &args, QTextStream &ou
     return RunBillingCommand(err, [&] {
         Context ctx;
         OpenBillingStore(ctx, dataDir);
-        if (const std::optional<GenerationProblem> problem = CheckGenerationRequest(ctx, request))
+        if (const std::optional<RequestProblem> problem = CheckGenerationRequest(ctx, request))
             throw BatchUsageError{problem->message};
 
         QElapsedTimer timer;

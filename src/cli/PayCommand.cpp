@@ -34,9 +34,8 @@ int runPay(const QString &dataDir, const QStringList &args, QTextStream &out, QT
         // month before the fiscal start, as the payment screen proposes.
         const int calendarYear = year ? *year : s.FiscalYear + (month < s.FiscalStartMonth ? 1 : 0);
         request.yearField = YearOfDate(QDate(calendarYear, month, 1), s);
-        const QString reason = CheckPaymentRequest(ctx, request);
-        if (!reason.isEmpty())
-            throw BatchUsageError{reason};
+        if (const std::optional<RequestProblem> problem = CheckPaymentRequest(ctx, request))
+            throw BatchUsageError{problem->message};
 
         QElapsedTimer timer;
         timer.start();

@@ -342,12 +342,37 @@ TEST_F(AutomaticPaymentTest, OneCustomerOfTheClassOnlyAndRequestsThatCannotRun)
     EXPECT_EQ(one.booked, 1);
 
     const QByteArray before = billingHash();
-    for (const PaymentRequest &bad : {PaymentRequest{2010, 13, 20, 0}, PaymentRequest{2010, 6, 32, 0},
-                                      PaymentRequest{2010, 2, 20, 0}, PaymentRequest{2010, 6, 20, -1}}) {
-        EXPECT_FALSE(CheckPaymentRequest(store.ctx, bad).isEmpty());
-        EXPECT_THROW(RunPayments(store.ctx, bad), std::invalid_argument);
+    // Each refusal names the field the payment window puts the cursor on, in the window's
+    // order, with the operator's message; the run refuses the same request with it.
+    const struct { PaymentRequest request; RequestProblem::Field field; const char16_t *message; } bad[] = {
+        {{2010, 13, 20, 0}, RequestProblem::Month, u"月度は 1 から 12 までの数字で入れて下さい。"},
+        {{2010, 0, -1, -1}, RequestProblem::Month, u"月度は 1 から 12 までの数字で入れて下さい。"},
+        {{2010, 2, 20, 0}, RequestProblem::Year, u"年度の範囲外の月度です。年と月度を確かめて下さい。"},
+        {{0, 6, 20, 0}, RequestProblem::Year, u"年度の範囲外の月度です。年と月度を確かめて下さい。"},
+        {{2010, 6, 32, 0}, RequestProblem::ClosingDay, u"締日は 0 から 31 までの数字で入れて下さい。(0 ですべての締日)"},
+        {{2010, 6, -1, -1}, RequestProblem::ClosingDay, u"締日は 0 から 31 までの数字で入れて下さい。(0 ですべての締日)"},
+        {{2010, 6, 20, -1}, RequestProblem::Customer, u"得意先コードは数字で入れて下さい。(0 ですべての得意先)"},
+    };
+    for (const auto &c : bad) {
+        const std::optional<RequestProblem> problem = CheckPaymentRequest(store.ctx, c.request);
+        ASSERT_TRUE(problem) << c.request.month << " " << c.request.closingDay;
+        EXPECT_EQ(problem->field, c.field) << c.request.month << " " << c.request.closingDay;
+        EXPECT_EQ(problem->message, QString::fromUtf16(c.message));
+        try {
+            RunPayments(store.ctx, c.request);
+            ADD_FAILURE() << "the run took a request the check refuses";
+        } catch (const std::invalid_argument &e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf16(c.message));
+        }
     }
     EXPECT_EQ(billingHash(), before);
+
+    // Without its office row there is no payment counter.
+    store.db().execute(u"DELETE FROM Eig"_qs);
+    const std::optional<RequestProblem> office = CheckPaymentRequest(store.ctx, PaymentRequest{2010, 6, 20, 0});
+    ASSERT_TRUE(office);
+    EXPECT_EQ(office->field, RequestProblem::SalesOffice);
+    EXPECT_EQ(office->message, u"営業所 1 が登録されていないため、入金番号を取れません。"_qs);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ const QString everyDay = u"01010101010101"_qs;
 
 // A check's answer against a row of a case table: nothing when message is nullptr, else that
 // field and message.
-void expectProblem(const std::optional<GenerationProblem> &problem, GenerationProblem::Field field,
+void expectProblem(const std::optional<RequestProblem> &problem, RequestProblem::Field field,
                    const char16_t *message, const std::string &label)
 {
     if (!message) {
@@ -426,7 +426,7 @@ TEST_F(SlipGenerationTest, EmptyGroupRunsNoLedgerRun)
 
 TEST_F(SlipGenerationTest, BadRequestsAreRefusedAtTheirFieldWithoutChange)
 {
-    using F = GenerationProblem::Field;
+    using F = RequestProblem::Field;
     addCustomer(db(), {.code = 1});
     addContract(db(), 1, 1, milk, 2);
     const struct
@@ -656,7 +656,7 @@ TEST(GenerationMonthRange, KeyWithinTheFiscalYear)
 
 TEST(GenerationMonthRange, LeavingTheMonthNamesTheFieldToMend)
 {
-    using F = GenerationProblem::Field;
+    using F = RequestProblem::Field;
     OperatingSettings s;
     s.FiscalYear = 2010;
     s.FiscalStartMonth = 4;

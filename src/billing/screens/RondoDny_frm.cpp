@@ -30,10 +30,6 @@ const QString AllCustomers = u"すべて"_qs;
 const QString FieldGuide = u"↑で戻ります｡リターンキーで次の項目に移動｡"_qs;
 const QString CustomerGuide = u"0ですべての得意先｡F6で一覧｡リターンキーで確認に移動｡"_qs;
 const QString ConfirmGuide = u"リターンキーで入金処理を実行します。↑で前に戻る。"_qs;
-const QString MonthRange = u"月度は 1 から 12 までの数字で入れて下さい。"_qs;
-const QString ClosingDayRange = u"締日は 0 から 31 までの数字で入れて下さい。(0 ですべての締日)"_qs;
-const QString CustomerDigits = u"得意先コードは数字で入れて下さい。(0 ですべての得意先)"_qs;
-const QString OutsideFiscalYear = u"年度の範囲外の月度です。年と月度を確かめて下さい。"_qs;
 const QString RunFailed = u"入金処理ができませんでした。データは元のままです。"_qs;
 
 } // namespace
@@ -131,30 +127,30 @@ void RondoDny_frm::complain(const QString &text, int field)
 void RondoDny_frm::confirmCustomer()
 {
     QLineEdit *box = ebox[CustomerField];
-    const std::optional<int> code = IsBlank(box->text()) ? std::optional<int>(0) : WholeNumberOf(box->text());
-    if (!code) {
+    const int code = IsBlank(box->text()) ? 0 : WholeNumberOf(box->text()).value_or(-1);
+    if (const std::optional<RequestProblem> problem = CheckPaymentCustomer(code)) {
         Lbl[0]->clear();
-        complain(CustomerDigits, CustomerField);
+        complain(problem->message, CustomerField);
         return;
     }
-    if (*code == 0) {
+    if (code == 0) {
         box->setText(u"0"_qs);
         Lbl[0]->setText(AllCustomers);
         moveTo(ConfirmField);
         return;
     }
     Database &db = m_services.db();
-    box->setText(TrimStr(*code));
-    const QString name = CodeLookups::CodeName(db, u"Tor"_qs, *code);
+    box->setText(TrimStr(code));
+    const QString name = CodeLookups::CodeName(db, u"Tor"_qs, code);
     Lbl[0]->setText(name.trimmed());
     if (name == CodeLookups::NoMatch) {
         // Nothing to book for a code that is not there: the cursor stays for another code.
         QApplication::beep();
         moveTo(CustomerField);
-        message->setText(u"得意先コード %1 は登録されていません。"_qs.arg(*code));
+        message->setText(u"得意先コード %1 は登録されていません。"_qs.arg(code));
         return;
     }
-    ebox[ClosingDayField]->setText(TrimStr(CodeLookups::CustomerClosingDay(db, *code)));
+    ebox[ClosingDayField]->setText(TrimStr(CodeLookups::CustomerClosingDay(db, code)));
     moveTo(ConfirmField);
 }
 
@@ -171,41 +167,35 @@ void RondoDny_frm::lookupCustomer()
 
 std::optional<PaymentRequest> RondoDny_frm::requestOrComplain()
 {
-    const OperatingSettings &settings = m_services.context().settings;
+    // What cannot be read as a number is read as a value the check refuses for its field.
     PaymentRequest request;
-    const std::optional<int> month = WholeNumberOf(ebox[MonthField]->text());
-    if (!month || *month < 1 || *month > 12) {
-        complain(MonthRange, MonthField);
-        return std::nullopt;
-    }
-    request.month = *month;
-    const std::optional<int> year = WholeNumberOf(ebox[YearField]->text());
-    request.yearField = year.value_or(0);
-    if (!year || !PaymentMonthOf(request, settings)) {
-        complain(OutsideFiscalYear, YearField);
-        return std::nullopt;
-    }
-    const std::optional<int> closingDay = WholeNumberOf(ebox[ClosingDayField]->text());
-    if (!closingDay || *closingDay > 31) {
-        complain(ClosingDayRange, ClosingDayField);
-        return std::nullopt;
-    }
-    request.closingDay = *closingDay;
+    request.yearField = WholeNumberOf(ebox[YearField]->text()).value_or(0);
+    request.month = WholeNumberOf(ebox[MonthField]->text()).value_or(0);
+    request.closingDay = WholeNumberOf(ebox[ClosingDayField]->text()).value_or(-1);
     const QString codeText = ebox[CustomerField]->text();
-    const std::optional<int> customer = IsBlank(codeText) ? std::optional<int>(0) : WholeNumberOf(codeText);
-    if (!customer) {
-        complain(CustomerDigits, CustomerField);
-        return std::nullopt;
+    request.customer = IsBlank(codeText) ? 0 : WholeNumberOf(codeText).value_or(-1);
+    const std::optional<RequestProblem> problem = CheckPaymentRequest(m_services.context(), request);
+    if (!problem)
+        return request;
+    int field = ConfirmField; // the office: nothing to mend on this window
+    switch (problem->field) {
+    case RequestProblem::Year:
+        field = YearField;
+        break;
+    case RequestProblem::Month:
+        field = MonthField;
+        break;
+    case RequestProblem::ClosingDay:
+        field = ClosingDayField;
+        break;
+    case RequestProblem::Customer:
+        field = CustomerField;
+        break;
+    case RequestProblem::SalesOffice:
+        break;
     }
-    request.customer = *customer;
-    const QString reason = CheckPaymentRequest(m_services.context(), request);
-    if (!reason.isEmpty()) {
-        // Only the office can still be missing here: the fields have been checked above.
-        complain(u"営業所 %1 が登録されていないため、入金番号を取れません。"_qs.arg(settings.SalesOfficeCode),
-                 ConfirmField);
-        return std::nullopt;
-    }
-    return request;
+    complain(problem->message, field);
+    return std::nullopt;
 }
 
 bool RondoDny_frm::RunPayments()

@@ -36,17 +36,17 @@ const QString RunFailed = u"伝票を作成できませんでした。データ�
 
 // The field of the window where a refused entry is mended. The sales office has no field: its
 // missing slip counter is told at the closing day, the last entry before the customer.
-int fieldOf(GenerationProblem::Field field)
+int fieldOf(RequestProblem::Field field)
 {
     switch (field) {
-    case GenerationProblem::Year:
+    case RequestProblem::Year:
         return RondoDur_frm::YearField;
-    case GenerationProblem::Month:
+    case RequestProblem::Month:
         return RondoDur_frm::MonthField;
-    case GenerationProblem::Customer:
+    case RequestProblem::Customer:
         return RondoDur_frm::CustomerField;
-    case GenerationProblem::ClosingDay:
-    case GenerationProblem::SalesOffice:
+    case RequestProblem::ClosingDay:
+    case RequestProblem::SalesOffice:
         break;
     }
     return RondoDur_frm::ClosingDayField;
@@ -217,7 +217,7 @@ std::optional<GenerationRequest> RondoDur_frm::requestOrComplain()
     request.month = numberIn(ebox[MonthField]);
     request.closingDay = numberIn(ebox[ClosingDayField]);
     request.customer = customerIn(ebox[CustomerField]);
-    std::optional<GenerationProblem> problem = CheckGenerationMonth(numberIn(ebox[YearField]), request.month, ctx.settings);
+    std::optional<RequestProblem> problem = CheckGenerationMonth(numberIn(ebox[YearField]), request.month, ctx.settings);
     if (!problem)
         problem = CheckGenerationRequest(ctx, request);
     if (problem) {
