@@ -27,16 +27,13 @@
 namespace {
 
 const QString AllCustomers = u"すべて"_qs;
-const QString FieldGuide = u"↑で戻ります｡リターンキーで次の項目に移動｡"_qs;
-const QString CustomerGuide = u"0ですべての得意先｡F6で一覧｡リターンキーで確認に移動｡"_qs;
 const QString ConfirmGuide = u"リターンキーで入金処理を実行します。↑で前に戻る。"_qs;
 const QString RunFailed = u"入金処理ができませんでした。データは元のままです。"_qs;
 
 } // namespace
 
 RondoDny_frm::RondoDny_frm(ScreenServices &services, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_services(services)
+    : BatchRequestWindow(services, ConfirmGuide, parent)
 {
     setObjectName(u"RondoDny_frm"_qs);
     setWindowTitle(u"自動入金"_qs);
@@ -78,13 +75,7 @@ RondoDny_frm::RondoDny_frm(ScreenServices &services, QWidget *parent)
     message->setObjectName(u"message"_qs);
     placeTwips(message, 420, 2400, 5100, 300);
 
-    for (QLineEdit *box : ebox)
-        box->installEventFilter(this);
-    RecField->installEventFilter(this);
-    setTabOrder(ebox[YearField], ebox[MonthField]);
-    setTabOrder(ebox[MonthField], ebox[ClosingDayField]);
-    setTabOrder(ebox[ClosingDayField], ebox[CustomerField]);
-    setTabOrder(ebox[CustomerField], RecField);
+    takeFieldKeys();
 
     setDefaults(QDate::currentDate());
 }
@@ -103,25 +94,6 @@ void RondoDny_frm::setDefaults(const QDate &today)
     RecField->clear();
     Bar->setValue(0);
     moveTo(YearField);
-}
-
-void RondoDny_frm::moveTo(int index)
-{
-    if (index == ConfirmField) {
-        message->setText(ConfirmGuide);
-        RecField->setFocus();
-        RecField->selectAll();
-        return;
-    }
-    message->setText(index == CustomerField ? CustomerGuide : FieldGuide);
-    SelectAllText(ebox[index]);
-}
-
-void RondoDny_frm::complain(const QString &text, int field)
-{
-    ShowAlert(text, m_services.context().settings, this);
-    moveTo(field);
-    message->setText(text);
 }
 
 void RondoDny_frm::confirmCustomer()
@@ -274,86 +246,3 @@ QString RondoDny_frm::resultText(const PaymentRequest &request, const PaymentRes
     return lines.join(u'\n');
 }
 
-bool RondoDny_frm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    if (m_running)
-        return true; // keys wait until the run has ended
-    const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
-    key = TranslateTabKey(key, keyEvent->modifiers());
-
-    if (watched == RecField) {
-        switch (key) {
-        case Qt::Key_Return:
-            RunPayments();
-            return true;
-        case Qt::Key_Up:
-            moveTo(CustomerField);
-            return true;
-        case Qt::Key_Escape:
-            close();
-            return true;
-        default:
-            return false;
-        }
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (watched != ebox[i])
-            continue;
-        bool handled = false;
-        try {
-            fieldKey(i, key, handled);
-        } catch (const StoreError &e) {
-            complain(u"得意先を読めませんでした。"_qs + u'\n' + e.description(), i);
-            handled = true;
-        }
-        return handled;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void RondoDny_frm::fieldKey(int index, int key, bool &handled)
-{
-    handled = true;
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Down:
-        if (index == CustomerField)
-            confirmCustomer();
-        else
-            moveTo(index + 1);
-        return;
-    case Qt::Key_Up:
-        if (index > YearField)
-            moveTo(index - 1);
-        return;
-    case Qt::Key_Escape:
-        close();
-        return;
-    case Qt::Key_F6:
-        if (index == CustomerField)
-            lookupCustomer();
-        return;
-    default:
-        handled = false;
-        return;
-    }
-}
-
-void RondoDny_frm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && !m_running)
-        close();
-    else
-        QWidget::keyPressEvent(event);
-}
-
-void RondoDny_frm::closeEvent(QCloseEvent *event)
-{
-    if (m_running)
-        event->ignore(); // the run goes on to its end
-    else
-        event->accept();
-}

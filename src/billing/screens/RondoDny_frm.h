@@ -1,13 +1,12 @@
 #pragma once
 
+#include "billing/screens/BatchRequestWindow.h"
+
 #include <QDate>
-#include <QWidget>
 #include <array>
 #include <optional>
 
 class QLabel;
-class QLineEdit;
-class QProgressBar;
 class ScreenServices;
 struct PaymentRequest;
 struct PaymentResult;
@@ -18,12 +17,11 @@ struct PaymentResult;
 // customer's billed amount of the month as a payment slip, posts it into the ledger, tells
 // the operator what was booked and closes the window.
 //
-// Keys: Return or Down (Tab) to the next field, Up (Shift+Tab) to the previous one (not from
-// the year), Esc closes; F6 in the customer field opens the customer list of the class.
-// Return in the customer field shows the customer's name ("NoMatch" for an unknown code)
+// The keys are those of every batch request window; F6 in the customer field opens the
+// customer list of the class. Return in the customer field shows the customer's name ("NoMatch" for an unknown code)
 // and takes its closing day. Entries the run cannot take are refused with a message and
 // nothing is booked; a run that fails books nothing and says so.
-class RondoDny_frm : public QWidget
+class RondoDny_frm : public BatchRequestWindow
 {
     Q_OBJECT
 public:
@@ -38,28 +36,13 @@ public:
     // a run went through its customers (the window then closes).
     bool RunPayments();
 
-    enum Field { YearField = 0, MonthField = 1, ClosingDayField = 2, CustomerField = 3, ConfirmField = 4 };
-    std::array<QLineEdit *, 4> ebox{};
     std::array<QLabel *, 1> Lbl{};  // the customer's name, or "すべて"
     QLabel *EraName = nullptr;      // 平成 / 令和 before the year with the era year style
-    QLineEdit *RecField = nullptr;  // beside "確認"
-    QProgressBar *Bar = nullptr;    // customers done of the run
-    QLabel *message = nullptr;      // guidance
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void fieldKey(int index, int key, bool &handled);
-    void moveTo(int index);
-    void confirmCustomer();
-    void lookupCustomer();
+    bool runBatch() override { return RunPayments(); }
+    void confirmCustomer() override;
+    void lookupCustomer() override;
     std::optional<PaymentRequest> requestOrComplain();
-    void complain(const QString &text, int field);
     QString resultText(const PaymentRequest &request, const PaymentResult &result) const;
-
-    ScreenServices &m_services;
-    bool m_running = false;
 };

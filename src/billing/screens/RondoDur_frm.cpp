@@ -29,8 +29,6 @@
 namespace {
 
 const QString AllCustomers = u"すべて"_qs;
-const QString FieldGuide = u"↑で戻ります｡リターンキーで次の項目に移動｡"_qs;
-const QString CustomerGuide = u"0ですべての得意先｡F6で一覧｡リターンキーで確認に移動｡"_qs;
 const QString ConfirmGuide = u"リターンキーで伝票を作成します。↑で前に戻る。"_qs;
 const QString RunFailed = u"伝票を作成できませんでした。データは元のままです。"_qs;
 
@@ -69,8 +67,7 @@ int customerIn(const QLineEdit *box)
 } // namespace
 
 RondoDur_frm::RondoDur_frm(ScreenServices &services, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_services(services)
+    : BatchRequestWindow(services, ConfirmGuide, parent)
 {
     setObjectName(u"RondoDur_frm"_qs);
     setWindowTitle(u"伝票作成"_qs);
@@ -117,13 +114,7 @@ RondoDur_frm::RondoDur_frm(ScreenServices &services, QWidget *parent)
     message->setObjectName(u"message"_qs);
     placeTwips(message, 360, 2940, 6120, 300);
 
-    for (QLineEdit *box : ebox)
-        box->installEventFilter(this);
-    RecField->installEventFilter(this);
-    setTabOrder(ebox[YearField], ebox[MonthField]);
-    setTabOrder(ebox[MonthField], ebox[ClosingDayField]);
-    setTabOrder(ebox[ClosingDayField], ebox[CustomerField]);
-    setTabOrder(ebox[CustomerField], RecField);
+    takeFieldKeys();
 
     setDefaults(QDate::currentDate());
 }
@@ -141,34 +132,7 @@ void RondoDur_frm::setDefaults(const QDate &today)
     CustomerName->clear();
     RecField->clear();
     Bar->setValue(0);
-    SelectAllText(ebox[YearField]);
-    guide(FieldGuide);
-}
-
-void RondoDur_frm::guide(const QString &text)
-{
-    message->setText(text);
-}
-
-void RondoDur_frm::moveTo(int index)
-{
-    // The guidance first: leaving the month may send the cursor elsewhere with a message of
-    // its own, which must stay.
-    if (index == ConfirmField) {
-        guide(ConfirmGuide);
-        RecField->setFocus();
-        RecField->selectAll();
-        return;
-    }
-    guide(index == CustomerField ? CustomerGuide : FieldGuide);
-    SelectAllText(ebox[index]);
-}
-
-void RondoDur_frm::complain(const QString &text, int field)
-{
-    ShowAlert(text, m_services.context().settings, this);
-    moveTo(field);
-    guide(text);
+    moveTo(YearField);
 }
 
 void RondoDur_frm::checkMonthOnLeaving()
@@ -176,7 +140,7 @@ void RondoDur_frm::checkMonthOnLeaving()
     if (const auto problem = CheckGenerationMonth(numberIn(ebox[YearField]), numberIn(ebox[MonthField]),
                                                   m_services.context().settings)) {
         moveTo(fieldOf(problem->field));
-        guide(problem->message);
+        message->setText(problem->message);
         QApplication::beep();
     }
 }
@@ -252,7 +216,7 @@ bool RondoDur_frm::GenerateSlips()
     m_running = true;
     try {
         LongRun run;
-        guide(u"伝票を作成しています。"_qs);
+        message->setText(u"伝票を作成しています。"_qs);
         GenerationProgress progress;
         progress.customer = [&](int code, const QString &name) {
             ebox[CustomerField]->setText(TrimStr(code));
@@ -267,7 +231,7 @@ bool RondoDur_frm::GenerateSlips()
             run.repaint();
         };
         progress.ledger.message = [&](const QString &text) {
-            guide(text);
+            message->setText(text);
             message->repaint();
             run.repaintNow();
         };
@@ -302,7 +266,7 @@ bool RondoDur_frm::GenerateSlips()
         complain(u"締日 %1 日の得意先はありません。"_qs.arg(request->closingDay), ClosingDayField);
         return false;
     }
-    guide(u"伝票作成が終了しました。"_qs);
+    message->setText(u"伝票作成が終了しました。"_qs);
     if (somethingLeftOut(result))
         ShowAlert(resultText(*request, result), ctx.settings, this);
     else
@@ -358,90 +322,7 @@ bool RondoDur_frm::eventFilter(QObject *watched, QEvent *event)
         if (!m_running && !m_closing && isVisible() && reason != Qt::ActiveWindowFocusReason
             && reason != Qt::PopupFocusReason)
             checkMonthOnLeaving();
-        return QWidget::eventFilter(watched, event);
     }
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-
-    if (m_running)
-        return true; // keys wait until the run has ended
-    const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
-    key = TranslateTabKey(key, keyEvent->modifiers());
-
-    if (watched == RecField) {
-        switch (key) {
-        case Qt::Key_Return:
-            GenerateSlips();
-            return true;
-        case Qt::Key_Up:
-            moveTo(CustomerField);
-            return true;
-        case Qt::Key_Escape:
-            close();
-            return true;
-        default:
-            return false;
-        }
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (watched != ebox[i])
-            continue;
-        bool handled = false;
-        try {
-            fieldKey(i, key, handled);
-        } catch (const StoreError &e) {
-            // Reading the customer failed; nothing was changed, the entry stays as typed.
-            complain(u"得意先を読めませんでした。"_qs + u'\n' + e.description(), i);
-            handled = true;
-        }
-        return handled;
-    }
-    return QWidget::eventFilter(watched, event);
+    return BatchRequestWindow::eventFilter(watched, event);
 }
 
-void RondoDur_frm::fieldKey(int index, int key, bool &handled)
-{
-    handled = true;
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Down:
-        if (index == CustomerField)
-            confirmCustomer();
-        else
-            moveTo(index + 1);
-        return;
-    case Qt::Key_Up:
-        if (index > YearField)
-            moveTo(index - 1);
-        return;
-    case Qt::Key_Escape:
-        close();
-        return;
-    case Qt::Key_F6:
-        if (index == CustomerField)
-            lookupCustomer();
-        return;
-    default:
-        handled = false;
-        return;
-    }
-}
-
-void RondoDur_frm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && !m_running)
-        close();
-    else
-        QWidget::keyPressEvent(event);
-}
-
-void RondoDur_frm::closeEvent(QCloseEvent *event)
-{
-    if (m_running) {
-        event->ignore(); // the run goes on to its end
-        return;
-    }
-    m_closing = true;
-    event->accept();
-}
