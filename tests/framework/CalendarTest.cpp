@@ -30,6 +30,22 @@ TEST(Calendar, makeDate)
         {2010, 4, 30, QDate(2010, 4, 30)},
         {2010, 2, 32, QDate(2010, 3, 1)},  // day 32 of January runs into February first
         {0, 1, 1, QDate()},
+        // At the limits of the years and of int: refused (an invalid date), never overflowed.
+        {9999, 12, 31, QDate(9999, 12, 31)},
+        {1, 1, 1, QDate(1, 1, 1)},
+        {10000, 1, 1, QDate()},
+        {-1, 1, 1, QDate()},
+        {INT_MAX, 1, 1, QDate()},
+        {INT_MIN, 1, 1, QDate()},
+        {9999, 13, 1, QDate()},          // runs into year 10000
+        {1, 0, 1, QDate()},              // back into year 0
+        {1, 1, 0, QDate()},
+        {2010, INT_MAX, 1, QDate()},
+        {2010, INT_MIN, 1, QDate()},
+        {2010, 1, INT_MAX, QDate()},
+        {2010, 1, INT_MIN, QDate()},
+        {2010, 1 - 12 * 2009, 1, QDate(1, 1, 1)},
+        {2010, 12 * 7989 + 12, 31, QDate(9999, 12, 31)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(MakeDate(c.year, c.month, c.day), c.date) << c.year << "/" << c.month << "/" << c.day;
@@ -51,6 +67,19 @@ TEST(Calendar, billingPeriods)
         {2012, 3, 29, QDate(2012, 3, 1), QDate(2012, 3, 29)},
         {2012, 3, 28, QDate(2012, 2, 29), QDate(2012, 3, 28)},
         {2010, 13, 20, QDate(2010, 12, 21), QDate(2011, 1, 20)},
+        // At the limits of the years and of int: refused (invalid dates), never overflowed.
+        {1, 1, 20, QDate(), QDate(1, 1, 20)},                    // would start in year 0
+        {1, 1, 31, QDate(1, 1, 1), QDate(1, 1, 31)},
+        {1, 2, 20, QDate(1, 1, 21), QDate(1, 2, 20)},
+        {9999, 12, 20, QDate(9999, 11, 21), QDate(9999, 12, 20)},
+        {9999, 13, 20, QDate(), QDate()},
+        {0, 12, 20, QDate(), QDate()},
+        {INT_MAX, 12, 20, QDate(), QDate()},
+        {INT_MIN, 1, 20, QDate(), QDate()},
+        {2010, INT_MAX, 20, QDate(), QDate()},
+        {2010, INT_MIN, 31, QDate(), QDate()},
+        {2010, 6, INT_MAX, QDate(2010, 6, 1), QDate(2010, 6, 30)},
+        {2010, 6, INT_MIN, QDate(2010, 6, 1), QDate(2010, 6, 30)},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(BillingPeriodStart(c.year, c.month, c.closing), c.start)
@@ -176,53 +205,6 @@ TEST(Calendar, yearFieldsFollowTheEraOfTheirMonth)
 
 // Years, months and keys at the integer limits are refused or clamped where they enter,
 // never overflowed: one table per helper.
-TEST(CalendarLimits, makeDate)
-{
-    const struct { int year, month, day; QDate date; } cases[] = {
-        {9999, 12, 31, QDate(9999, 12, 31)},
-        {1, 1, 1, QDate(1, 1, 1)},
-        {10000, 1, 1, QDate()},
-        {-1, 1, 1, QDate()},
-        {INT_MAX, 1, 1, QDate()},
-        {INT_MIN, 1, 1, QDate()},
-        {9999, 13, 1, QDate()},          // runs into year 10000
-        {1, 0, 1, QDate()},              // back into year 0
-        {1, 1, 0, QDate()},
-        {2010, INT_MAX, 1, QDate()},
-        {2010, INT_MIN, 1, QDate()},
-        {2010, 1, INT_MAX, QDate()},
-        {2010, 1, INT_MIN, QDate()},
-        {2010, 1 - 12 * 2009, 1, QDate(1, 1, 1)},
-        {2010, 12 * 7989 + 12, 31, QDate(9999, 12, 31)},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(MakeDate(c.year, c.month, c.day), c.date) << c.year << "/" << c.month << "/" << c.day;
-}
-
-TEST(CalendarLimits, billingPeriods)
-{
-    const struct { int year, month, closing; QDate start, end; } cases[] = {
-        {1, 1, 20, QDate(), QDate(1, 1, 20)},                    // would start in year 0
-        {1, 1, 31, QDate(1, 1, 1), QDate(1, 1, 31)},
-        {1, 2, 20, QDate(1, 1, 21), QDate(1, 2, 20)},
-        {9999, 12, 20, QDate(9999, 11, 21), QDate(9999, 12, 20)},
-        {9999, 13, 20, QDate(), QDate()},
-        {0, 12, 20, QDate(), QDate()},
-        {INT_MAX, 12, 20, QDate(), QDate()},
-        {INT_MIN, 1, 20, QDate(), QDate()},
-        {2010, INT_MAX, 20, QDate(), QDate()},
-        {2010, INT_MIN, 31, QDate(), QDate()},
-        {2010, 6, INT_MAX, QDate(2010, 6, 1), QDate(2010, 6, 30)},
-        {2010, 6, INT_MIN, QDate(2010, 6, 1), QDate(2010, 6, 30)},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(BillingPeriodStart(c.year, c.month, c.closing), c.start)
-            << c.year << "/" << c.month << " closing " << c.closing;
-        EXPECT_EQ(BillingPeriodEnd(c.year, c.month, c.closing), c.end)
-            << c.year << "/" << c.month << " closing " << c.closing;
-    }
-}
-
 TEST(CalendarLimits, monthKeys)
 {
     const struct { const char16_t *key; int start; const char16_t *next; } texts[] = {
