@@ -8,3 +8,8 @@ int TranslateTabKey(int key, Qt::KeyboardModifiers modifiers)
         return modifiers.testFlag(Qt::ShiftModifier) ? Qt::Key_Up : Qt::Key_Return;
     return key;
 }
+
+int OperatorKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    return TranslateTabKey(key == Qt::Key_Enter ? int(Qt::Key_Return) : key, modifiers);
+}

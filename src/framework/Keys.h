@@ -7,3 +7,7 @@
 // Qt::Key_Backtab, or as Qt::Key_Tab with Shift held) becomes Qt::Key_Up. Every other key is
 // returned unchanged.
 int TranslateTabKey(int key, Qt::KeyboardModifiers modifiers);
+
+// The key of a key press as the field walkers of the batch, list and ledger windows read it:
+// keypad Enter as Return, then TranslateTabKey.
+int OperatorKey(int key, Qt::KeyboardModifiers modifiers);

@@ -567,8 +567,7 @@ bool Daityo_frm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
-    key = TranslateTabKey(key, keyEvent->modifiers());
+    int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
 
     if (watched == RecField) {
         switch (key) {

@@ -72,8 +72,7 @@ bool Confirm_frm::eventFilter(QObject *watched, QEvent *event)
     const bool mine = watched == this || watched == Option[0] || watched == Option[1];
     if (mine && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
-        code = TranslateTabKey(code, key->modifiers());
+        int code = OperatorKey(key->key(), key->modifiers());
         if (code == Qt::Key_Up || code == Qt::Key_Down) {
             QRadioButton *target = Option[code == Qt::Key_Up ? 0 : 1];
             target->setChecked(true);

@@ -45,8 +45,7 @@ bool Request_frm::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == ebox || watched == this) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
-        code = TranslateTabKey(code, key->modifiers());
+        int code = OperatorKey(key->key(), key->modifiers());
         if (code == Qt::Key_Return && !key->modifiers().testFlag(Qt::AltModifier)) {
             accept();
             return true;

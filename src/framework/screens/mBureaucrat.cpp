@@ -584,8 +584,7 @@ bool mBureaucrat::eventFilter(QObject *watched, QEvent *event)
             if (key->key() == 0 || key->key() == Qt::Key_unknown)
                 return false; // text without a key (composed input): the box takes it
             const Qt::KeyboardModifiers shift = key->modifiers();
-            int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
-            code = TranslateTabKey(code, shift);
+            int code = OperatorKey(key->key(), shift);
             m_sheet.eboxKeyDown(j, code, shift);
             if (code == 0)
                 return true;
@@ -604,8 +603,7 @@ bool mBureaucrat::eventFilter(QObject *watched, QEvent *event)
             if (key->key() == 0 || key->key() == Qt::Key_unknown)
                 return false;
             const Qt::KeyboardModifiers shift = key->modifiers();
-            int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
-            code = TranslateTabKey(code, shift);
+            int code = OperatorKey(key->key(), shift);
             m_sheet.cboxKeyDown(j, code, shift);
             if (code == 0)
                 return true;

@@ -168,8 +168,7 @@ bool Jyunro_frm::eventFilter(QObject *watched, QEvent *event)
         if (watched != ebox[i])
             continue;
         const auto *key = static_cast<QKeyEvent *>(event);
-        int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
-        code = TranslateTabKey(code, key->modifiers());
+        int code = OperatorKey(key->key(), key->modifiers());
         switch (code) {
         case Qt::Key_Return:
         case Qt::Key_Down:

@@ -141,8 +141,7 @@ bool RondoBtwn_frm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
-    key = TranslateTabKey(key, keyEvent->modifiers());
+    int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
     if (key == Qt::Key_Escape) {
         reject();
         return true;

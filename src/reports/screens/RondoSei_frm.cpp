@@ -625,8 +625,7 @@ bool RondoSei_frm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
-    key = TranslateTabKey(key, keyEvent->modifiers());
+    int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
 
     if (watched == ebox[BalanceField] && key != Qt::Key_Escape && (key < Qt::Key_F1 || key > Qt::Key_F12)) {
         // The previous balance is the billing ledger's to correct.

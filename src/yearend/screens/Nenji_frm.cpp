@@ -140,8 +140,7 @@ bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
     if (m_running)
         return true; // keys wait until the run has ended
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
-    key = TranslateTabKey(key, keyEvent->modifiers());
+    int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
     if (key == Qt::Key_Escape) {
         close();
         return true;
