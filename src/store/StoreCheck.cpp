@@ -26,16 +26,6 @@ struct Missing
     QString text() const { return column.isEmpty() ? u"テーブル "_qs + table : u"項目 "_qs + table + u'.' + column; }
 };
 
-QStringList columnsOf(Database &db, const QString &table)
-{
-    QStringList names;
-    Statement st = db.prepare(u"SELECT name FROM pragma_table_info(?)"_qs);
-    st.bind(1, table);
-    while (st.step())
-        names << st.column(0).toString();
-    return names;
-}
-
 std::vector<Missing> missingParts(Database &db)
 {
     std::vector<Missing> missing;
@@ -45,7 +35,7 @@ std::vector<Missing> missingParts(Database &db)
             missing.push_back({t.name, QString()});
             continue;
         }
-        const QStringList columns = columnsOf(db, t.name);
+        const QStringList columns = ColumnsOf(db, t.name);
         for (const Schema::Field &f : t.fields)
             if (!columns.contains(f.name, Qt::CaseInsensitive))
                 missing.push_back({t.name, f.name});
@@ -93,6 +83,17 @@ void apply(Database &db, const StoreUpgrade &step)
 }
 
 } // namespace
+
+QStringList ColumnsOf(Database &db, const QString &table)
+{
+    QStringList names;
+    Statement st = db.prepare(u"SELECT name FROM pragma_table_info(?)"_qs);
+    st.bind(1, table);
+    while (st.step())
+        names << st.column(0).toString();
+    return names;
+}
+
 
 void CheckYearStore(Database &db)
 {

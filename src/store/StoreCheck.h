@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QStringList>
+
 class Database;
+
+// The column names of a table of the open database in their order; none for a table that
+// is not there.
+QStringList ColumnsOf(Database &db, const QString &table);
 
 // Makes sure an open year database is a store of this program before any work is done on
 // it: every table and column of Schema is there. A store of an earlier version that lacks

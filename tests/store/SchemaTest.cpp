@@ -1,25 +1,11 @@
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/StoreError.h"
-#include "store/Statement.h"
+#include "store/StoreCheck.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
-
-namespace {
-
-QStringList columnsOf(Database &db, const QString &table)
-{
-    QStringList names;
-    Statement st = db.prepare(u"SELECT name FROM pragma_table_info(?)"_qs);
-    st.bind(1, table);
-    while (st.step())
-        names << st.column(0).toString();
-    return names;
-}
-
-} // namespace
 
 TEST(Schema, CreatesEveryTableWithEveryField)
 {
@@ -34,12 +20,12 @@ TEST(Schema, CreatesEveryTableWithEveryField)
         QStringList want;
         for (const Schema::Field &f : t.fields)
             want << f.name;
-        EXPECT_EQ(columnsOf(store.db(), t.name), want) << t.name.toStdString();
+        EXPECT_EQ(ColumnsOf(store.db(), t.name), want) << t.name.toStdString();
     }
     // Spot checks of field lists that other code relies on by name.
-    EXPECT_EQ(columnsOf(store.db(), u"Com"_qs).size(), 42);
-    EXPECT_EQ(columnsOf(store.db(), u"TtoD"_qs).size(), 19);
-    EXPECT_TRUE(columnsOf(store.db(), u"Hin"_qs).contains(u"Uri5"_qs));
+    EXPECT_EQ(ColumnsOf(store.db(), u"Com"_qs).size(), 42);
+    EXPECT_EQ(ColumnsOf(store.db(), u"TtoD"_qs).size(), 19);
+    EXPECT_TRUE(ColumnsOf(store.db(), u"Hin"_qs).contains(u"Uri5"_qs));
     // Names are matched without regard to case, as the old engine did.
     EXPECT_TRUE(store.db().hasTable(u"syokizan"_qs));
     EXPECT_EQ(store.db().scalar(u"SELECT COUNT(teika) FROM hin"_qs).toInt(), 0);
