@@ -62,27 +62,21 @@ QDate PaymentDate(const PaymentMonth &month, int requestClosingDay, int customer
 
 std::optional<RequestProblem> CheckPaymentCustomer(int customer)
 {
-    if (customer < 0)
-        return RequestProblem{RequestProblem::Customer, u"得意先コードは数字で入れて下さい。(0 ですべての得意先)"_qs};
-    return std::nullopt;
+    return CheckRequestCustomerCode(customer);
 }
 
 std::optional<RequestProblem> CheckPaymentRequest(Context &ctx, const PaymentRequest &request)
 {
-    if (request.month < 1 || request.month > 12)
-        return RequestProblem{RequestProblem::Month, u"月度は 1 から 12 までの数字で入れて下さい。"_qs};
+    if (std::optional<RequestProblem> problem = CheckRequestMonth(request.month))
+        return problem;
     if (!PaymentMonthOf(request, ctx.settings))
-        return RequestProblem{RequestProblem::Year, u"年度の範囲外の月度です。年と月度を確かめて下さい。"_qs};
+        return MonthOutsideFiscalYear();
     if (request.closingDay < 0 || request.closingDay > 31)
         return RequestProblem{RequestProblem::ClosingDay,
                               u"締日は 0 から 31 までの数字で入れて下さい。(0 ですべての締日)"_qs};
-    if (std::optional<RequestProblem> problem = CheckPaymentCustomer(request.customer))
+    if (std::optional<RequestProblem> problem = CheckRequestCustomerCode(request.customer))
         return problem;
-    const int office = ctx.settings.SalesOfficeCode;
-    if (ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Eig WHERE Code = ?"_qs, {office}).toInt() == 0)
-        return RequestProblem{RequestProblem::SalesOffice,
-                              u"営業所 %1 が登録されていないため、入金番号を取れません。"_qs.arg(office)};
-    return std::nullopt;
+    return CheckRequestOffice(ctx.YearDatabase, ctx.settings.SalesOfficeCode, u"入金番号"_qs);
 }
 
 struct PaymentBooker::Statements

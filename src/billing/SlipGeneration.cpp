@@ -48,34 +48,19 @@ SlipGenerator::Customer readCustomer(const Statement &q)
 
 const QString customerColumns = QStringLiteral("SELECT Code, Namae, RCode, Zeituuchi, HsuType, Hsu, TanCode FROM Tor ");
 
-// The operator's messages of the request check.
-const QString MonthRange = QStringLiteral("月度は 1 から 12 までの数字で入れて下さい。");
-const QString ClosingDayRange = QStringLiteral("締日は 1 から 31 までの数字で入れて下さい。");
-
-std::optional<RequestProblem> checkMonth(int month)
-{
-    if (month < 1 || month > 12)
-        return RequestProblem{RequestProblem::Month, MonthRange};
-    return std::nullopt;
-}
-
 std::optional<RequestProblem> checkMonthAndDay(const GenerationRequest &r)
 {
-    if (auto problem = checkMonth(r.month))
+    if (auto problem = CheckRequestMonth(r.month))
         return problem;
     if (r.closingDay < 1 || r.closingDay > 31)
-        return RequestProblem{RequestProblem::ClosingDay, ClosingDayRange};
+        return RequestProblem{RequestProblem::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。"_qs};
     return std::nullopt;
 }
 
 // The slip numbers come from the office's counter in Eig.
 std::optional<RequestProblem> checkOffice(Context &ctx)
 {
-    const int office = ctx.settings.SalesOfficeCode;
-    if (ctx.YearDatabase.scalar(QStringLiteral("SELECT COUNT(*) FROM Eig WHERE Code = ?"), {office}).toInt() == 0)
-        return RequestProblem{RequestProblem::SalesOffice,
-                                 QStringLiteral("営業所 %1 が登録されていないため、伝票番号を取れません。").arg(office)};
-    return std::nullopt;
+    return CheckRequestOffice(ctx.YearDatabase, ctx.settings.SalesOfficeCode, u"伝票番号"_qs);
 }
 
 } // namespace
@@ -315,19 +300,17 @@ void SlipGenerator::finish()
 
 std::optional<RequestProblem> CheckGenerationMonth(int yearField, int month, const OperatingSettings &settings)
 {
-    if (auto problem = checkMonth(month))
+    if (auto problem = CheckRequestMonth(month))
         return problem;
     if (yearField < 1 || !GenerationMonthInFiscalYear(yearField, month, settings))
-        return RequestProblem{RequestProblem::Year,
-                                 QStringLiteral("年度の範囲外の月度です。年と月度を確かめて下さい。")};
+        return MonthOutsideFiscalYear();
     return std::nullopt;
 }
 
 std::optional<RequestProblem> CheckGenerationCustomer(Database &db, int customer)
 {
-    if (customer < 0)
-        return RequestProblem{RequestProblem::Customer,
-                                 QStringLiteral("得意先コードは数字で入れて下さい。(0 ですべての得意先)")};
+    if (auto problem = CheckRequestCustomerCode(customer))
+        return problem;
     if (customer != 0 && db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Code = ?"), {customer}).toInt() == 0)
         return RequestProblem{RequestProblem::Customer,
                                  QStringLiteral("得意先コード %1 は登録されていません。").arg(customer)};
