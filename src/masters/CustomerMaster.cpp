@@ -42,6 +42,13 @@ bool DeleteCustomer(Database &db, long long code)
     return existed;
 }
 
+std::optional<CustomerProblem> CheckCustomerRank(double rank)
+{
+    if (rank < 0 || rank > 5)
+        return CustomerProblem{CustomerProblem::Rank, u"ランクは 0 から 5 までの数字で入れて下さい。"_qs};
+    return std::nullopt;
+}
+
 std::optional<CustomerProblem> CheckCustomerRecord(const CustomerRecord &customer)
 {
     if (customer.Sime == 0)
@@ -50,9 +57,7 @@ std::optional<CustomerProblem> CheckCustomerRecord(const CustomerRecord &custome
         return CustomerProblem{CustomerProblem::Class, u"分類コードが設定されていません。"_qs};
     if (!customer.CkuCode)
         return CustomerProblem{CustomerProblem::District, u"地区コードが設定されていません。"_qs};
-    if (customer.RCode < 0 || customer.RCode > 5)
-        return CustomerProblem{CustomerProblem::Rank, u"ランクは 0 から 5 までの数字で入れて下さい。"_qs};
-    return std::nullopt;
+    return CheckCustomerRank(static_cast<double>(customer.RCode));
 }
 
 CustomerSaved SaveCustomer(Database &db, const CustomerRecord &customer, RecordMode mode)

@@ -42,6 +42,9 @@ struct CustomerProblem
     QString message;
 };
 
+// The price level (rank) as typed: 0 to 5, a fraction above 5 counting as beyond.
+std::optional<CustomerProblem> CheckCustomerRank(double rank);
+
 // The rules a customer must meet before it is saved, in the order the screen asks them: a
 // closing day ("締日が記入されてません。"), a class, a district, a price level of 0 to 5.
 std::optional<CustomerProblem> CheckCustomerRecord(const CustomerRecord &customer);

@@ -327,10 +327,9 @@ void Deal_frm::showAccount()
     m_account->setText(CompanyAccountOfBank(context().YearDatabase, NumToLong(ebox(BankCodeBox)->text())));
 }
 
-bool Deal_frm::rankInRange() const
+std::optional<CustomerProblem> Deal_frm::rankProblem() const
 {
-    const double rank = NumVal(ebox(RankBox)->text());
-    return rank >= 0 && rank <= 5;
+    return CheckCustomerRank(NumVal(ebox(RankBox)->text()));
 }
 
 bool Deal_frm::leavingRecord() const
@@ -380,8 +379,8 @@ void Deal_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
     case Qt::Key_Return:
     case Qt::Key_Down:
     case Qt::Key_Up:
-        if (Index == RankBox && !rankInRange()) {
-            ShowAlert(u"ランクは 0 から 5 までの数字で入れて下さい。"_qs, context().settings, this);
+        if (const std::optional<CustomerProblem> rank = Index == RankBox ? rankProblem() : std::nullopt) {
+            ShowAlert(rank->message, context().settings, this);
             SelectAllText(ebox(RankBox));
             KeyCode = 0;
             return;
@@ -428,7 +427,7 @@ void Deal_frm::eboxLostFocus(int Index)
                                      RoutePicture));
         break;
     case RankBox:
-        if (!rankInRange()) {
+        if (rankProblem()) {
             // Left with the mouse: back into the field once the focus change is over.
             QTimer::singleShot(0, this, [this] {
                 if (isVisible())

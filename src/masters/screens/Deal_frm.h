@@ -68,7 +68,8 @@ private:
     // The typed numbers that do not fit their field or column; true after telling.
     bool refuseNumbers();
     bool refuseNumber(int index);
-    bool rankInRange() const;
+    // The rank as typed, checked as it leaves its field.
+    std::optional<CustomerProblem> rankProblem() const;
     // True when the focus is leaving for another record (clearing, saving) or the window.
     bool leavingRecord() const;
 
