@@ -38,8 +38,9 @@ TEST(ContractPeriod, EnterOnTheStartCompletesAnEmptyEnd)
         EXPECT_EQ(r.start, QString::fromUtf16(c.startAfter)) << label.toStdString();
         EXPECT_EQ(r.end, QString::fromUtf16(c.endAfter)) << label.toStdString();
         EXPECT_EQ(r.problem.message.isEmpty(), c.outcome != Outcome::Refused) << label.toStdString();
-        if (c.outcome == Outcome::Refused)
+        if (c.outcome == Outcome::Refused) {
             EXPECT_EQ(r.problem.field, c.atFault) << label.toStdString();
+        }
     }
 }
 
