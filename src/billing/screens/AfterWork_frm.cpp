@@ -6,14 +6,13 @@
 #include "framework/screens/OperatorWindowParts.h"
 #include "framework/screens/ScreenServices.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 
 #include <algorithm>
 
 AfterWork_frm::AfterWork_frm(ScreenServices &services, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : RunWindow(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
     setObjectName(u"AfterWork_frm"_qs);
@@ -43,16 +42,13 @@ AfterWork_frm::AfterWork_frm(ScreenServices &services, QWidget *parent)
 
 void AfterWork_frm::runShown(const std::function<void(const LedgerRunProgress &)> &work)
 {
-    struct Running
+    // Closes the window at the end, also when work throws, after the run has been marked done.
+    struct ClosesAfterwards
     {
         AfterWork_frm &window;
-        explicit Running(AfterWork_frm &w) : window(w) { window.m_running = true; }
-        ~Running()
-        {
-            window.m_running = false;
-            window.close();
-        }
-    } running(*this);
+        ~ClosesAfterwards() { window.close(); }
+    } closes{*this};
+    Running running(*this);
     LongRun run;
     LedgerRunProgress p;
     p.message = [this, &run](const QString &text) {
@@ -74,15 +70,6 @@ LedgerRunResult AfterWork_frm::ActionAfterWork(int aThiFlag)
     LedgerRunResult result;
     runShown([&](const LedgerRunProgress &p) { result = ::ActionAfterWork(m_services.context(), aThiFlag, p); });
     return result;
-}
-
-void AfterWork_frm::closeEvent(QCloseEvent *event)
-{
-    // The run goes on to its end; the window closes when it is done.
-    if (m_running)
-        event->ignore();
-    else
-        event->accept();
 }
 
 void RunAfterWorkWindow(ScreenServices &services, QWidget *parent)

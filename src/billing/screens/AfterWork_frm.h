@@ -1,8 +1,8 @@
 #pragma once
 
 #include "billing/LedgerRun.h"
+#include "framework/screens/RunWindow.h"
 
-#include <QWidget>
 #include <functional>
 
 class QLabel;
@@ -18,7 +18,7 @@ class ScreenServices;
 //     ScaleForm(&window, settings);
 //     window.show();
 //     window.ActionAfterWork(-1);   // runs and closes the window
-class AfterWork_frm : public QWidget
+class AfterWork_frm : public RunWindow
 {
     Q_OBJECT
 public:
@@ -35,18 +35,12 @@ public:
     // given, the window closed at the end, also when work throws (the exception passes on).
     void runShown(const std::function<void(const LedgerRunProgress &)> &work);
 
-    bool isRunning() const { return m_running; }
-
     QLabel *Image = nullptr;
     QLabel *message = nullptr;
     QProgressBar *Bar = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     ScreenServices &m_services;
-    bool m_running = false;
 };
 
 // The ledger after-work as the main menu runs it (its command and the program's end): shows

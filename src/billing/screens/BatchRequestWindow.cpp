@@ -20,7 +20,7 @@ const QString CustomerGuide = u"0ですべての得意先｡F6で一覧｡リタ
 } // namespace
 
 BatchRequestWindow::BatchRequestWindow(ScreenServices &services, const QString &confirmGuide, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : RunWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_services(services)
     , m_confirmGuide(confirmGuide)
 {
@@ -61,8 +61,8 @@ void BatchRequestWindow::complain(const QString &text, int field)
 bool BatchRequestWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    if (m_running)
+        return RunWindow::eventFilter(watched, event);
+    if (isRunning())
         return true; // keys wait until the run has ended
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
     int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
@@ -95,7 +95,7 @@ bool BatchRequestWindow::eventFilter(QObject *watched, QEvent *event)
         }
         return handled;
     }
-    return QWidget::eventFilter(watched, event);
+    return RunWindow::eventFilter(watched, event);
 }
 
 void BatchRequestWindow::fieldKey(int index, int key, bool &handled)
@@ -126,20 +126,9 @@ void BatchRequestWindow::fieldKey(int index, int key, bool &handled)
     }
 }
 
-void BatchRequestWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && !m_running)
-        close();
-    else
-        QWidget::keyPressEvent(event);
-}
-
 void BatchRequestWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_running) {
-        event->ignore(); // the run goes on to its end
-        return;
-    }
-    m_closing = true;
-    event->accept();
+    RunWindow::closeEvent(event);
+    if (event->isAccepted())
+        m_closing = true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "framework/screens/RunWindow.h"
+
 #include <QString>
-#include <QWidget>
 #include <array>
 
 class QLabel;
@@ -19,7 +20,7 @@ class ScreenServices;
 // the customer list; Return in the confirm field runs the batch, Up there goes back to the
 // customer. While the run works every key waits and the window does not close. A store
 // failure while a field's key is handled is told at that field and changes nothing.
-class BatchRequestWindow : public QWidget
+class BatchRequestWindow : public RunWindow
 {
     Q_OBJECT
 public:
@@ -50,11 +51,9 @@ protected:
     void complain(const QString &text, int field);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
     ScreenServices &m_services;
-    bool m_running = false;
     bool m_closing = false;
 
 private:

@@ -13,7 +13,6 @@
 #include "framework/screens/ScreenServices.h"
 #include "store/StoreError.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +25,7 @@ const QString MonthRange = u"月度は 0 から 12 までの数字で入れて�
 } // namespace
 
 ReDud_frm::ReDud_frm(ScreenServices &services, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : RunWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
     setObjectName(u"ReDud_frm"_qs);
@@ -74,7 +73,7 @@ void ReDud_frm::backToMonth()
 void ReDud_frm::runForMonth(const QString &question, Preselect preselect, const QString &failure,
                             const std::function<void(int)> &run)
 {
-    if (m_running)
+    if (isRunning())
         return;
     const std::optional<int> month = monthOrComplain();
     if (!month)
@@ -85,14 +84,15 @@ void ReDud_frm::runForMonth(const QString &question, Preselect preselect, const 
         backToMonth();
         return;
     }
-    m_running = true;
-    try {
-        run(*month);
-    } catch (const StoreError &e) {
-        // Each run is one transaction: after a failure the data is as it was.
-        ShowAlert(failure + u'\n' + e.description(), ctx.settings, this);
+    {
+        Running running(*this);
+        try {
+            run(*month);
+        } catch (const StoreError &e) {
+            // Each run is one transaction: after a failure the data is as it was.
+            ShowAlert(failure + u'\n' + e.description(), ctx.settings, this);
+        }
     }
-    m_running = false;
     backToMonth();
 }
 
@@ -135,9 +135,9 @@ void ReDud_frm::DeleteMonthPayments()
 bool ReDud_frm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
+        return RunWindow::eventFilter(watched, event);
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    if (m_running)
+    if (isRunning())
         return true; // keys wait until the run has ended
     int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
 
@@ -176,21 +176,5 @@ bool ReDud_frm::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void ReDud_frm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && !m_running)
-        close();
-    else
-        QWidget::keyPressEvent(event);
-}
-
-void ReDud_frm::closeEvent(QCloseEvent *event)
-{
-    if (m_running)
-        event->ignore();
-    else
-        event->accept();
+    return RunWindow::eventFilter(watched, event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/screens/OperatorWindows.h"
+#include "framework/screens/RunWindow.h"
 
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
@@ -19,8 +19,9 @@ class ScreenServices;
 // "いいえ" changes nothing. Each ends with a message saying what it did.
 //
 // Keys: Return (or Tab) in the month field moves to "売上再集計" when the month is 0 to 12;
-// on a button Down or Up moves to the other button and Return or Space presses it; Esc closes.
-class ReDud_frm : public QWidget
+// on a button Down or Up moves to the other button and Return or Space presses it; Esc closes
+// (not while a run works).
+class ReDud_frm : public RunWindow
 {
     Q_OBJECT
 public:
@@ -37,8 +38,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     // The month key in the field, or nothing after telling the operator why not.
@@ -50,5 +49,4 @@ private:
                      const std::function<void(int)> &run);
 
     ScreenServices &m_services;
-    bool m_running = false;
 };

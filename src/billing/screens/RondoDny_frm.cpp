@@ -172,7 +172,7 @@ std::optional<PaymentRequest> RondoDny_frm::requestOrComplain()
 
 bool RondoDny_frm::RunPayments()
 {
-    if (m_running)
+    if (isRunning())
         return false;
     Context &ctx = m_services.context();
     std::optional<PaymentRequest> request;
@@ -186,8 +186,8 @@ bool RondoDny_frm::RunPayments()
         return false;
 
     PaymentResult result;
-    m_running = true;
     try {
+        Running running(*this);
         LongRun run;
         message->setText(u"入金処理を実行しています。"_qs);
         message->repaint();
@@ -203,17 +203,14 @@ bool RondoDny_frm::RunPayments()
         };
         result = ::RunPayments(ctx, *request, progress);
     } catch (const StoreError &e) {
-        m_running = false;
         Bar->setValue(0);
         complain(RunFailed + u'\n' + e.description(), ConfirmField);
         return false;
     } catch (const std::exception &e) {
-        m_running = false;
         Bar->setValue(0);
         complain(RunFailed + u'\n' + QString::fromStdString(e.what()), ConfirmField);
         return false;
     }
-    m_running = false;
 
     if (!result.customerFound) {
         Bar->setValue(0);

@@ -193,7 +193,7 @@ std::optional<GenerationRequest> RondoDur_frm::requestOrComplain()
 
 bool RondoDur_frm::GenerateSlips()
 {
-    if (m_running)
+    if (isRunning())
         return false;
     Context &ctx = m_services.context();
     ctx.settings.CustomerClass = 1;
@@ -213,8 +213,8 @@ bool RondoDur_frm::GenerateSlips()
     const QString typedName = CustomerName->text();
     GenerationResult result;
     std::optional<QString> failure; // set when the run failed: the reason to show, or ""
-    m_running = true;
     try {
+        Running running(*this);
         LongRun run;
         message->setText(u"伝票を作成しています。"_qs);
         GenerationProgress progress;
@@ -248,7 +248,6 @@ bool RondoDur_frm::GenerateSlips()
     } catch (const std::exception &) {
         failure = QString();
     }
-    m_running = false;
     if (failure) {
         // One transaction: nothing of the run was kept.
         ebox[CustomerField]->setText(typedCustomer);
@@ -319,7 +318,7 @@ bool RondoDur_frm::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Only a move inside the window counts as leaving the field, not another window
         // (an alert, the lookup list) coming up.
-        if (!m_running && !m_closing && isVisible() && reason != Qt::ActiveWindowFocusReason
+        if (!isRunning() && !m_closing && isVisible() && reason != Qt::ActiveWindowFocusReason
             && reason != Qt::PopupFocusReason)
             checkMonthOnLeaving();
     }

@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 Backup_frm::Backup_frm(ScreenServices &services, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : RunWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
     setObjectName(u"Backup_frm"_qs);
@@ -34,18 +34,17 @@ Backup_frm::Backup_frm(ScreenServices &services, QWidget *parent)
 
 void Backup_frm::StartBackup()
 {
-    if (m_running)
+    if (isRunning())
         return;
     Context &ctx = m_services.context();
-    m_running = true;
     bool done = true;
     try {
+        Running running(*this);
         LongRun run;
         BackupYearDatabase(ctx.dataDir, ctx.settings.FiscalYear);
     } catch (const StoreError &) {
         done = false;
     }
-    m_running = false;
     ShowAlert(done ? u"システムを一旦終了します。"_qs : u"バックアップ機器の電源が入っていないか,\nパスの設定が異なります。"_qs,
               ctx.settings, this);
     if (endProgram)
@@ -58,7 +57,7 @@ bool Backup_frm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Command && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (m_running)
+        if (isRunning())
             return true;
         if (key == Qt::Key_Escape) {
             close();
@@ -69,13 +68,5 @@ bool Backup_frm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Backup_frm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && !m_running)
-        close();
-    else
-        QWidget::keyPressEvent(event);
+    return RunWindow::eventFilter(watched, event);
 }

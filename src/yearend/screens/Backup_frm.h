@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "framework/screens/RunWindow.h"
+
 #include <functional>
 
 class QPushButton;
@@ -10,8 +11,9 @@ class ScreenServices;
 // "開始". Starting writes back<year>.MDB beside the store of the year the marker names, then
 // tells "システムを一旦終了します。"; when it cannot (no marker, no store, a file that cannot
 // be written) it tells "バックアップ機器の電源が入っていないか," / "パスの設定が異なります。".
-// Either way the program ends through endProgram. Esc closes the window.
-class Backup_frm : public QWidget
+// Either way the program ends through endProgram. Esc closes the window (not while the
+// backup is written).
+class Backup_frm : public RunWindow
 {
     Q_OBJECT
 public:
@@ -27,9 +29,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     ScreenServices &m_services;
-    bool m_running = false;
 };

@@ -14,7 +14,6 @@
 #include "yearend/AnnualUpdate.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +46,7 @@ int boxNumber(const QLineEdit *box)
 } // namespace
 
 Nenji_frm::Nenji_frm(ScreenServices &services, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : RunWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_services(services)
 {
     setObjectName(u"Nenji_frm"_qs);
@@ -91,7 +90,7 @@ Nenji_frm::Nenji_frm(ScreenServices &services, QWidget *parent)
 
 void Nenji_frm::RunAnnualUpdate()
 {
-    if (m_running)
+    if (isRunning())
         return;
     Context &ctx = m_services.context();
     AnnualUpdateRequest request;
@@ -109,9 +108,9 @@ void Nenji_frm::RunAnnualUpdate()
         return;
     }
 
-    m_running = true;
     QString failure;
     try {
+        Running running(*this);
         LongRun run;
         ::RunAnnualUpdate(ctx.dataDir, ctx.YearMarkerPresent, request);
     } catch (const StoreError &e) {
@@ -119,7 +118,6 @@ void Nenji_frm::RunAnnualUpdate()
     } catch (const std::invalid_argument &e) {
         failure = QString::fromStdString(e.what());
     }
-    m_running = false;
     if (!failure.isEmpty()) {
         ShowAlert(u"年次更新できませんでした。新年度のデータは元のままです。\n"_qs + failure, ctx.settings, this);
         SelectAllText(ebox[ClosingDay]);
@@ -136,8 +134,8 @@ void Nenji_frm::RunAnnualUpdate()
 bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    if (m_running)
+        return RunWindow::eventFilter(watched, event);
+    if (isRunning())
         return true; // keys wait until the run has ended
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
     int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
@@ -167,21 +165,5 @@ bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
             Command->setFocus();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Nenji_frm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && !m_running)
-        close();
-    else
-        QWidget::keyPressEvent(event);
-}
-
-void Nenji_frm::closeEvent(QCloseEvent *event)
-{
-    if (m_running)
-        event->ignore();
-    else
-        event->accept();
+    return RunWindow::eventFilter(watched, event);
 }

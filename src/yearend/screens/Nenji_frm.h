@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "framework/screens/RunWindow.h"
+
 #include <array>
 #include <functional>
 
@@ -17,12 +18,12 @@ class ScreenServices;
 //
 // Keys: Return or Down in the old year goes to the closing day, in the closing day to the
 // button; Up in a box goes to the old year, on the button to the closing day; Tab and
-// Shift+Tab act as Return and Up; Esc closes.
+// Shift+Tab act as Return and Up; Esc closes (not while the run works).
 //
 // A run that ends well says so and ends the program through endProgram. A refused closing
 // day or old year is told and the focus goes back to its box; a failed run is told with
 // its reason, the new year's store is then as it was before, and the window stays.
-class Nenji_frm : public QWidget
+class Nenji_frm : public RunWindow
 {
     Q_OBJECT
 public:
@@ -41,10 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     ScreenServices &m_services;
-    bool m_running = false;
 };
