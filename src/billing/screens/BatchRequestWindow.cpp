@@ -37,6 +37,23 @@ void BatchRequestWindow::takeFieldKeys()
     setTabOrder(ebox[CustomerField], RecField);
 }
 
+int BatchRequestWindow::fieldOf(RequestProblem::Field field, Field officeField)
+{
+    switch (field) {
+    case RequestProblem::Year:
+        return YearField;
+    case RequestProblem::Month:
+        return MonthField;
+    case RequestProblem::ClosingDay:
+        return ClosingDayField;
+    case RequestProblem::Customer:
+        return CustomerField;
+    case RequestProblem::SalesOffice:
+        break;
+    }
+    return officeField;
+}
+
 void BatchRequestWindow::moveTo(int index)
 {
     // The guidance first: leaving a field may send the cursor elsewhere with a message of its

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/RequestProblem.h"
 #include "framework/screens/RunWindow.h"
 
 #include <QString>
@@ -44,6 +45,10 @@ protected:
     virtual void confirmCustomer() = 0;
     // F6 in the customer field.
     virtual void lookupCustomer() = 0;
+
+    // The field where the operator mends the entry a check refused. The sales office has no
+    // field of its own: its problem is told at officeField.
+    static int fieldOf(RequestProblem::Field field, Field officeField);
 
     // The cursor to the field with its guidance.
     void moveTo(int index);

@@ -149,24 +149,8 @@ std::optional<PaymentRequest> RondoDny_frm::requestOrComplain()
     const std::optional<RequestProblem> problem = CheckPaymentRequest(m_services.context(), request);
     if (!problem)
         return request;
-    int field = ConfirmField; // the office: nothing to mend on this window
-    switch (problem->field) {
-    case RequestProblem::Year:
-        field = YearField;
-        break;
-    case RequestProblem::Month:
-        field = MonthField;
-        break;
-    case RequestProblem::ClosingDay:
-        field = ClosingDayField;
-        break;
-    case RequestProblem::Customer:
-        field = CustomerField;
-        break;
-    case RequestProblem::SalesOffice:
-        break;
-    }
-    complain(problem->message, field);
+    // The office has nothing to mend on this window: it is told at the confirm field.
+    complain(problem->message, fieldOf(problem->field, ConfirmField));
     return std::nullopt;
 }
 

@@ -32,23 +32,8 @@ const QString AllCustomers = u"すべて"_qs;
 const QString ConfirmGuide = u"リターンキーで伝票を作成します。↑で前に戻る。"_qs;
 const QString RunFailed = u"伝票を作成できませんでした。データは元のままです。"_qs;
 
-// The field of the window where a refused entry is mended. The sales office has no field: its
-// missing slip counter is told at the closing day, the last entry before the customer.
-int fieldOf(RequestProblem::Field field)
-{
-    switch (field) {
-    case RequestProblem::Year:
-        return RondoDur_frm::YearField;
-    case RequestProblem::Month:
-        return RondoDur_frm::MonthField;
-    case RequestProblem::Customer:
-        return RondoDur_frm::CustomerField;
-    case RequestProblem::ClosingDay:
-    case RequestProblem::SalesOffice:
-        break;
-    }
-    return RondoDur_frm::ClosingDayField;
-}
+// The office's missing slip counter is told at the closing day, the last entry before the customer.
+constexpr RondoDur_frm::Field OfficeField = RondoDur_frm::ClosingDayField;
 
 // A number field as the checks read it: what is not a whole number reads as 0, outside every
 // range of the month, the closing day and the year.
@@ -139,7 +124,7 @@ void RondoDur_frm::checkMonthOnLeaving()
 {
     if (const auto problem = CheckGenerationMonth(numberIn(ebox[YearField]), numberIn(ebox[MonthField]),
                                                   m_services.context().settings)) {
-        moveTo(fieldOf(problem->field));
+        moveTo(fieldOf(problem->field, OfficeField));
         message->setText(problem->message);
         QApplication::beep();
     }
@@ -185,7 +170,7 @@ std::optional<GenerationRequest> RondoDur_frm::requestOrComplain()
     if (!problem)
         problem = CheckGenerationRequest(ctx, request);
     if (problem) {
-        complain(problem->message, fieldOf(problem->field));
+        complain(problem->message, fieldOf(problem->field, OfficeField));
         return std::nullopt;
     }
     return request;
