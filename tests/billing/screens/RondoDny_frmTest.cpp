@@ -180,6 +180,7 @@ TEST_F(RondoDnyFrmTest, EntriesTheRunCannotTakeAreRefusedAndNothingIsBooked)
         {u"2010"_qs, u"2"_qs, u"20"_qs, u"0"_qs, RondoDny_frm::YearField, u"年度の範囲外"_qs},
         {u"2010"_qs, u"6"_qs, u""_qs, u"0"_qs, RondoDny_frm::ClosingDayField, u"0 から 31"_qs},
         {u"2010"_qs, u"6"_qs, u"32"_qs, u"0"_qs, RondoDny_frm::ClosingDayField, u"0 から 31"_qs},
+        {u"2010"_qs, u"6"_qs, u"20"_qs, u"1x"_qs, RondoDny_frm::CustomerField, u"得意先コードは数字で"_qs},
         {u"2010"_qs, u"6"_qs, u"20"_qs, u"99"_qs, RondoDny_frm::CustomerField, u"99 は登録されていません"_qs},
         {u"2010"_qs, u"6"_qs, u"18"_qs, u"0"_qs, RondoDny_frm::ClosingDayField, u"締日 18 日の得意先はありません"_qs},
     };
@@ -194,6 +195,19 @@ TEST_F(RondoDnyFrmTest, EntriesTheRunCannotTakeAreRefusedAndNothingIsBooked)
         ASSERT_FALSE(screen.isNull());
         EXPECT_TRUE(screen->isVisible());
     }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dny"_qs), 0);
+}
+
+TEST_F(RondoDnyFrmTest, AnOfficeWithoutItsPaymentCounterIsToldAtTheConfirmField)
+{
+    addBilledCustomers();
+    db().execute(u"DELETE FROM Eig"_qs);
+    field(RondoDny_frm::MonthField)->setText(u"6"_qs);
+    field(RondoDny_frm::ClosingDayField)->setText(u"20"_qs);
+    field(RondoDny_frm::CustomerField)->setText(u"0"_qs);
+    const QString alert = confirmAndReadAlert();
+    EXPECT_TRUE(alert.contains(u"入金番号を取れません"_qs)) << alert.toStdString();
+    EXPECT_EQ(focused(), screen->RecField);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dny"_qs), 0);
 }
 
