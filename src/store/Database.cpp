@@ -3,10 +3,13 @@
 #include "store/Statement.h"
 #include "store/StoreError.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -34,6 +37,50 @@ QString engineMessage(sqlite3 *db)
     if (isBusy(code))
         throw StoreError(code, path, QStringLiteral("他の端末がデータを使用中です。"));
     throw StoreError(code, source, message);
+}
+
+// A finished work file takes the target's name in one step; an earlier file of that name is
+// replaced whole. A failure removes the work file.
+void moveIntoPlace(const QString &work, const QString &target)
+{
+    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(work);
+        throw StoreError(SQLITE_CANTOPEN, target, QStringLiteral("ファイルを書けません。"));
+    }
+}
+
+void removeWorkFile(const QString &work)
+{
+    QFile::remove(work);
+    QFile::remove(work + QStringLiteral("-journal"));
+}
+
+// The bytes of the database file behind the connection, read through the engine's own open
+// file: a second handle on the file would, when closed, drop the locks the engine holds.
+void copyFileOf(sqlite3 *db, const QString &dbPath, const QString &targetPath)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        throw StoreError(SQLITE_MISUSE, dbPath, QStringLiteral("データベースのファイルを読めません。"));
+    sqlite3_int64 size = 0;
+    int rc = file->pMethods->xFileSize(file, &size);
+    if (rc != SQLITE_OK)
+        throw StoreError(rc, dbPath, QString::fromUtf8(sqlite3_errstr(rc)));
+    QSaveFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly))
+        throw StoreError(SQLITE_CANTOPEN, targetPath, QStringLiteral("ファイルを書けません: ") + out.errorString());
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (sqlite3_int64 offset = 0; offset < size;) {
+        const int n = static_cast<int>(std::min<sqlite3_int64>(buffer.size(), size - offset));
+        rc = file->pMethods->xRead(file, buffer.data(), n, offset);
+        if (rc != SQLITE_OK)
+            throw StoreError(rc, dbPath, QString::fromUtf8(sqlite3_errstr(rc)));
+        if (out.write(buffer.constData(), n) != n)
+            throw StoreError(SQLITE_IOERR, targetPath, QStringLiteral("ファイルを書けません: ") + out.errorString());
+        offset += n;
+    }
+    if (!out.commit())
+        throw StoreError(SQLITE_IOERR, targetPath, QStringLiteral("ファイルを書けません: ") + out.errorString());
 }
 
 } // namespace
@@ -85,7 +132,7 @@ void Database::open(const QString &path, OpenMode mode)
     const bool existed = QFileInfo::exists(path);
     if (!existed && mode == OpenMode::ExistingOnly)
         throw StoreError(SQLITE_CANTOPEN, path, QStringLiteral("ファイルが見つかりません。"));
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;
@@ -109,8 +156,9 @@ void Database::open(const QString &path, OpenMode mode)
             if (!quickCheck(&problem))
                 throw StoreError(SQLITE_CORRUPT, path, QStringLiteral("データベースが壊れています: ") + problem);
         }
-        executeScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
-                                     "PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=OFF;"));
+        if (mode != OpenMode::ReadOnly)
+            executeScript(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"));
+        executeScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=OFF;"));
     } catch (const StoreError &e) {
         close();
         throw StoreError(e.number(), path, e.description());
@@ -235,14 +283,16 @@ bool Database::quickCheck(QString *problem)
     return false;
 }
 
-void Database::backupTo(const QString &targetPath)
+void Database::backupTo(const QString &targetPath, int applicationId)
 {
+    const QString work = targetPath + QStringLiteral(".tmp");
+    removeWorkFile(work); // left by a copy that broke off
     sqlite3 *target = nullptr;
-    int rc = sqlite3_open_v2(targetPath.toUtf8().constData(), &target,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(work.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = engineMessage(target);
         sqlite3_close(target);
+        removeWorkFile(work);
         throw StoreError(rc, targetPath, msg);
     }
     sqlite3_backup *b = sqlite3_backup_init(target, "main", m_db, "main");
@@ -250,19 +300,71 @@ void Database::backupTo(const QString &targetPath)
         const QString msg = engineMessage(target);
         const int code = sqlite3_extended_errcode(target);
         sqlite3_close(target);
+        removeWorkFile(work);
         throw StoreError(code, targetPath, msg);
     }
+    startRun();
     rc = sqlite3_backup_step(b, -1);
     sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(target);
-        throw StoreError(rc, targetPath, msg);
+    if (rc == SQLITE_DONE) {
+        const QByteArray mark = "PRAGMA application_id = " + QByteArray::number(applicationId);
+        if (sqlite3_exec(target, mark.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            rc = sqlite3_extended_errcode(target);
     }
     sqlite3_close(target);
+    if (rc != SQLITE_DONE) {
+        removeWorkFile(work);
+        if (isBusy(rc))
+            throw StoreError(rc, m_path, QStringLiteral("他の端末がデータを使用中です。"));
+        throw StoreError(rc, targetPath, QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+    moveIntoPlace(work, targetPath);
 }
 
-void Database::vacuumInto(const QString &targetPath)
+void Database::replaceWith(const QString &sourcePath, const QString &keptAsidePath)
 {
-    execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
+    if (!m_db || m_depth != 0)
+        throw StoreError(SQLITE_MISUSE, m_path, QStringLiteral("データベースを入れ替えられません。"));
+    sqlite3 *source = nullptr;
+    int rc = sqlite3_open_v2(sourcePath.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        // An empty source would be copied at the first step, before anything is kept aside.
+        sqlite3_stmt *pages = nullptr;
+        rc = sqlite3_prepare_v2(source, "PRAGMA page_count", -1, &pages, nullptr);
+        const bool empty = rc != SQLITE_OK || sqlite3_step(pages) != SQLITE_ROW || sqlite3_column_int64(pages, 0) < 1;
+        sqlite3_finalize(pages);
+        if (empty)
+            rc = SQLITE_NOTADB;
+    }
+    if (rc != SQLITE_OK) {
+        const QString msg = source ? engineMessage(source) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(source);
+        throw StoreError(rc, sourcePath, msg);
+    }
+    sqlite3_backup *b = sqlite3_backup_init(m_db, "main", source, "main");
+    if (!b) {
+        sqlite3_close(source);
+        fail(m_path);
+    }
+    const auto giveUp = [&](int code, const QString &where, const QString &message) {
+        sqlite3_backup_finish(b); // rolls back whatever the copy began
+        sqlite3_close(source);
+        throw StoreError(code, where, isBusy(code) ? QStringLiteral("他の端末がデータを使用中です。") : message);
+    };
+    // The first step copies nothing: it takes the exclusive lock on this file (waiting as
+    // every run waits), which the copy holds until it is done.
+    startRun();
+    rc = sqlite3_backup_step(b, 0);
+    if (rc != SQLITE_OK)
+        giveUp(rc, m_path, QString::fromUtf8(sqlite3_errstr(rc)));
+    try {
+        copyFileOf(m_db, m_path, keptAsidePath);
+    } catch (const StoreError &e) {
+        giveUp(e.number(), e.source(), e.description());
+    }
+    rc = sqlite3_backup_step(b, -1);
+    if (rc != SQLITE_DONE)
+        giveUp(rc, m_path, QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_backup_finish(b);
+    sqlite3_close(source);
 }

@@ -24,7 +24,9 @@ class Statement;
 class Database
 {
 public:
-    enum class OpenMode { ExistingOnly, CreateIfMissing };
+    // ReadOnly: an existing file opened without any right to write, as a store on read-only
+    // media or without write permission opens (the engine falls back to reading only).
+    enum class OpenMode { ExistingOnly, CreateIfMissing, ReadOnly };
 
     // Asked when a run has waited its limit for the file at path: true waits once more.
     using BusyPrompt = std::function<bool(const QString &path)>;
@@ -70,10 +72,21 @@ public:
 
     // PRAGMA quick_check: true when the file is sound; the first problem goes to *problem.
     bool quickCheck(QString *problem = nullptr);
-    // Copies the whole open database into a file through the online backup API.
-    void backupTo(const QString &targetPath);
-    // Writes a compacted copy of the open database into a file that must not exist yet.
-    void vacuumInto(const QString &targetPath);
+    // Copies the whole open database into a file through the online backup API: a consistent
+    // state even while others write. The copy is written under the work name targetPath +
+    // ".tmp" and moved into place when complete, so an earlier file of that name is replaced
+    // whole or not at all; the caller has checked that it may be replaced. The copy's header
+    // carries applicationId (PRAGMA application_id).
+    void backupTo(const QString &targetPath, int applicationId = 0);
+    // Replaces the whole content of the open database by that of the database file at
+    // sourcePath, in one transaction of the engine: a kill at any moment leaves either the old
+    // or the new content (the next open rolls an unfinished one back). Every other program
+    // keeps its connection and sees the new content. Before anything changes, the file as it
+    // stands under the exclusive lock is copied to keptAsidePath (written under a work name,
+    // moved into place when complete). Takes the file's exclusive lock within the bounded wait:
+    // while another program reads or writes the store, it gives up with the usual
+    // "他の端末がデータを使用中です。" and nothing changes. Not inside a Transaction.
+    void replaceWith(const QString &sourcePath, const QString &keptAsidePath);
 
     // Nesting depth of Transaction scopes; Transaction uses it for savepoints.
     int transactionDepth() const { return m_depth; }

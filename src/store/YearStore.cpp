@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <sqlite3.h>
 
 namespace {
@@ -31,16 +33,42 @@ void removeFile(const QString &path)
         throw StoreError(SQLITE_CANTOPEN, path, u"ファイルを削除できません。"_qs);
 }
 
-void renameFile(const QString &from, const QString &to)
+// Whether the file opens as a store of this program (brought up to date when it is of an
+// earlier version).
+bool opensAsStore(const QString &path)
 {
-    if (!QFile::rename(from, to))
-        throw StoreError(SQLITE_CANTOPEN, from, u"ファイルの名前を変更できません: "_qs + to);
+    try {
+        Database db;
+        db.open(path);
+        CheckYearStore(db);
+        return true;
+    } catch (const StoreError &) {
+        return false;
+    }
+}
+
+// The marker's text as the operator can read it: UTF-8 or the Japanese code page, control
+// characters shown as "?", at most 20 characters.
+QString readableMarkerText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder cp932("CP932");
+        text = cp932.decode(bytes);
+    }
+    text = text.trimmed().left(20);
+    for (QChar &c : text)
+        if (!c.isPrint())
+            c = u'?';
+    return text;
 }
 
 // Opens the year database at path and checks it is a store of this program (brought up to
 // date when it is of an earlier version); a refused file is closed again.
 void openChecked(Database &db, const QString &path)
 {
+    FinishInterruptedCompaction(path);
     db.open(path);
     try {
         CheckYearStore(db);
@@ -64,6 +92,41 @@ QString FindFileNoCase(const QString &dir, const QString &name)
     return QString();
 }
 
+bool IsKeptFileName(const QString &fileName)
+{
+    static const QRegularExpression kept(u"^(NENDO|MASTER.*\\.(MDB|BAK).*|BACK.*\\.MDB.*)$"_qs,
+                                         QRegularExpression::CaseInsensitiveOption);
+    return kept.match(fileName).hasMatch();
+}
+
+QString KeptAsidePath(const QString &databasePath, const QDateTime &when)
+{
+    const QDir folder = QFileInfo(databasePath).absoluteDir();
+    const QString stem = u"MASTER-"_qs + when.toString(u"yyyyMMdd-hhmmss"_qs);
+    QString path = folder.filePath(stem + u".MDB"_qs);
+    for (int n = 2; !FindFileNoCase(folder.path(), QFileInfo(path).fileName()).isEmpty(); ++n)
+        path = folder.filePath(stem + u'-' + QString::number(n) + u".MDB"_qs);
+    return path;
+}
+
+void FinishInterruptedCompaction(const QString &databasePath)
+{
+    if (QFileInfo::exists(databasePath))
+        return;
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    const QString copy = FindFileNoCase(folder, kCompactTarget);
+    if (copy.isEmpty())
+        return;
+    for (const QString &candidate : {copy, FindFileNoCase(folder, kCompactBackup)}) {
+        if (candidate.isEmpty() || !opensAsStore(candidate))
+            continue;
+        // Another program starting at the same moment may have finished it first.
+        if (QFile::rename(candidate, databasePath) || QFileInfo::exists(databasePath))
+            return;
+        throw StoreError(SQLITE_CANTOPEN, candidate, u"ファイルの名前を変更できません: "_qs + databasePath);
+    }
+}
+
 bool YearMarkerExists(const QString &dataDir)
 {
     const QString path = FindFileNoCase(dataDir, kMarker);
@@ -76,13 +139,17 @@ int ReadYearMarker(const QString &dataDir)
     const QString shown = path.isEmpty() ? QDir(dataDir).filePath(kMarker) : path;
     QFile f(shown);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
-        throw StoreError(SQLITE_CANTOPEN, shown, u"年度ファイルを読めません。"_qs);
+        throw StoreError(SQLITE_CANTOPEN, shown, u"年度ファイル NENDO を読めません。"_qs);
     // One value: the year number, possibly followed by a line break.
-    const QString text = QString::fromLatin1(f.read(64)).trimmed();
+    const QByteArray bytes = f.read(64);
     bool ok = false;
-    const int year = text.toInt(&ok);
-    if (!ok || year < 1900 || year > 9998)
-        throw StoreError(SQLITE_FORMAT, shown, u"年度ファイルの内容が年度ではありません: "_qs + text.left(20));
+    const int year = QString::fromLatin1(bytes).trimmed().toInt(&ok);
+    if (!ok || year < 1900 || year > 9998) {
+        const QString text = readableMarkerText(bytes);
+        throw StoreError(SQLITE_FORMAT, shown,
+                         text.isEmpty() ? u"年度ファイル NENDO が空です。年度（例 2010）を1行で書いてください。"_qs
+                                        : u"年度ファイル NENDO の内容「%1」は年度ではありません。年度（例 2010）を1行で書いてください。"_qs.arg(text));
+    }
     return year;
 }
 
@@ -91,11 +158,11 @@ void WriteYearMarker(const QString &dataDir, int year)
     // Rewrite the marker under the name it already has, so no second spelling appears.
     QSaveFile f(existingOrNamed(dataDir, kMarker));
     if (!f.open(QIODevice::WriteOnly)) {
-        throw StoreError(SQLITE_CANTOPEN, f.fileName(), u"年度ファイルを書けません: "_qs + f.errorString());
+        throw StoreError(SQLITE_CANTOPEN, f.fileName(), u"年度ファイル NENDO を書けません: "_qs + f.errorString());
     }
     f.write(QByteArray::number(year) + "\r\n");
     if (!f.commit())
-        throw StoreError(SQLITE_IOERR, f.fileName(), u"年度ファイルを書けません: "_qs + f.errorString());
+        throw StoreError(SQLITE_IOERR, f.fileName(), u"年度ファイル NENDO を書けません: "_qs + f.errorString());
 }
 
 QString yearFolderPath(const QString &dataDir, int year)
@@ -143,36 +210,19 @@ void CompactYearDatabase(Database &db)
     if (!QFileInfo(source).isFile())
         throw StoreError(SQLITE_CANTOPEN, source, u"ファイルが見つかりません。"_qs);
 
-    // A left-over work file from an earlier attempt is removed, so VACUUM INTO never
-    // fails on an existing target.
-    const QString target = existingOrNamed(folder, kCompactTarget);
-    removeFile(target);
-
+    // Opened again on its own: no statement of the program is left open on it, and it
+    // refuses a damaged or foreign file without touching it.
+    db.open(source);
     try {
-        Database src;
-        src.open(source); // refuses a damaged or foreign file without touching it
-        src.vacuumInto(target);
-        src.close();
-
-        Database copy;
-        copy.open(target); // opening runs the integrity check
-        copy.close();
+        removeFile(existingOrNamed(folder, kCompactTarget));
+        // Under the name an earlier MASTER.BAK has, so no second spelling appears.
+        db.backupTo(existingOrNamed(folder, kCompactBackup));
+        db.executeScript(u"VACUUM"_qs);
     } catch (...) {
-        QFile::remove(target);
+        db.close();
         throw;
     }
-
-    // The copy is complete and sound: keep the current file as MASTER.BAK and put the
-    // copy in its place, under the name the current file has.
-    removeFile(existingOrNamed(folder, kCompactBackup));
-    const QString backup = QDir(folder).filePath(kCompactBackup);
-    renameFile(source, backup);
-    try {
-        renameFile(target, source);
-    } catch (...) {
-        QFile::rename(backup, source); // put the original back
-        throw;
-    }
+    db.close();
 }
 
 QString StoreErrorText(const StoreError &error)

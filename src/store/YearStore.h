@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class Database;
@@ -17,6 +18,15 @@ class StoreError;
 // The path of an existing entry of dir whose name equals name ignoring case (the exact
 // spelling wins when several exist), or an empty string.
 QString FindFileNoCase(const QString &dir, const QString &name);
+
+// Whether a file name (without folder, in any case) is one the program keeps: the marker
+// NENDO, a year database MASTER.MDB (Master.mdb), the compaction's MASTERN.MDB and MASTER.BAK,
+// a store kept aside by a restore (MASTER-<date>.MDB), a backup back<year>.MDB, and the
+// engine's journals and the work files of all of these.
+bool IsKeptFileName(const QString &fileName);
+// Where a restore keeps the store it replaces: MASTER-yyyyMMdd-hhmmss.MDB beside it (a
+// second kept in the same second gets "-2", "-3" ...).
+QString KeptAsidePath(const QString &databasePath, const QDateTime &when);
 
 bool YearMarkerExists(const QString &dataDir);
 // The year number held by the marker (leading and trailing blanks ignored). A missing or
@@ -43,6 +53,15 @@ struct YearStorePlace
     int fiscalYear = 0;
 };
 
+// A compaction of an earlier version of the program swapped two files by renaming: the store
+// to MASTER.BAK, then the compacted copy MASTERN.MDB to the store's name. When a kill came
+// between the two, the store is missing and both files are there: the copy was complete and
+// checked before the first rename, so the swap is finished (MASTERN.MDB becomes the store);
+// a copy that does not open as a store is left as it is and MASTER.BAK, the store as it was
+// before, goes back in its place. Nothing happens when the store is there or MASTERN.MDB is
+// not. Every open of a year database (below) calls it first.
+void FinishInterruptedCompaction(const QString &databasePath);
+
 // Start-up: looks for the marker in dataDir and opens db on the year database it names
 // (without a marker on Master.mdb of dataDir). Answers what it found: the marker's
 // presence and (with a marker) its year. The database is checked with CheckYearStore (a
@@ -53,12 +72,14 @@ YearStorePlace OpenYearDatabase(Database &db, const QString &dataDir);
 // start-up the marker written since (by the annual update) names the folder; no marker at
 // all is an error. Checked as at start-up.
 void ReopenYearDatabase(Database &db, const YearStorePlace &place);
-// Compacts the year database db is open on: closes db, deletes a left-over MASTERN.MDB beside it,
-// writes the compacted copy there, checks that it opens and passes the integrity check,
-// then replaces the old MASTER.BAK by the current file and puts the copy in its place.
-// The files are swapped only after the copy is complete; on any failure the current
-// database stays where it was. db is closed on return (the program ends after
-// compaction).
+// Compacts the year database db is open on. The file as it is now is first copied into
+// MASTER.BAK beside it (replacing an earlier one whole; a left-over MASTERN.MDB of an
+// earlier version is deleted); then the store is compacted in place, in one transaction of
+// the engine under the file's exclusive lock: every program that has the store open keeps
+// writing into the same file, so no write is lost, and a kill at any moment leaves the
+// store as it was or compacted. The lock is waited for as every run waits (the bounded
+// wait, the busy prompt); giving up throws the StoreError "他の端末がデータを使用中です。"
+// with the store unchanged. db is closed on return (the program ends after compaction).
 void CompactYearDatabase(Database &db);
 
 // The error window: "エラー番号 " + number + source + " でエラーが発生しました。 " + CR +

@@ -4,6 +4,7 @@
 #include "support/BatchRun.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -90,6 +91,32 @@ TEST_F(PayCommandTest, BooksEveryBilledCustomerOnceAndCountsTheRest)
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(figure(again.out, u"payments booked"_qs), 0) << again.out.toStdString();
     EXPECT_EQ(figure(again.out, u"skipped as already booked"_qs), booked);
+}
+
+// A compaction started at the same moment: every payment that pay reports is in the store
+// the office opens afterwards, or pay was told the other program uses the data and booked
+// nothing.
+TEST_F(PayCommandTest, PaymentsBookedWhileTheStoreIsCompactedStayInTheStore)
+{
+    QProcess compact;
+    compact.start(QString::fromUtf8(RONDO_BATCH_PATH), {u"--data"_qs, dir.path(), u"compact"_qs});
+    ASSERT_TRUE(compact.waitForStarted());
+    const BatchRun pay = BatchRun::run(dir.path(), {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"0"_qs});
+    ASSERT_TRUE(compact.waitForFinished(120000));
+    const QString busy = u"他の端末がデータを使用中です。"_qs;
+    if (compact.exitCode() != 0) {
+        EXPECT_TRUE(QString::fromUtf8(compact.readAllStandardError()).contains(busy));
+    }
+    int booked = 0;
+    if (pay.exitCode == 0) {
+        booked = figure(pay.out, u"payments booked"_qs);
+        EXPECT_GT(booked, 0) << pay.out.toStdString();
+    } else {
+        EXPECT_TRUE(pay.err.contains(busy)) << pay.err.toStdString();
+    }
+    Context ctx;
+    open(ctx);
+    EXPECT_EQ(ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Dny"_qs).toInt(), booked);
 }
 
 TEST_F(PayCommandTest, BadOptionsAndAMissingStoreChangeNothing)
