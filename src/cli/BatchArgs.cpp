@@ -1,6 +1,7 @@
 #include "cli/BatchArgs.h"
 
 #include "cli/BatchCommand.h"
+#include "store/OutputGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,7 +71,15 @@ int BatchArgs::requiredNumber(const QString &name, int min, int max) const
 
 QString RequiredPdfPath(const BatchArgs &args)
 {
-    return RequiredOutputPath(args, u"pdf"_qs, u"PDF"_qs);
+    return RequiredDocumentPath(args, u"pdf"_qs, u"PDF"_qs);
+}
+
+QString RequiredDocumentPath(const BatchArgs &args, const QString &option, const QString &kind)
+{
+    const QString path = RequiredOutputPath(args, option, kind);
+    if (const QString refusal = OutputFileRefusal(path); !refusal.isEmpty())
+        throw BatchUsageError{refusal};
+    return path;
 }
 
 QString RequiredOutputPath(const BatchArgs &args, const QString &option, const QString &kind)

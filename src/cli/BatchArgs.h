@@ -25,8 +25,12 @@ private:
 };
 
 // The --pdf FILE of the printing commands: a file name (not a folder) in a folder that
-// exists; a usage error otherwise. The file itself is written later, to a temporary name.
+// exists, and no file the program keeps (OutputFileRefusal); a usage error otherwise. The
+// file itself is written later, to a temporary name.
 QString RequiredPdfPath(const BatchArgs &args);
-// The same for any file option ("csv" for --csv FILE); `kind` names the file in the reason
-// ("CSV").
+// The same for any document option ("csv" for --csv FILE); `kind` names the file in the
+// reason ("CSV").
+QString RequiredDocumentPath(const BatchArgs &args, const QString &option, const QString &kind);
+// Only the name and folder checks, for a file whose own check comes later (the backup's
+// target, which may replace an earlier backup of its year).
 QString RequiredOutputPath(const BatchArgs &args, const QString &option, const QString &kind);

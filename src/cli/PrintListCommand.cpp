@@ -87,7 +87,7 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
     const BatchArgs a(args.mid(1), QStringList{u"pdf"_qs, u"csv"_qs} + kind->options);
     const QString pdf = RequiredPdfPath(a);
     const std::optional<QString> csvPath =
-        a.has(u"csv"_qs) ? std::optional(RequiredOutputPath(a, u"csv"_qs, u"CSV"_qs)) : std::nullopt;
+        a.has(u"csv"_qs) ? std::optional(RequiredDocumentPath(a, u"csv"_qs, u"CSV"_qs)) : std::nullopt;
     if (csvPath && QFileInfo(*csvPath).absoluteFilePath() == QFileInfo(pdf).absoluteFilePath())
         throw BatchUsageError{u"--pdf and --csv name the same file"_qs};
 

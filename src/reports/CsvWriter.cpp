@@ -1,5 +1,7 @@
 #include "reports/CsvWriter.h"
 
+#include "store/OutputGuard.h"
+
 #include <QFileInfo>
 
 CsvWriter::CsvWriter(const QString &path) : m_path(path), m_file(path)
@@ -26,6 +28,8 @@ bool CsvWriter::ensureOpen()
 {
     if (m_open)
         return true;
+    if (const QString refusal = OutputFileRefusal(m_path); !refusal.isEmpty())
+        return fail(refusal);
     if (!m_file.open(QIODevice::WriteOnly))
         return fail(u"cannot write "_qs + QFileInfo(m_path).absoluteFilePath() + u": "_qs + m_file.errorString());
     m_open = true;
@@ -57,6 +61,9 @@ bool CsvWriter::commit()
         return false;
     if (!ensureOpen())
         return false;
+    // The target may have become a file the program keeps while the rows were written.
+    if (const QString refusal = OutputFileRefusal(m_path); !refusal.isEmpty())
+        return fail(refusal);
     if (!m_file.commit())
         return fail(u"cannot write "_qs + QFileInfo(m_path).absoluteFilePath() + u": "_qs + m_file.errorString());
     return true;

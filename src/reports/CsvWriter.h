@@ -8,6 +8,8 @@
 // mark, CRLF line ends, every field in double quotes with inner quotes doubled, numbers as plain
 // digits (no grouping separators). The file is written under a temporary name and moved into
 // place by commit(); a writer destroyed without commit() leaves any earlier file as it was.
+// A path that OutputFileRefusal refuses is never written: the first row fails with that
+// reason.
 class CsvWriter
 {
 public:

@@ -1,11 +1,16 @@
 #include "reports/PdfTarget.h"
 
 #include "reports/PageLayout.h"
+#include "store/OutputGuard.h"
 
 #include <QPdfWriter>
 
 PdfTarget::PdfTarget(const QString &path, const QString &title) : m_path(path), m_file(path)
 {
+    if (const QString refusal = OutputFileRefusal(path); !refusal.isEmpty()) {
+        refuse(refusal);
+        return;
+    }
     if (!m_file.open(QIODevice::WriteOnly)) {
         fail(m_file.errorString());
         return;
@@ -28,10 +33,15 @@ PdfTarget::~PdfTarget()
 
 void PdfTarget::fail(const QString &reason)
 {
+    refuse(u"PDFファイルを書けません: %1 (%2)"_qs.arg(m_path, reason));
+}
+
+void PdfTarget::refuse(const QString &reason)
+{
     if (m_failed)
         return;
     m_failed = true;
-    m_error = u"PDFファイルを書けません: %1 (%2)"_qs.arg(m_path, reason);
+    m_error = reason;
 }
 
 bool PdfTarget::ensurePage()
@@ -87,8 +97,13 @@ bool PdfTarget::endDocument()
         ensurePage();
     if (m_painter.isActive())
         m_painter.end();
+    // The target may have become a file the program keeps while the pages were drawn.
+    if (const QString refusal = m_failed ? QString() : OutputFileRefusal(m_path); !refusal.isEmpty())
+        refuse(refusal);
     if (!m_failed && !m_file.commit())
         fail(m_file.errorString());
+    if (m_failed)
+        m_file.cancelWriting();
     m_finished = true;
     return !m_failed;
 }

@@ -11,7 +11,9 @@ class QPdfWriter;
 // Writes the pages of one or more report runs into one PDF file at 1440 dots to the inch, so
 // a unit of the file is a twip. Each page takes the size its script's AREA set. The file is
 // written to a temporary name and moved into place by endDocument(); a target destroyed
-// without endDocument() leaves any earlier file of that name as it was.
+// without endDocument() leaves any earlier file of that name as it was. A path that
+// OutputFileRefusal refuses (a store, the marker, a backup, any database ...) is never
+// written: the target fails at once with that reason.
 class PdfTarget : public ReportTarget
 {
 public:
@@ -32,6 +34,7 @@ public:
 private:
     bool ensurePage();
     void fail(const QString &reason);
+    void refuse(const QString &reason);
 
     QString m_path;
     QSaveFile m_file;

@@ -13,6 +13,7 @@
 QString DefaultBackupPath(const QString &dataDir, int fiscalYear);
 
 // Writes the backup and returns its path. `target` empty: DefaultBackupPath. Throws
-// StoreError (no marker, no store in the marker's folder, a file that cannot be written);
-// nothing is left behind then, and an earlier backup stays as it was.
+// StoreError (no marker, no store in the marker's folder, a refused target with the
+// refusal's reason, a file that cannot be written); nothing is left behind then, and an
+// earlier backup stays as it was.
 QString BackupYearDatabase(const QString &dataDir, int fiscalYear, const QString &target = QString());

@@ -2,6 +2,7 @@
 #include "store/YearStore.h"
 #include "support/BatchRun.h"
 #include "support/TempStore.h"
+#include "support/StoreFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,10 +36,30 @@ TEST(BackupCommand, WritesBackBesideTheStoreAndOverwritesIt)
     files.sort();
     EXPECT_EQ(files, (QStringList{u"MASTER.MDB"_qs, u"back2010.MDB"_qs}));
 
+    // Another file, twice: the second backup replaces the first, which the program made.
     const QString other = store.dataDir() + u"/copy.db"_qs;
-    const BatchRun to = BatchRun::run(store.dataDir(), {u"backup"_qs, u"--to"_qs, other});
-    ASSERT_EQ(to.exitCode, 0) << to.err.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const BatchRun to = BatchRun::run(store.dataDir(), {u"backup"_qs, u"--to"_qs, other});
+        ASSERT_EQ(to.exitCode, 0) << to.err.toStdString();
+    }
     EXPECT_EQ(customerName(other), u"田中"_qs);
+}
+
+// A database that is no backup of this year is never replaced.
+TEST(BackupCommand, RefusesADatabaseThatIsNoBackupOfTheYear)
+{
+    TempStore store;
+    const QString foreign = store.dataDir() + u"/accounts.db"_qs;
+    MakeForeignDatabase(foreign);
+    const BatchRun r = BatchRun::run(store.dataDir(), {u"backup"_qs, u"--to"_qs, foreign});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, u"rondo-batch: バックアップ先 "_qs + foreign
+                         + u" は、2010年度のバックアップではないデータベースのファイルです。別のファイル名にしてください。 ("_qs
+                         + foreign + u")\n"_qs);
+    Database db;
+    db.open(foreign);
+    EXPECT_TRUE(db.hasTable(u"t"_qs));
+    EXPECT_FALSE(db.hasTable(u"Tor"_qs));
 }
 
 TEST(BackupCommand, WithoutTheMarkerItFails)

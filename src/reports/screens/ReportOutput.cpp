@@ -6,6 +6,7 @@
 #include "reports/PdfTarget.h"
 #include "reports/screens/PreviewTarget.h"
 #include "reports/screens/PrinterTarget.h"
+#include "store/OutputGuard.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -100,6 +101,10 @@ std::unique_ptr<ReportOutput> ReportOutput::open(const OperatingSettings &settin
         const QString path = prompts.askPdfPath(parent, title);
         if (path.isEmpty())
             return nullptr;
+        if (const QString refusal = OutputFileRefusal(path); !refusal.isEmpty()) {
+            QMessageBox::warning(parent, Caption, refusal);
+            return nullptr;
+        }
         auto output = std::unique_ptr<ReportOutput>(
             new ReportOutput(Kind::PdfFile, std::make_unique<PdfTarget>(path, title), parent));
         output->m_pdfPath = path;

@@ -12,7 +12,8 @@ class ReportTarget;
 
 // Where a report goes: the preview when PreviewMode is on, otherwise the printer. With no
 // printer installed the operator is told so and chooses the preview or a PDF file instead
-// (or nothing); printing never fails silently.
+// (or nothing); printing never fails silently. A PDF file that OutputFileRefusal refuses (a
+// store, the marker, a backup ...) is told in a message and nothing is output.
 //
 //   auto output = ReportOutput::open(context.settings, this, u"商品別売上集計"_qs);
 //   if (!output) return;                     // the operator chose nothing
