@@ -9,7 +9,7 @@
 #include "reports/ReportOwner.h"
 #include "reports/ReportTarget.h"
 #include "reports/StatementRows.h"
-#include "store/Transaction.h"
+#include "store/WorkTables.h"
 
 namespace {
 
@@ -124,8 +124,7 @@ int BuildGroupSales(Context &ctx, const GroupSalesRequest &request)
 {
     Database &db = ctx.YearDatabase;
     const bool district = request.group == SalesGroup::District;
-    Transaction tx(db);
-    db.execute(u"DELETE FROM TempUri"_qs);
+    OpenWorkTable(db, u"TempUri"_qs);
     if (district)
         db.execute(u"INSERT INTO TempUri (CkuCode, TorCode, HinCode, ZeiFlag, Utanka, No, Suu, UGaku, Zeiritu)"
                    " SELECT Tor.CkuCode, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, 1, SUM(Dud.Suu), SUM(Dud.UGaku),"
@@ -160,9 +159,7 @@ int BuildGroupSales(Context &ctx, const GroupSalesRequest &request)
                " SELECT 99, ?, ?, 1, 0, ?, SUM(TempUri.Suu), SUM(TempUri.UGaku)"
                " FROM TempUri WHERE TempUri.No = 1"_qs,
                {TotalGroup, TotalProduct, TotalName});
-    const int lines = db.scalar(u"SELECT COUNT(*) FROM TempUri"_qs).toInt();
-    tx.commit();
-    return lines;
+    return db.scalar(u"SELECT COUNT(*) FROM TempUri"_qs).toInt();
 }
 
 ListResult PrintGroupSales(Context &ctx, const GroupSalesRequest &request, const ListOutput &output)

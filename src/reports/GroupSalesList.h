@@ -5,8 +5,8 @@
 struct Context;
 
 // The month's sales grouped by a customer attribute: by district "地区別売上集計" or by the
-// customer's staff member "担当者別売上集計". The run rebuilds the work table TempUri (one
-// transaction): detail lines per group, customer, product, tax flag and selling price, one
+// customer's staff member "担当者別売上集計". The run rebuilds the work table TempUri (the
+// connection's own, see OpenWorkTable: nothing is written into the store): detail lines per group, customer, product, tax flag and selling price, one
 // subtotal line "<  小  計  >" per group and one grand-total line "<  合  計  >" (group 9999),
 // and prints it as a table report, 28 lines a page at 480 twips, the group code and name only
 // on a group's first line and a customer's name only where it changes.
@@ -27,7 +27,7 @@ struct GroupSalesRequest
     QString yearText;   // the year box, printed only; empty: ListYearText
 };
 
-// Fills TempUri for the request (one transaction) and returns its number of lines.
+// Fills the connection's TempUri for the request and returns its number of lines.
 int BuildGroupSales(Context &ctx, const GroupSalesRequest &request);
 
 // BuildGroupSales, then the pages and the CSV rows of TempUri. Store failures throw StoreError.

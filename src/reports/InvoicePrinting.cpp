@@ -6,7 +6,7 @@
 #include "reports/PaperHeight.h"
 #include "reports/PB.h"
 #include "store/Statement.h"
-#include "store/Transaction.h"
+#include "store/WorkTables.h"
 
 namespace {
 
@@ -261,15 +261,13 @@ std::vector<int> SelectInvoiceCustomers(Context &ctx, const InvoiceSelection &se
     } else {
         // Both ranges: the district range's customers go through the work table, as the lists
         // of the office do, and only those in the customer range are kept.
-        Transaction tx(db);
-        db.execute(QStringLiteral("DELETE FROM Temp"));
+        OpenWorkTable(db, QStringLiteral("Temp"));
         db.execute(QStringLiteral("INSERT INTO Temp (CkuCode, Seikyu, Code, TbnCode, Namae, Yubin, KeishoCode, Addr1, "
                                   "Addr2, TanCode, Zeituuchi, Hsu, HsuType, Sime) "
                                   "SELECT CkuCode, Seikyu, Code, TbnCode, Namae, Yubin, KeishoCode, Addr1, Addr2, "
                                   "TanCode, Zeituuchi, Hsu, HsuType, Sime FROM Tor "
                                   "WHERE Sime = ? AND CkuCode >= ? AND CkuCode <= ?"),
                    {selection.closingDay, selection.districtFrom, selection.districtTo});
-        tx.commit();
         Statement q(db, QStringLiteral("SELECT Code FROM Temp ORDER BY CkuCode, Seikyu, Code"));
         while (q.step()) {
             const int code = q.column(0).toInt();

@@ -90,7 +90,8 @@ struct InvoiceSelection
 };
 
 // The selected customers in printing order (district, then collection order; by code for a
-// customer range alone). With both ranges the work table Temp is rewritten (one transaction).
+// customer range alone). With both ranges the connection's own work table Temp is rewritten
+// (OpenWorkTable: nothing is written into the store).
 std::vector<int> SelectInvoiceCustomers(Context &ctx, const InvoiceSelection &selection);
 
 struct InvoicePrintResult

@@ -112,3 +112,20 @@ TEST_F(GroupSalesListTest, TwentyEightLinesAPage)
 }
 
 } // namespace
+
+// The work table is the connection's own: a store opened read-only prints, the same lines as
+// a writable one, and the store's TempUri stays empty.
+TEST_F(GroupSalesListTest, AReadOnlyStorePrintsAndTheStoreKeepsNoWorkRows)
+{
+    ASSERT_EQ(print(SalesGroup::District, 6).pages, 1);
+    const RecordedPage writable = target.pages()[0];
+    EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM main.TempUri"_qs).toInt(), 0);
+
+    store.db().open(store.databasePath(), Database::OpenMode::ReadOnly);
+    target.clear();
+    ASSERT_EQ(print(SalesGroup::District, 6).pages, 1);
+    EXPECT_EQ(target.pages()[0].items.size(), writable.items.size());
+    EXPECT_EQ(line(960 + 480).first(), u"001"_qs);
+    ASSERT_EQ(print(SalesGroup::Staff, 6).pages, 1); // and again, on the emptied work table
+    EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM main.TempUri"_qs).toInt(), 0);
+}

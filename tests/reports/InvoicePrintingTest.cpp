@@ -255,6 +255,16 @@ TEST_F(InvoiceSelectionTest, RangesPickTheCustomersInPrintingOrder)
     EXPECT_EQ(select(1, 0, 0, 0), (std::vector<int>{}));                       // upper bound 0: none
 }
 
+// Both ranges go through the connection's own work table: a read-only store selects the
+// same customers, and the store's Temp stays empty.
+TEST_F(InvoiceSelectionTest, BothRangesOnAReadOnlyStoreLeaveNoWorkRows)
+{
+    store.db().open(store.databasePath(), Database::OpenMode::ReadOnly);
+    EXPECT_EQ(select(1, 2, 120, 200), (std::vector<int>{150, 180}));
+    EXPECT_EQ(select(2, 3, 100, 200), (std::vector<int>{150, 180, 120}));
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM main.Temp"_qs).toInt(), 0);
+}
+
 TEST_F(InvoiceSelectionTest, OnlyCustomersWithSomethingToBillGetAnInvoice)
 {
     // 210: a brought-forward balance but no slips and an all-zero month: passed over.
