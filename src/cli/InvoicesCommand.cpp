@@ -57,10 +57,14 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
         progress.progress = customers.callback();
         const InvoicePrintResult r = PrintInvoices(ctx, selection, target, progress);
         if (r.printed == 0) {
-            // No empty file for a month without invoices: any earlier file stays as it was.
-            out << "no invoices for month " << selection.month << ", closing day " << selection.closingDay << " ("
-                << r.passedOver << " customers passed over); no file written\n";
-            return 0;
+            // No empty file for a month without invoices, and a failing exit like the lists': an
+            // earlier file of that name stays as it was and is never taken for this run's.
+            err << "rondo-batch: no invoices for month " << selection.month << ", closing day " << selection.closingDay
+                << " (" << r.passedOver << " customers passed over); nothing written";
+            if (file.exists())
+                err << ", " << file.absoluteFilePath() << " is an earlier file, left as it was";
+            err << '\n';
+            return 1;
         }
         if (!target.endDocument()) {
             err << "rondo-batch: " << target.errorString() << '\n';

@@ -66,6 +66,32 @@ TEST_F(InvoicesCommandTest, PrintsOnePageAnInvoiceAndCountsThosePassedOver)
     EXPECT_EQ(pdfPages(pdf), 1);
 }
 
+// Nothing to print: a failing exit and one line, like the lists; an earlier file of the name
+// stays as it was and the line says it is no file of this run.
+TEST_F(InvoicesCommandTest, NothingSelectedFailsAndLeavesTheEarlierFile)
+{
+    const QString pdf = out.filePath(u"invoices.pdf"_qs);
+    const QStringList args = {u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"15"_qs, u"--pdf"_qs, pdf};
+    const BatchRun none = rondoBatch(store.dataDir(), args);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, u"rondo-batch: no invoices for month 6, closing day 15 (0 customers passed over); nothing written\n"_qs);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    {
+        QFile earlier(pdf);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("May's invoices");
+    }
+    const BatchRun again = rondoBatch(store.dataDir(), args);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.endsWith(u"nothing written, "_qs + pdf + u" is an earlier file, left as it was\n"_qs))
+        << again.err.toStdString();
+    EXPECT_TRUE(again.out.isEmpty());
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("May's invoices"));
+}
+
 TEST_F(InvoicesCommandTest, BadInputGivesOneLineAndNoFile)
 {
     const QString pdf = out.filePath(u"bad.pdf"_qs);
