@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -74,6 +75,8 @@ void clearOldYear(Database &db)
     db.execute(u"DELETE FROM Dur"_qs);
     db.execute(u"DELETE FROM Dud"_qs);
     db.execute(u"DELETE FROM Dny"_qs);
+    db.execute(u"DELETE FROM Temp"_qs);
+    db.execute(u"DELETE FROM TempUri"_qs);
     db.execute(u"UPDATE Tto SET Zan = 0"_qs);
     db.execute(u"UPDATE TtoD SET Zenkaigaku = 0, "_qs + kAmountsZero + u" WHERE Getudo <> 101"_qs);
 }
@@ -151,6 +154,51 @@ bool startNewYear(Database &db, int newYear)
     return moved;
 }
 
+bool hasRow(Database &db, const QString &sql)
+{
+    Statement st(db, sql);
+    return st.step();
+}
+
+// The doubts about starting the new year. `old` prefixes the old year's tables; storeMade:
+// the connection's own Tto is the new year's (else nothing is carried yet, and only the old
+// year is there).
+NewYearStartDoubts doubtsIn(Database &db, const QString &old, int closingDay, bool storeMade)
+{
+    NewYearStartDoubts doubts;
+    doubts.oldYearUnworked = !hasRow(db, u"SELECT 1 FROM %1Dur LIMIT 1"_qs.arg(old))
+                             && !hasRow(db, u"SELECT 1 FROM %1Dny LIMIT 1"_qs.arg(old));
+    const QString differs = storeMade ? u"FROM %1Tto o INNER JOIN Tto t ON "_qs.arg(old) + sameLedger(u"t"_qs, u"o"_qs)
+                                            + u" WHERE COALESCE(t.Zan, 0) <> COALESCE(o.Zan, 0)"_qs
+                                      : u"FROM %1Tto o WHERE COALESCE(o.Zan, 0) <> 0"_qs.arg(old);
+    Statement days(db, u"SELECT DISTINCT o.Sime "_qs + differs + u" AND o.Sime <> ? ORDER BY o.Sime"_qs);
+    days.bind(1, closingDay);
+    while (days.step())
+        doubts.closingDaysNotCarried << days.column(0).toInt();
+    return doubts;
+}
+
+// Why starting the new year is refused because it has started already; "" when it has not.
+QString alreadyStarted(const QString &dataDir, bool yearMarkerPresent, const AnnualUpdateRequest &request)
+{
+    if (!request.startNewYear)
+        return QString();
+    const int newYear = request.oldYear + 1;
+    const QString refusal = u"%1年度はもう始まっています（%2）。繰り越しだけなら、新年度でスタートせずに実行してください。"_qs;
+    if (yearMarkerPresent) {
+        const int markerYear = ReadYearMarker(dataDir);
+        return markerYear >= newYear ? refusal.arg(newYear).arg(u"年度ファイル NENDO は%1年度"_qs.arg(markerYear))
+                                     : QString();
+    }
+    const QString newStore = yearDatabasePath(dataDir, newYear);
+    if (!QFileInfo(newStore).isFile())
+        return QString();
+    Database db;
+    db.open(newStore);
+    const QString start = NullToEmpty(db.scalar(u"SELECT SKai FROM Com"_qs)).trimmed();
+    return start.left(4) == TrimStr(newYear) ? refusal.arg(newYear).arg(u"新年度の期首は "_qs + start) : QString();
+}
+
 void makeFolder(const QString &path)
 {
     if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
@@ -167,7 +215,39 @@ QString CheckAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const 
         return u"旧年度が不適切です。"_qs;
     if (oldStorePath(dataDir, yearMarkerPresent, request.oldYear).isEmpty())
         return u"%1年度のデータがありません。"_qs.arg(request.oldYear);
-    return QString();
+    return alreadyStarted(dataDir, yearMarkerPresent, request);
+}
+
+QString NewYearStartDoubts::text(const AnnualUpdateRequest &request) const
+{
+    QStringList lines;
+    if (!closingDaysNotCarried.isEmpty()) {
+        QStringList days;
+        for (int day : closingDaysNotCarried)
+            days << QString::number(day) + u'日';
+        lines << u"締日 %1 の得意先の残高は、まだ%2年度に繰り越されていません。"_qs.arg(days.join(u'、'))
+                     .arg(request.oldYear + 1);
+    }
+    if (oldYearUnworked)
+        lines << u"%1年度には伝票も入金もありません（%1年度は始まったばかりではありませんか）。"_qs.arg(request.oldYear);
+    return lines.join(u'\n');
+}
+
+NewYearStartDoubts FindNewYearStartDoubts(const QString &dataDir, bool yearMarkerPresent,
+                                          const AnnualUpdateRequest &request)
+{
+    const QString oldPath = oldStorePath(dataDir, yearMarkerPresent, request.oldYear);
+    if (!request.startNewYear || oldPath.isEmpty())
+        return {};
+    const QString newStore = yearDatabasePath(dataDir, request.oldYear + 1);
+    Database db;
+    if (!QFileInfo(newStore).isFile()) {
+        db.open(oldPath);
+        return doubtsIn(db, QString(), request.closingDay, false);
+    }
+    db.open(newStore);
+    db.attach(oldPath, kOld);
+    return doubtsIn(db, kOld + u'.', request.closingDay, true);
 }
 
 AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const AnnualUpdateRequest &request)
@@ -187,11 +267,22 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
     const bool folderMade = !QFileInfo(newFolder).isDir();
     makeFolder(newFolder);
     result.storePath = yearDatabasePath(dataDir, result.newYear);
+
+    // One run at a time for the new year; a lock left by a program that died is taken over.
+    QLockFile turn(QDir(newFolder).filePath(u"MASTER.MDB.lock"_qs));
+    turn.setStaleLockTime(0);
+    if (!turn.tryLock(static_cast<int>(Database::defaultWaitLimit.count()))) {
+        if (folderMade)
+            QDir().rmdir(newFolder);
+        throw StoreError(SQLITE_BUSY, result.storePath, u"他の端末がデータを使用中です。"_qs);
+    }
     result.storeCreated = !QFileInfo(result.storePath).isFile();
 
     // A new store is built under a work name and takes its place only when complete.
     const QString workPath = result.storeCreated ? result.storePath + u".new"_qs : result.storePath;
     try {
+        if (const QString refusal = alreadyStarted(dataDir, yearMarkerPresent, request); !refusal.isEmpty())
+            refuse(refusal); // another run started the new year while this one waited
         Database db;
         if (result.storeCreated) {
             QFile::remove(workPath); // left by a run that broke off
@@ -207,6 +298,10 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
             if (result.storeCreated)
                 clearOldYear(db);
             rollOver(db, request, result.newYear, result);
+            if (request.startNewYear && !request.startAnyway) {
+                if (const NewYearStartDoubts doubts = doubtsIn(db, kOld + u'.', request.closingDay, true); doubts.any())
+                    refuse(doubts.text(request));
+            }
             if (request.startNewYear)
                 result.newYearStarted = startNewYear(db, result.newYear);
             tx.commit();
@@ -220,6 +315,7 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
     } catch (...) {
         if (result.storeCreated)
             QFile::remove(workPath);
+        turn.unlock();
         if (folderMade)
             QDir().rmdir(newFolder); // only when nothing else is in it
         throw;

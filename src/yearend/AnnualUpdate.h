@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The annual update ("年次更新"): the next fiscal year's store is made from the year being
@@ -17,6 +18,26 @@ struct AnnualUpdateRequest
     int oldYear = 0;           // the year being closed; the new year is oldYear + 1
     int closingDay = 0;        // 1..31: the group whose balances this run carries
     bool startNewYear = false; // "実行後に新年度でスタート"
+    // Start the new year although NewYearStartDoubts finds something: the operator was asked
+    // and said yes (rondo-batch: --force).
+    bool startAnyway = false;
+};
+
+// What makes starting the new year look premature; the window asks, rondo-batch refuses
+// without --force.
+struct NewYearStartDoubts
+{
+    // Closing days (other than the run's) whose customers' balances the new year's store does
+    // not hold as the old year has them: their annual update has not been run yet (or the old
+    // year changed since). Days whose customers all owe nothing are never named.
+    QList<int> closingDaysNotCarried;
+    // The year being closed has no slip and no payment: it is itself a year just started (the
+    // same start run a second time would move the office on another year).
+    bool oldYearUnworked = false;
+
+    bool any() const { return !closingDaysNotCarried.isEmpty() || oldYearUnworked; }
+    // One line for each doubt, in the operator's words.
+    QString text(const AnnualUpdateRequest &request) const;
 };
 
 struct AnnualUpdateResult
@@ -33,11 +54,27 @@ struct AnnualUpdateResult
 };
 
 // A one-line reason why the run cannot start, or "" when it can: a closing day outside
-// 1..31 ("締め日が不適切です。"), an old year outside 1900..9997, no store of the old year.
+// 1..31 ("締め日が不適切です。"), an old year outside 1900..9997, no store of the old year,
+// and a start of a new year that has already started (the marker names it or a later year;
+// without a marker, the new store's company period is already in it). A start that an
+// earlier run made in the store but could not finish by writing the marker (the marker still
+// names the old year) is not refused: the run writes the marker.
 QString CheckAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const AnnualUpdateRequest &request);
+
+// The doubts about starting the new year with this run, as the stores stand before it (the
+// run's own closing day counts as carried). Nothing when the request does not start the new
+// year. Throws StoreError when a store cannot be read.
+NewYearStartDoubts FindNewYearStartDoubts(const QString &dataDir, bool yearMarkerPresent,
+                                          const AnnualUpdateRequest &request);
 
 // The run. With yearMarkerPresent false the office's Master.mdb is the old year's store, and
 // the marker is never written.
+//
+// One run at a time per new year: a run waits for another one working on the same new year
+// within the bounded wait of the stores (Database::defaultWaitLimit), then gives up with the
+// StoreError "他の端末がデータを使用中です。" naming the new store. What CheckAnnualUpdate
+// refuses is checked again once the run has its turn, and a start of the new year with
+// doubts is refused (std::invalid_argument with their text) unless startAnyway.
 //
 // The new store is made through the SQLite backup API under a work name, compacted, and
 // moved into place only after the run committed; on an existing store every write of the run is one
@@ -50,8 +87,9 @@ QString CheckAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const 
 // brought up to date.
 //
 // What the run writes into the new store, in this order:
-//  - when it makes the store: the old year's slips and payments are emptied (Dur, Dud, Dny)
-//    and every ledger amount is set to 0 except in the month rows 101, which are kept;
+//  - when it makes the store: the old year's slips and payments are emptied (Dur, Dud, Dny),
+//    every ledger amount is set to 0 except in the month rows 101, which are kept, and the
+//    work tables of the lists and invoices (Temp, TempUri) are emptied;
 //  - ledger headers and month rows of the old store missing in the new one are added (month
 //    rows with their brought-forward balance, every other amount 0), Nendo moves to the new
 //    year;
@@ -59,6 +97,6 @@ QString CheckAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const 
 //    101) bring it forward as Zenkaigaku;
 //  - a ledger without a month-0 row gets one, a copy of its fiscal start month row;
 //  - with startNewYear: Com.SKai and Com.EKai move on one year (a month end stays a month
-//    end), Com.Ki + 1, SyokiZan emptied; a period already in the new year is left alone, so a
-//    repeated start does not move it twice. Then NENDO is rewritten when the marker is used.
+//    end), Com.Ki + 1, SyokiZan emptied; a period already in the new year (a start whose marker
+//    could not be written) is left alone. Then NENDO is rewritten when the marker is used.
 AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const AnnualUpdateRequest &request);

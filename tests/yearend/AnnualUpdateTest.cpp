@@ -4,10 +4,10 @@
 #include "store/StoreError.h"
 #include "store/YearStore.h"
 #include "support/BillingRows.h"
+#include "support/StoreFiles.h"
 #include "support/TempStore.h"
 #include "yearend/AnnualUpdate.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -67,27 +67,6 @@ int count(Database &db, const QString &sql, std::initializer_list<Value> params 
     return db.scalar(sql, params).toInt();
 }
 
-// Every row of every table, hashed: "unchanged" means this hash is the same.
-QByteArray contentHash(const QString &path)
-{
-    Database db;
-    db.open(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &table : db.tables()) {
-        QStringList rows;
-        Statement st = db.prepare(u"SELECT * FROM "_qs + table);
-        while (st.step()) {
-            QString row;
-            for (int i = 0; i < st.columnCount(); ++i)
-                row += st.column(i).toString() + u'|';
-            rows << row;
-        }
-        rows.sort();
-        hash.addData((table + rows.join(u'\n')).toUtf8());
-    }
-    return hash.result().toHex();
-}
-
 // An office with the 2010 store: customer 1 of the 20th (balance 1500, a kept row 101),
 // customer 2 of month end (balance 700), their slips and a payment.
 struct Office
@@ -105,9 +84,13 @@ struct Office
         BillingRows::setOpeningBalance(db, 2, 4, yen(200));
     }
 
-    AnnualUpdateResult run(int closingDay, bool startNewYear = false)
+    AnnualUpdateResult run(int closingDay, bool startNewYear = false, bool startAnyway = false)
     {
-        return RunAnnualUpdate(store.dataDir(), true, {store.options().year, closingDay, startNewYear});
+        return RunAnnualUpdate(store.dataDir(), true, {store.options().year, closingDay, startNewYear, startAnyway});
+    }
+    NewYearStartDoubts doubts(int closingDay) const
+    {
+        return FindNewYearStartDoubts(store.dataDir(), true, {store.options().year, closingDay, true});
     }
     QString newStorePath() const { return yearDatabasePath(store.dataDir(), store.options().year + 1); }
 
@@ -119,7 +102,7 @@ struct Office
 TEST(AnnualUpdate, FirstRunMakesTheNewStoreAndCarriesItsGroup)
 {
     Office office;
-    const QByteArray oldBefore = contentHash(office.store.databasePath());
+    const QByteArray oldBefore = StoreContentHash(office.store.databasePath());
     const AnnualUpdateResult r = office.run(20);
 
     EXPECT_TRUE(r.storeCreated);
@@ -154,7 +137,7 @@ TEST(AnnualUpdate, FirstRunMakesTheNewStoreAndCarriesItsGroup)
     EXPECT_EQ(rowText(db, u"SELECT SKai, EKai, Ki FROM Com"_qs), u"20100401,20110331,1"_qs);
     EXPECT_EQ(count(db, u"SELECT COUNT(*) FROM SyokiZan"_qs), 1);
     EXPECT_EQ(ReadYearMarker(office.store.dataDir()), 2010);
-    EXPECT_EQ(contentHash(office.store.databasePath()), oldBefore);
+    EXPECT_EQ(StoreContentHash(office.store.databasePath()), oldBefore);
 }
 
 TEST(AnnualUpdate, LaterRunAddsOnlyItsGroupAndWhatIsMissing)
@@ -189,10 +172,10 @@ TEST(AnnualUpdate, LaterRunAddsOnlyItsGroupAndWhatIsMissing)
     EXPECT_EQ(count(db, u"SELECT COUNT(*) FROM Dud WHERE Dno = 50"_qs), 1);
 
     // The same run again finds nothing missing and changes no balance.
-    const QByteArray before = contentHash(r.storePath);
+    const QByteArray before = StoreContentHash(r.storePath);
     const AnnualUpdateResult again = office.run(31);
     EXPECT_EQ(again.headersAdded + again.monthRowsAdded + again.openingRowsAdded, 0);
-    EXPECT_EQ(contentHash(r.storePath), before);
+    EXPECT_EQ(StoreContentHash(r.storePath), before);
 }
 
 // A ledger without a month-0 row gets one from the new year's first month, whatever month
@@ -226,9 +209,9 @@ TEST(AnnualUpdate, FailureHalfWayLeavesTheNewStoreAsItWas)
                    "BEGIN SELECT RAISE(ABORT, 'disk gone'); END"_qs);
     }
     addLedger(office.store.db(), {3, 31, 300, 1000, 0, false});
-    const QByteArray before = contentHash(path);
+    const QByteArray before = StoreContentHash(path);
     EXPECT_THROW(office.run(31, true), StoreError);
-    EXPECT_EQ(contentHash(path), before);
+    EXPECT_EQ(StoreContentHash(path), before);
     EXPECT_EQ(ReadYearMarker(office.store.dataDir()), 2010);
 }
 
@@ -254,8 +237,8 @@ TEST(AnnualUpdate, ChecksAnExistingNewStoreFirst)
         db.open(path);
         db.execute(u"DROP TABLE Dud"_qs);
     }
-    const QByteArray before = contentHash(path);
-    const QByteArray oldBefore = contentHash(office.store.databasePath());
+    const QByteArray before = StoreContentHash(path);
+    const QByteArray oldBefore = StoreContentHash(office.store.databasePath());
     try {
         office.run(31, true);
         ADD_FAILURE() << "the run went on with a table missing";
@@ -263,8 +246,8 @@ TEST(AnnualUpdate, ChecksAnExistingNewStoreFirst)
         EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QFileInfo(path).fileName(), 0, Qt::CaseInsensitive), -1) << e.what();
         EXPECT_NE(QString::fromUtf8(e.what()).indexOf(u"Dud"_qs), -1) << e.what();
     }
-    EXPECT_EQ(contentHash(path), before);
-    EXPECT_EQ(contentHash(office.store.databasePath()), oldBefore);
+    EXPECT_EQ(StoreContentHash(path), before);
+    EXPECT_EQ(StoreContentHash(office.store.databasePath()), oldBefore);
     EXPECT_EQ(ReadYearMarker(office.store.dataDir()), 2010);
 
     Office earlier;
@@ -304,13 +287,83 @@ TEST(AnnualUpdate, StartingTheNewYearMovesTheCompanyAndTheMarker)
     EXPECT_EQ(ctx.settings.FiscalYear, 2011);
     EXPECT_EQ(QDir::cleanPath(ctx.YearDatabase.path()), QDir::cleanPath(r.storePath));
     ctx.YearDatabase.close();
+}
 
-    // Starting again does not move the company a second year.
-    const AnnualUpdateResult again = office.run(31, true);
-    EXPECT_FALSE(again.newYearStarted);
-    Database db;
-    db.open(r.storePath);
-    EXPECT_EQ(rowText(db, u"SELECT SKai, EKai, Ki FROM Com"_qs), u"20110401,20120331,2"_qs);
+// The same start run again is refused, whichever year it names, and moves nothing: the 2010
+// update because 2011 has started, the 2011 one (the year the office now opens) because 2011
+// has no slip yet and its closing days are not carried into a 2012 store. Carrying a closing
+// day late, without the start, still works.
+TEST(AnnualUpdate, TheNewYearStartsOnce)
+{
+    Office office;
+    office.run(20);
+    const AnnualUpdateResult started = office.run(31, true);
+    const QByteArray newStore = StoreContentHash(started.storePath);
+    const QString dataDir = office.store.dataDir();
+
+    const AnnualUpdateRequest again{2010, 31, true, true};
+    EXPECT_EQ(CheckAnnualUpdate(dataDir, true, again),
+              u"2011年度はもう始まっています（年度ファイル NENDO は2011年度）。繰り越しだけなら、新年度でスタートせずに実行してください。"_qs);
+    EXPECT_THROW(RunAnnualUpdate(dataDir, true, again), std::invalid_argument);
+
+    const AnnualUpdateRequest next{2011, 31, true, false};
+    EXPECT_EQ(CheckAnnualUpdate(dataDir, true, next), QString());
+    const NewYearStartDoubts doubts = FindNewYearStartDoubts(dataDir, true, next);
+    EXPECT_EQ(doubts.closingDaysNotCarried, QList<int>{20});
+    EXPECT_TRUE(doubts.oldYearUnworked);
+    EXPECT_EQ(doubts.text(next), u"締日 20日 の得意先の残高は、まだ2012年度に繰り越されていません。\n"
+                                 "2011年度には伝票も入金もありません（2011年度は始まったばかりではありませんか）。"_qs);
+    EXPECT_THROW(RunAnnualUpdate(dataDir, true, next), std::invalid_argument);
+
+    EXPECT_EQ(ReadYearMarker(dataDir), 2011);
+    EXPECT_FALSE(QFileInfo::exists(dataDir + u"/2012"_qs));
+    EXPECT_EQ(StoreContentHash(started.storePath), newStore);
+
+    const AnnualUpdateResult late = RunAnnualUpdate(dataDir, true, {2010, 20, false});
+    EXPECT_FALSE(late.storeCreated);
+    EXPECT_EQ(ReadYearMarker(dataDir), 2011);
+}
+
+// Without the marker the new store's company period tells that the new year has started.
+TEST(AnnualUpdate, WithoutTheMarkerTheNewStoresPeriodTellsTheStart)
+{
+    Office office;
+    const QString dataDir = office.store.dataDir();
+    RunAnnualUpdate(dataDir, false, {2010, 20, false});
+    const AnnualUpdateResult started = RunAnnualUpdate(dataDir, false, {2010, 31, true});
+    EXPECT_TRUE(started.newYearStarted);
+    EXPECT_FALSE(started.markerWritten);
+    EXPECT_EQ(CheckAnnualUpdate(dataDir, false, {2010, 31, true}),
+              u"2011年度はもう始まっています（新年度の期首は 20110401）。繰り越しだけなら、新年度でスタートせずに実行してください。"_qs);
+}
+
+// A closing day is carried when the new store holds the old year's balance of each of its
+// customers: before the first run every group with a balance is open, after its run it is
+// not, and a balance that changed in the old year since opens it again.
+TEST(AnnualUpdate, ClosingDaysNotCarriedAreFoundAndStopTheStart)
+{
+    Office office;
+    EXPECT_EQ(office.doubts(31).closingDaysNotCarried, QList<int>{20});
+    EXPECT_FALSE(office.doubts(31).oldYearUnworked);
+    EXPECT_EQ(office.doubts(20).closingDaysNotCarried, QList<int>{31});
+
+    try {
+        office.run(31, true);
+        ADD_FAILURE() << "started the new year with the 20th not carried";
+    } catch (const std::invalid_argument &e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), u"締日 20日 の得意先の残高は、まだ2011年度に繰り越されていません。"_qs);
+    }
+    EXPECT_FALSE(QFileInfo::exists(office.store.dataDir() + u"/2011"_qs));
+    EXPECT_EQ(ReadYearMarker(office.store.dataDir()), 2010);
+
+    office.run(20);
+    EXPECT_FALSE(office.doubts(31).any());
+    office.store.db().execute(u"UPDATE Tto SET Zan = ? WHERE TorCode = 1"_qs, {yen(1400)}); // a late payment
+    EXPECT_EQ(office.doubts(31).closingDaysNotCarried, QList<int>{20});
+    // Told and answered: the operator starts all the same.
+    const AnnualUpdateResult r = office.run(31, true, true);
+    EXPECT_TRUE(r.newYearStarted);
+    EXPECT_EQ(ReadYearMarker(office.store.dataDir()), 2011);
 }
 
 TEST(AnnualUpdate, PeriodEndingInFebruaryStaysAtTheMonthEnd)
@@ -319,6 +372,7 @@ TEST(AnnualUpdate, PeriodEndingInFebruaryStaysAtTheMonthEnd)
     o.year = 2011;
     o.startMonth = 3; // 2011-03-01 to 2012-02-29, then 2012-03-01 to 2013-02-28
     Office office(o);
+    office.run(31);
     const AnnualUpdateResult r = office.run(20, true);
     Database db;
     db.open(r.storePath);

@@ -69,8 +69,9 @@ Nenji_frm::Nenji_frm(ScreenServices &services, QWidget *parent)
     Check = new QCheckBox(u"実行後に新年度でスタート"_qs, this);
     Check->setObjectName(u"Check"_qs);
     Check->setChecked(true);
-    Check->setFocusPolicy(Qt::NoFocus);
+    Check->setFocusPolicy(Qt::ClickFocus);
     placeTwips(Check, 360, 2340, 3000, 330);
+    Check->installEventFilter(this);
 
     Command = new QPushButton(u"年次更新実行"_qs, this);
     Command->setObjectName(u"Command"_qs);
@@ -102,11 +103,34 @@ void Nenji_frm::RunAnnualUpdate()
     }
     request.oldYear = boxNumber(ebox[OldYear]);
     request.startNewYear = Check->isChecked();
-    if (const QString reason = CheckAnnualUpdate(ctx.dataDir, ctx.YearMarkerPresent, request); !reason.isEmpty()) {
-        ShowAlert(reason, ctx.settings, this);
-        SelectAllText(ebox[OldYear]);
+    NewYearStartDoubts doubts;
+    try {
+        if (const QString reason = CheckAnnualUpdate(ctx.dataDir, ctx.YearMarkerPresent, request); !reason.isEmpty()) {
+            ShowAlert(reason, ctx.settings, this);
+            SelectAllText(ebox[OldYear]);
+            return;
+        }
+        doubts = FindNewYearStartDoubts(ctx.dataDir, ctx.YearMarkerPresent, request);
+    } catch (const StoreError &e) {
+        ShowAlert(e.description() + u'\n' + e.source(), ctx.settings, this);
         return;
     }
+
+    // One question, named by year and closing day, on one line; what speaks against the
+    // start is told first.
+    if (doubts.any())
+        ShowAlert(doubts.text(request), ctx.settings, this);
+    const QString update = u"%1年度の締日 %2日 を年次更新し"_qs.arg(request.oldYear).arg(request.closingDay);
+    const QString question =
+        !request.startNewYear ? update + u"ますか？（新年度ではスタートしません）"_qs
+                              : (doubts.any() ? u"それでも、"_qs : QString()) + update
+                                    + u"、%1年度でスタートしますか？"_qs.arg(request.oldYear + 1);
+    if (!AskYesNo(question, u"はい"_qs, u"いいえ"_qs, ctx.settings, this,
+                  request.startNewYear ? Preselect::No : Preselect::Yes)) {
+        SelectAllText(ebox[ClosingDay]);
+        return;
+    }
+    request.startAnyway = true; // the operator has read the doubts and said yes
 
     QString failure;
     try {
@@ -145,7 +169,7 @@ bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == Command) {
         if (key == Qt::Key_Up) {
-            SelectAllText(ebox[ClosingDay]);
+            Check->setFocus();
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Space) {
@@ -153,6 +177,17 @@ bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
+    }
+    if (watched == Check) {
+        if (key == Qt::Key_Up)
+            SelectAllText(ebox[ClosingDay]);
+        else if (key == Qt::Key_Return || key == Qt::Key_Down)
+            Command->setFocus();
+        else if (key == Qt::Key_1 || key == Qt::Key_0)
+            Check->setChecked(key == Qt::Key_1);
+        else
+            return false; // Space turns the tick over
+        return true;
     }
     if (key == Qt::Key_Up) {
         SelectAllText(ebox[OldYear]);
@@ -162,7 +197,7 @@ bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
         if (watched == ebox[OldYear])
             SelectAllText(ebox[ClosingDay]);
         else if (watched == ebox[ClosingDay])
-            Command->setFocus();
+            Check->setFocus();
         return true;
     }
     return RunWindow::eventFilter(watched, event);
