@@ -8,7 +8,10 @@
 #include "framework/screens/ScreenServices.h"
 #include "store/StoreError.h"
 #include "yearend/YearBackup.h"
+#include "yearend/YearRestore.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -26,10 +29,25 @@ Backup_frm::Backup_frm(ScreenServices &services, QWidget *parent)
     Command = new QPushButton(u"開始"_qs, this);
     Command->setObjectName(u"Command"_qs);
     Command->setAutoDefault(false);
-    placeTwips(Command, 1560, 1260, 1680, 510);
+    placeTwips(Command, 600, 1260, 1680, 510);
     Command->installEventFilter(this);
     connect(Command, &QPushButton::clicked, this, &Backup_frm::StartBackup);
+
+    Restore = new QPushButton(u"元に戻す(F4)"_qs, this);
+    Restore->setObjectName(u"Restore"_qs);
+    Restore->setAutoDefault(false);
+    Restore->setFocusPolicy(Qt::NoFocus);
+    placeTwips(Restore, 2520, 1260, 1680, 510);
+    connect(Restore, &QPushButton::clicked, this, &Backup_frm::StartRestore);
     Command->setFocus();
+}
+
+void Backup_frm::end()
+{
+    if (endProgram)
+        endProgram();
+    else
+        close();
 }
 
 void Backup_frm::StartBackup()
@@ -47,10 +65,49 @@ void Backup_frm::StartBackup()
     }
     ShowAlert(done ? u"システムを一旦終了します。"_qs : u"バックアップ機器の電源が入っていないか,\nパスの設定が異なります。"_qs,
               ctx.settings, this);
-    if (endProgram)
-        endProgram();
-    else
-        close();
+    end();
+}
+
+void Backup_frm::StartRestore()
+{
+    if (isRunning())
+        return;
+    Context &ctx = m_services.context();
+    QString backup;
+    try {
+        backup = DefaultBackupPath(ctx.dataDir, ctx.settings.FiscalYear);
+    } catch (const StoreError &e) {
+        ShowAlert(u"元に戻すバックアップがありません。\n"_qs + e.description(), ctx.settings, this);
+        return;
+    }
+    const QFileInfo file(backup);
+    if (!file.isFile()) {
+        ShowAlert(u"元に戻すバックアップ %1 がありません。"_qs.arg(file.fileName()), ctx.settings, this);
+        return;
+    }
+    const QString question = u"データを %1（%2 作成）の時に戻しますか？"_qs.arg(
+        file.fileName(), file.lastModified().toString(u"yyyy/MM/dd hh:mm"_qs));
+    if (!AskYesNo(question, u"はい"_qs, u"いいえ"_qs, ctx.settings, this, Preselect::No))
+        return;
+
+    RestoreResult result;
+    QString failure;
+    try {
+        Running running(*this);
+        LongRun run;
+        result = RestoreYearDatabase(ctx.dataDir, backup);
+    } catch (const StoreError &e) {
+        failure = e.description();
+    }
+    if (!failure.isEmpty()) {
+        ShowAlert(u"元に戻せませんでした。データは元のままです。\n"_qs + failure, ctx.settings, this);
+        return;
+    }
+    ShowInformation(u"データを元に戻しました。\n今までのデータは %1 として残しています。"_qs.arg(
+                        QFileInfo(result.keptAside).fileName()),
+                    ctx.settings, this);
+    ShowAlert(u"システムを一旦終了します。"_qs, ctx.settings, this);
+    end();
 }
 
 bool Backup_frm::eventFilter(QObject *watched, QEvent *event)
@@ -65,6 +122,10 @@ bool Backup_frm::eventFilter(QObject *watched, QEvent *event)
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
             Command->click();
+            return true;
+        }
+        if (key == Qt::Key_F4) {
+            Restore->click();
             return true;
         }
     }

@@ -13,6 +13,12 @@ class ScreenServices;
 // be written) it tells "バックアップ機器の電源が入っていないか," / "パスの設定が異なります。".
 // Either way the program ends through endProgram. Esc closes the window (not while the
 // backup is written).
+//
+// "元に戻す(F4)" (or F4) puts that backup file back: it asks first,
+// naming the file and when it was written, with "いいえ" selected. A restore that went well
+// says where the data as it was is kept and ends the program; a refused one (no backup, a
+// file of another year, the store in use ...) tells why, the store is as it was and the
+// window stays.
 class Backup_frm : public RunWindow
 {
     Q_OBJECT
@@ -21,15 +27,20 @@ public:
 
     // "開始".
     void StartBackup();
+    // "元に戻す(F4)".
+    void StartRestore();
 
-    // Ends the program after the backup (set by the main menu).
+    // Ends the program after the backup or a restore (set by the main menu).
     std::function<void()> endProgram;
 
     QPushButton *Command = nullptr;
+    QPushButton *Restore = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void end();
+
     ScreenServices &m_services;
 };

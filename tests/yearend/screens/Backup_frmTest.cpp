@@ -1,10 +1,17 @@
+#include "framework/screens/Confirm_frm.h"
 #include "framework/screens/ScreenServices.h"
+#include "store/Database.h"
 #include "store/YearStore.h"
 #include "support/ScreenKeys.h"
+#include "support/StoreFiles.h"
 #include "support/TempStore.h"
+#include "yearend/YearBackup.h"
 #include "yearend/screens/Backup_frm.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -62,6 +69,113 @@ TEST_F(Backup_frmTest, EscapeOnTheButtonCloses)
     press(Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(ended, 0);
+}
+
+namespace {
+
+// A backup of the store with one customer; afterwards a second customer is entered.
+class RestoreKeyTest : public Backup_frmTest
+{
+protected:
+    void SetUp() override
+    {
+        store.db().execute(u"INSERT INTO Tor (Code, Namae) VALUES (1, ?)"_qs, {u"山田"_qs});
+        backup = BackupYearDatabase(store.dataDir(), 2010);
+        backedUp = StoreContentHash(store.databasePath());
+        store.db().execute(u"INSERT INTO Tor (Code, Namae) VALUES (2, ?)"_qs, {u"田中"_qs});
+        worked = StoreContentHash(store.databasePath());
+        window.endProgram = [this] { ++ended; };
+        showActive(&window);
+    }
+
+    QString question() const
+    {
+        return u"データを back2010.MDB（%1 作成）の時に戻しますか？"_qs.arg(
+            QFileInfo(backup).lastModified().toString(u"yyyy/MM/dd hh:mm"_qs));
+    }
+
+    // Adds a step that keeps the question, checks "いいえ" is selected and answers it.
+    static void answer(ModalAnswers &answers, QString *text, bool yes)
+    {
+        answers.then([=](QWidget *w) {
+            auto *confirm = qobject_cast<Confirm_frm *>(w);
+            ASSERT_NE(confirm, nullptr) << w->metaObject()->className();
+            *text = confirm->Frame->title();
+            EXPECT_TRUE(confirm->Option[1]->isChecked());
+            if (yes)
+                press(Qt::Key_Up, Qt::NoModifier, w);
+            press(Qt::Key_Return, Qt::NoModifier, w);
+        });
+    }
+
+    QString backup;
+    QByteArray backedUp;
+    QByteArray worked;
+};
+
+} // namespace
+
+TEST_F(RestoreKeyTest, F4AsksNamingTheFileAndItsDateThenRestoresAndEndsTheProgram)
+{
+    EXPECT_EQ(window.Restore->text(), u"元に戻す(F4)"_qs);
+    QString asked, done, ending;
+    ModalAnswers answers;
+    answer(answers, &asked, true);
+    answerAlert(answers, &done);
+    answerAlert(answers, &ending);
+    press(Qt::Key_F4);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(asked, question());
+    EXPECT_TRUE(done.startsWith(u"データを元に戻しました。\n今までのデータは MASTER-"_qs)) << done.toStdString();
+    EXPECT_EQ(ending, u"システムを一旦終了します。"_qs);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(StoreContentHash(store.databasePath()), backedUp);
+    const QString kept = done.section(u' ', 1, 1);
+    EXPECT_EQ(StoreContentHash(store.dataDir() + u"/2010/"_qs + kept), worked);
+}
+
+TEST_F(RestoreKeyTest, NoLeavesTheStoreAndTheWindow)
+{
+    QString asked;
+    ModalAnswers answers;
+    answer(answers, &asked, false);
+    press(Qt::Key_F4);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(asked, question());
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(StoreContentHash(store.databasePath()), worked);
+}
+
+// A backup that is not of this year, or none at all: told, the store as it was, the window
+// stays.
+TEST_F(RestoreKeyTest, ARefusedRestoreIsToldAndTheWindowStays)
+{
+    {
+        Database db;
+        db.open(backup);
+        db.execute(u"UPDATE Com SET SKai = '20110401'"_qs);
+    }
+    QString asked, told;
+    {
+        ModalAnswers answers;
+        answer(answers, &asked, true);
+        answerAlert(answers, &told);
+        press(Qt::Key_F4);
+        EXPECT_TRUE(answers.allUsed());
+    }
+    EXPECT_EQ(told, u"元に戻せませんでした。データは元のままです。\n"
+                    "back2010.MDB は2011年度のデータです。戻せるのは2010年度のデータだけです。"_qs);
+    EXPECT_EQ(StoreContentHash(store.databasePath()), worked);
+
+    ASSERT_TRUE(QFile::remove(backup));
+    ModalAnswers answers;
+    answerAlert(answers, &told);
+    press(Qt::Key_F4);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(told, u"元に戻すバックアップ back2010.MDB がありません。"_qs);
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(Backup_frmTest, Screenshot)
