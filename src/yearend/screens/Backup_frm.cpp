@@ -9,6 +9,7 @@
 #include "store/StoreError.h"
 #include "yearend/YearBackup.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -37,16 +38,24 @@ void Backup_frm::StartBackup()
     if (isRunning())
         return;
     Context &ctx = m_services.context();
-    bool done = true;
+    QString written;
+    QString failure;
     try {
         Running running(*this);
         LongRun run;
-        BackupYearDatabase(ctx.dataDir, ctx.settings.FiscalYear);
-    } catch (const StoreError &) {
-        done = false;
+        written = BackupYearDatabase(ctx.dataDir, ctx.settings.FiscalYear);
+    } catch (const StoreError &e) {
+        failure = e.description();
     }
-    ShowAlert(done ? u"システムを一旦終了します。"_qs : u"バックアップ機器の電源が入っていないか,\nパスの設定が異なります。"_qs,
-              ctx.settings, this);
+    // Successful or not, the program ends; the operator learns which and where the copy is.
+    const QString end = u"システムを一旦終了します。"_qs;
+    if (failure.isEmpty())
+        ShowRunEnd(u"バックアップが終わりました。\nバックアップファイル: "_qs + QDir::toNativeSeparators(written) + u'\n' + end,
+                   RunEnd::Done, ctx.settings, this);
+    else
+        ShowAlert(u"バックアップできませんでした。\n"_qs + failure
+                      + u"\nバックアップ機器の電源が入っていないか,\nパスの設定が異なります。\n"_qs + end,
+                  ctx.settings, this);
     if (endProgram)
         endProgram();
     else

@@ -89,13 +89,17 @@ TEST_F(Nenji_frmTest, RunTellsTheEndAndEndsTheProgram)
     type(u"20"_qs);
     press(Qt::Key_Return);
     QString done, ending;
+    QStyle::StandardPixmap doneIcon = QStyle::SP_CustomBase, endingIcon = QStyle::SP_CustomBase;
     ModalAnswers answers;
-    answerAlert(answers, &done);
-    answerAlert(answers, &ending);
+    answerAlert(answers, &done, &doneIcon);
+    answerAlert(answers, &ending, &endingIcon);
     press(Qt::Key_Return);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(done, u"年次更新は終了しました。"_qs);
     EXPECT_EQ(ending, u"ロンドを一旦終了します。"_qs);
+    // A run that went as it should: the information icon, not the warning.
+    EXPECT_EQ(doneIcon, QStyle::SP_MessageBoxInformation);
+    EXPECT_EQ(endingIcon, QStyle::SP_MessageBoxInformation);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(ReadYearMarker(store.dataDir()), 2011);
 }
