@@ -35,6 +35,11 @@ void placeTwips(QWidget *widget, int left, int top, int width, int height);
 void ScaleForm(QWidget *window, double scale);
 void ScaleForm(QWidget *window, const OperatingSettings &settings);
 
+// A one-line caption of a button or label that is wider than its control gets a smaller font,
+// in steps of a quarter point down to two thirds of its size, so that it does not lose its
+// end. ScaleForm does it for every caption; a screen that sets a caption later calls it too.
+void FitCaption(QWidget *control);
+
 // Puts the window in the middle of its screen (inside the available area) and takes every
 // command button, check box and scroll bar out of the Tab order. Buttons and check boxes
 // keep Qt::ClickFocus, so a mouse click still works; scroll bars take no focus at all, so a
