@@ -23,7 +23,7 @@ int runGenerate(const QString &dataDir, const QStringList &args, QTextStream &ou
         Context ctx;
         OpenBillingStore(ctx, dataDir);
         if (const std::optional<RequestProblem> problem = CheckGenerationRequest(ctx, request))
-            throw BatchUsageError{problem->message};
+            throw BatchRefusal{problem->message};
 
         QElapsedTimer timer;
         timer.start();

@@ -64,7 +64,7 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
         }
         if (!target.endDocument()) {
             err << "rondo-batch: " << target.errorString() << '\n';
-            return 1;
+            return ExitStoreFailed;
         }
         out << r.printed << " invoices written";
         if (r.pages != r.printed)
