@@ -99,7 +99,7 @@ namespace ChoiceKeys {
 
 QString guide()
 {
-    return u"番号を打ってリターンで選択、←→で切り替え、スペースで一覧。"_qs;
+    return u"番号＋リターンで選択、←→で切替、スペースで一覧。"_qs;
 }
 
 void attach(QComboBox *box)

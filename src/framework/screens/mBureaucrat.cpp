@@ -28,7 +28,7 @@ const QString ConfirmHint = QStringLiteral("リターンキーで登録、↑で
 
 QString comboHint()
 {
-    return ChoiceKeys::guide() + QStringLiteral("↑で戻ります｡リターンキーで次の項目に移動｡Deleteでクリア");
+    return ChoiceKeys::guide() + QStringLiteral("Deleteでクリア、↑で戻る。");
 }
 
 } // namespace

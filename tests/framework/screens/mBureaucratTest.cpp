@@ -278,8 +278,7 @@ TEST_F(EntryControllerTest, ComboBoxesClearWithDeleteAndTakeKeypadDigits)
     press(Qt::Key_Return);
     ASSERT_EQ(focus(), screen->cbox(0));
     // The guidance says what the keys of a choice field do.
-    EXPECT_EQ(screen->message()->text(), u"番号を打ってリターンで選択、←→で切り替え、スペースで一覧。"
-                                         u"↑で戻ります｡リターンキーで次の項目に移動｡Deleteでクリア"_qs);
+    EXPECT_EQ(screen->message()->text(), u"番号＋リターンで選択、←→で切替、スペースで一覧。Deleteでクリア、↑で戻る。"_qs);
 
     screen->cbox(0)->setCurrentIndex(2);
     press(Qt::Key_Delete); // "01*": the first entry

@@ -217,7 +217,7 @@ TEST_F(ListScreensTest, ProductGridTakesTheCustomersClosingDayAndPrints)
     EXPECT_EQ(focused(), w.cbox[1]);
     ASSERT_EQ(w.cbox[1]->count(), 1);
     // The customer is chosen by its code, as in every choice list, and the line says how.
-    EXPECT_TRUE(w.message->text().startsWith(u"番号を打ってリターンで選択"_qs)) << w.message->text().toStdString();
+    EXPECT_TRUE(w.message->text().startsWith(u"番号＋リターンで選択"_qs)) << w.message->text().toStdString();
     w.cbox[1]->setCurrentIndex(-1);
     press(Qt::Key_Right);
     EXPECT_EQ(w.cbox[1]->currentIndex(), 0);
