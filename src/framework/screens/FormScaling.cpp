@@ -154,6 +154,17 @@ void FitCaption(QWidget *w)
         w->setFont(font);
 }
 
+void SetFittedText(QLabel *label, const QString &text)
+{
+    // The font the label had before its first fitted text (after the window was scaled).
+    const char *const property = "fittedTextFont";
+    if (!label->property(property).isValid())
+        label->setProperty(property, label->font());
+    label->setFont(label->property(property).value<QFont>());
+    label->setText(text);
+    FitCaption(label);
+}
+
 namespace {
 
 // Where a window of the given frame size lies inside the area: moved by as little as

@@ -344,7 +344,8 @@ void RondoPat_frm::showStop()
         const QString n = CodeLookups::ProductShortName(context().YearDatabase, stop->product);
         productName = n == CodeLookups::NoMatch ? QString() : n.trimmed();
     }
-    m_stopLabel->setText(StopCaption(*stop, productName, settings));
+    // A caption with years and a product's name may be long: smaller rather than cut.
+    SetFittedText(m_stopLabel, StopCaption(*stop, productName, settings));
 }
 
 void RondoPat_frm::openStops()

@@ -355,11 +355,7 @@ void RondoSei_frm::showTaxByRate()
         totals << QString::fromUtf16(ReducedRateLegend);
     // The label shows the whole line, the legend at its end included: a long line gets a
     // smaller font rather than losing its end.
-    if (!m_rateTotalsFont)
-        m_rateTotalsFont = RateTotalsLbl->font();
-    RateTotalsLbl->setFont(*m_rateTotalsFont);
-    RateTotalsLbl->setText(shown ? totals.join(u"　"_qs) : QString());
-    FitCaption(RateTotalsLbl);
+    SetFittedText(RateTotalsLbl, shown ? totals.join(u"　"_qs) : QString());
     RegistrationLbl->setText(shown ? d.registrationNumber : QString());
     for (QLabel *l : {RegistrationCaption, RegistrationLbl, RateColumnCaption, RateTotalsLbl})
         l->setVisible(shown);

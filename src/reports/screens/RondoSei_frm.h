@@ -2,11 +2,9 @@
 
 #include "billing/InvoiceData.h"
 
-#include <QFont>
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -124,5 +122,4 @@ private:
     bool m_loaded = false;
     int m_firstRow = 0;
     RondoBtwn_frm *m_range = nullptr;
-    std::optional<QFont> m_rateTotalsFont; // the rate line's font as the window was scaled
 };
