@@ -193,9 +193,10 @@ public:
         engine.SetCurrentX(CodeX);
         engine.PrintText(u"得意先 "_qs + TrimStr(m_pageCustomer) + u' ' + CutToMaxLength(name.trimmed(), CustomerNameWidth));
         engine.SetCurrentX(PageEndLastMonthX);
-        engine.PrintText(u"前月売上 "_qs + FormatRight(last.charges, u"###,###,###"_qs));
+        // A figure beside its caption: 0 prints as 0, not as blanks.
+        engine.PrintText(u"前月売上 "_qs + FormatRight(last.charges, u"###,###,##0"_qs));
         engine.SetCurrentX(PageEndThisMonthX);
-        engine.PrintText(u"今月請求 "_qs + FormatRight(current.brought + current.charges, u"###,###,###"_qs));
+        engine.PrintText(u"今月請求 "_qs + FormatRight(current.brought + current.charges, u"###,###,##0"_qs));
         engine.ClearPageTotals();
     }
 

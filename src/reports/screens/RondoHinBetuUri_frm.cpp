@@ -55,6 +55,8 @@ RondoHinBetuUri_frm::RondoHinBetuUri_frm(ScreenServices &services, QWidget *pare
     for (int c = 0; c < 5; ++c)
         List->setColumnWidth(c, static_cast<int>(widths[c] * scale / 15));
     List->setColumnWidth(0, CodeColumnWidth(List, List->columnWidth(0)));
+    // The name takes what the whole code leaves of the grid's width.
+    List->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     List->installEventFilter(this);
     placeTwips(List, 240, 2640, 8040, 4800);
     placeTwips(this, 0, 0, 8520, 7680);
