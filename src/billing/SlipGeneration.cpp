@@ -350,7 +350,7 @@ GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, c
         else if (generator.slips() > slipsBefore)
             ++result.customersGenerated;
         else
-            ++result.customersWithoutSlips;
+            result.customersWithoutSlips.push_back({c.code, c.name.trimmed()});
     };
 
     if (request.customer == 0) {

@@ -53,7 +53,14 @@ struct GenerationResult
     int customersSelected = 0;
     int customersGenerated = 0;    // customers that got at least one slip written
     int customersPassedOver = 0;   // lines already in the month, or no contract lines
-    int customersWithoutSlips = 0; // contract lines, but no day of the period gave a slip
+    // Contract lines, but no day of the period gave a slip (the contracts' periods, the stops
+    // or the patterns leave nothing): each customer's code and name, in code order.
+    struct NamedCustomer
+    {
+        int code = 0;
+        QString name;
+    };
+    std::vector<NamedCustomer> customersWithoutSlips;
     int slips = 0;
     int lines = 0;
     int linesWithoutProduct = 0;   // contract lines left out: their product does not exist

@@ -64,18 +64,18 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
             if (file.exists())
                 err << ", " << file.absoluteFilePath() << " is an earlier file, left as it was";
             err << '\n';
-            return 1;
+            return ExitRefused;
         }
         if (!target.endDocument()) {
             err << "rondo-batch: " << target.errorString() << '\n';
-            return 1;
+            return ExitStoreFailed;
         }
         out << r.printed << " invoices written";
         if (r.pages != r.printed)
             out << " (" << r.pages << " pages)";
         out << ", " << r.passedOver << " customers passed over, to " << file.absoluteFilePath() << " ("
             << timer.elapsed() << " ms)\n";
-        return 0;
+        return ExitDone;
     });
 }
 

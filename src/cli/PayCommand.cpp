@@ -35,7 +35,7 @@ int runPay(const QString &dataDir, const QStringList &args, QTextStream &out, QT
         const int calendarYear = year ? *year : s.FiscalYear + (month < s.FiscalStartMonth ? 1 : 0);
         request.yearField = YearOfDate(QDate(calendarYear, month, 1), s);
         if (const std::optional<RequestProblem> problem = CheckPaymentRequest(ctx, request))
-            throw BatchUsageError{problem->message};
+            throw BatchRefusal{problem->message};
 
         QElapsedTimer timer;
         timer.start();
@@ -44,7 +44,7 @@ int runPay(const QString &dataDir, const QStringList &args, QTextStream &out, QT
         progress.progress = customers.callback();
         const PaymentResult r = RunPayments(ctx, request, progress);
         if (!r.customerFound)
-            throw BatchUsageError{u"customer %1 does not exist in customer class %2"_qs.arg(customer).arg(
+            throw BatchRefusal{u"customer %1 does not exist in customer class %2"_qs.arg(customer).arg(
                 s.CustomerClass)};
 
         const PaymentMonth m = *PaymentMonthOf(request, s);

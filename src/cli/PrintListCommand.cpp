@@ -103,17 +103,17 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
         const ListResult result = runList(list, a, ctx, output);
         if (result.pages == 0) {
             err << "rondo-batch: nothing to print: the selection has no rows\n";
-            return 1;   // neither file is written
+            return ExitRefused;   // neither file is written
         }
         if (csv && !csv->commit()) {
             err << "rondo-batch: " << csv->errorString() << '\n';
-            return 1;
+            return ExitStoreFailed;
         }
         if (!target.endDocument()) {
             if (csv)
                 QFile::remove(*csvPath);   // both files or neither
             err << "rondo-batch: " << target.errorString() << '\n';
-            return 1;
+            return ExitStoreFailed;
         }
         out << list << ": " << target.pageCount() << " pages to " << QFileInfo(pdf).absoluteFilePath();
         if (csv)

@@ -38,6 +38,13 @@ constexpr int RateAmountX = 7320;
 constexpr int RateTaxCaptionX = 8736;
 constexpr int RateTaxX = 9672;
 constexpr int MarkX = 5904;
+// The legend of the mark stands on the first rate line, right of its tax, so that it needs no
+// line of its own below the rates (where the form's paper may end).
+constexpr int LegendX = 11040;
+// An invoice of more than one page: its page number right of the heading's month, "続き" on the
+// pages after the first, whose totals line says where the totals are.
+constexpr int PageMarkX = 10080;
+constexpr int PageMarkY = 1;
 
 const QString Amount = QStringLiteral("###,###,##0");
 
@@ -78,7 +85,7 @@ void addTaxByRate(PB &engine, const InvoiceData &data, int firstRow, bool first)
     for (const InvoiceRow &row : data.rows)
         reduced = reduced || row.reducedRate;
     if (reduced)
-        engine.AddScriptLine(freeLine(RateCaptionX, y, QString::fromUtf16(ReducedRateLegend)));
+        engine.AddScriptLine(freeLine(LegendX, RateLinesY, QString::fromUtf16(ReducedRateLegend)));
 }
 
 } // namespace
@@ -133,6 +140,13 @@ int PrintOneInvoice(PB &engine, const InvoiceData &data, const OperatingSettings
             engine.AddScriptLine(freeLine(11880, lowerY, FormatRight(row.amount, Amount)));
         }
 
+        if (pages > 1) {
+            engine.AddScriptLine(freeLine(PageMarkX, PageMarkY,
+                                          (first ? QString() : QStringLiteral("続き "))
+                                              + QStringLiteral("%1/%2枚").arg(page + 1).arg(pages)));
+            if (!first)
+                engine.AddScriptLine(freeLine(6120, TotalsY, QStringLiteral("（合計は1枚目）")));
+        }
         if (first) {
             engine.AddScriptLine(freeLine(6120, TotalsY, FormatRight(data.previousBalance, Amount)));
             engine.AddScriptLine(freeLine(7320, TotalsY, FormatRight(data.previousPayment, Amount)));

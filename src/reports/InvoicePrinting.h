@@ -25,12 +25,15 @@ class ReportTarget;
 // A qualified invoice (ShowsTaxByRate: a registration number set, or more than one rate in the
 // month) also carries the dealer's name and registration number right of the heading, one
 // line per rate under the totals line ("10%対象", the amount, "消費税", the tax) and "※" left of
-// each reduced-rate product with the legend "※は軽減税率対象"; all of it in the form's free
-// space, so nothing else moves. Any other invoice prints exactly as it always has.
+// each reduced-rate product with the legend "※は軽減税率対象" right of the first rate line; all
+// of it in the form's free space, so nothing else moves. Any other invoice prints exactly as
+// it always has.
 //
 // The form has five product rows. A month with more products goes on over further pages of
-// the same invoice, five products a page under the same heading; the stubs and the totals
-// line stand on the first page only. No delivery is ever left off a printed bill.
+// the same invoice, five products a page under the same heading, each page numbered right of
+// the heading ("1/2枚", "続き 2/2枚"); the stubs and the totals line stand on the first page
+// only, and a continuation page's totals line says so ("（合計は1枚目）"). No delivery is ever
+// left off a printed bill.
 
 inline constexpr int InvoiceRowsPerPage = 5;
 

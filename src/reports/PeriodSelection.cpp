@@ -7,7 +7,12 @@
 
 int DefaultListMonth(const OperatingSettings &settings, const QDate &today)
 {
-    if (today.day() < settings.ClosingDay)
+    return WorkingMonth(today, settings.ClosingDay);
+}
+
+int WorkingMonth(const QDate &today, int closingDay)
+{
+    if (today.day() < closingDay)
         return today.month();
     return today.month() == 12 ? 1 : today.month() + 1;
 }

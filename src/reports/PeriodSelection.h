@@ -13,6 +13,8 @@ struct OperatingSettings;
 // The month a list screen opens with: this month while today's day is before the company's
 // closing day, otherwise the next one (January after December).
 int DefaultListMonth(const OperatingSettings &settings, const QDate &today);
+// The billing month the office works on for a closing day, by the same rule.
+int WorkingMonth(const QDate &today, int closingDay);
 
 // The year box's text for a month: its calendar year as YearOfDate shows the month's first
 // day ("22" for June 2010 with era years, "2" for January 2020, "2010").

@@ -5,6 +5,7 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/ProductCodes.h"
+#include "framework/ShiftJis.h"
 #include "reports/CsvWriter.h"
 #include "reports/PaperHeight.h"
 #include "reports/PB.h"
@@ -17,9 +18,24 @@
 
 namespace {
 
-constexpr int DayX = 4080;
+// The columns from the left, each starting after the widest text its neighbour may print
+// (10 points: a half-width character is 100 twips): the customer's code ("0000") and name (20
+// half-width characters), the product's name (30, the product master's width), the days, the
+// total quantity and the amount. With the page's offset of 960 the amount ends at 19660.
+constexpr int CodeX = 240;
+constexpr int CustomerNameX = 840;
+constexpr int CustomerNameWidth = 20;
+constexpr int ProductNameX = 2960;
+constexpr int ProductNameWidth = 30;
+constexpr int DayX = 6080;
 constexpr int DayStep = 360;
-constexpr int RowsPerPage = 28;
+constexpr int QuantityX = 17360;
+constexpr int AmountX = 18000;
+// The page end: the ledger figures of the page's last customer, on a line of their own under
+// the rows (the last row stands at 1680 + 27 × 480 = 14640).
+constexpr int PageEndY = 15600;
+constexpr int PageEndLastMonthX = 13560;
+constexpr int PageEndThisMonthX = 16000;
 
 // The column name of a date in the crosstab: the short date ("2010/12/01").
 QString ShortDate(const QDate &d)
@@ -163,20 +179,24 @@ public:
     }
 
     // At the page end, for the customer of the page's last line: last month's charges and
-    // this month's billed total from the customer's ledger.
+    // this month's billed total from the customer's ledger, each with its caption, on a line
+    // under the rows that names the customer they belong to.
     void nototalaction(PB &engine) override
     {
         const int month = m_period.end.month();
         const int lastMonth = month == 1 ? 12 : month - 1;
         const LedgerSums last = sums(lastMonth);
         const LedgerSums current = sums(month);
-        engine.SetFontSize(12);
-        engine.SetCurrentX(12360);
-        engine.SetCurrentY(15600);
-        engine.PrintText(FormatRight(last.charges, u"###,###,###"_qs));
-        engine.SetCurrentX(13320);
-        engine.SetCurrentY(12060);
-        engine.PrintText(FormatRight(current.brought + current.charges, u"###,###,###"_qs));
+        const QString name = CodeLookups::NameOf(m_ctx.YearDatabase, u"Tor"_qs, TrimStr(m_pageCustomer));
+        engine.SetFontSize(10);
+        engine.SetCurrentY(PageEndY);
+        engine.SetCurrentX(CodeX);
+        engine.PrintText(u"得意先 "_qs + TrimStr(m_pageCustomer) + u' ' + CutToMaxLength(name.trimmed(), CustomerNameWidth));
+        engine.SetCurrentX(PageEndLastMonthX);
+        // A figure beside its caption: 0 prints as 0, not as blanks.
+        engine.PrintText(u"前月売上 "_qs + FormatRight(last.charges, u"###,###,##0"_qs));
+        engine.SetCurrentX(PageEndThisMonthX);
+        engine.PrintText(u"今月請求 "_qs + FormatRight(current.brought + current.charges, u"###,###,##0"_qs));
         engine.ClearPageTotals();
     }
 
@@ -302,8 +322,10 @@ ListResult PrintProductGrid(Context &ctx, const ProductGridPrint &request, const
     engine.AddScriptLine(u"<AREA>20640,%1"_qs.arg(ReportPaperHeight(ctx.YearDatabase, ListPaperSetting, ListPaperDefault)));
     for (const char16_t *line : {u"<XOFFSET>960", u"<FONT>ＭＳ 明朝", u"<SIZE>20", u"<LOCATE>7000,240", u"商  品  管  理  表",
                                  u"<LEFT>", u"<SIZE>9", u"<LOCATE>16800,120", u"<PAGE>", u"<LOCATE>16560,360",
-                                 u"<DATE>1", u"<SIZE>10", u"<FREE>840,960,得意先名", u"<FREE>2760,960,商品名"})
+                                 u"<DATE>1", u"<SIZE>10"})
         engine.AddScriptLine(QString::fromUtf16(line));
+    engine.AddScriptLine(u"<FREE>%1,960,得意先名"_qs.arg(CustomerNameX));
+    engine.AddScriptLine(u"<FREE>%1,960,商品名"_qs.arg(ProductNameX));
     const int days = period.days();
     for (int j = 0; j < days; ++j)
         engine.AddScriptLine(u"<FREE>%1,960,"_qs.arg(DayX + j * DayStep) +
@@ -311,21 +333,21 @@ ListResult PrintProductGrid(Context &ctx, const ProductGridPrint &request, const
     for (int j = 0; j < days; ++j)
         engine.AddScriptLine(u"<FREE>%1,1200, "_qs.arg(DayX + j * DayStep) +
                              WeekdayName(period.start.addDays(j)).left(1));
-    engine.AddScriptLine(u"<FREE>15360,960, 数量"_qs);
-    engine.AddScriptLine(u"<FREE>16000,960,金額"_qs);
+    engine.AddScriptLine(u"<FREE>%1,960, 数量"_qs.arg(QuantityX));
+    engine.AddScriptLine(u"<FREE>%1,960,金額"_qs.arg(AmountX));
     engine.AddScriptLine(u"<SIZE>10"_qs);
     engine.AddScriptLine(u"<FREE>240,720,"_qs + FormatRight(request.month, u"00"_qs) + u'月' +
                          FormatRight(request.closingDay, u"00"_qs) + u"日締分"_qs);
     for (const char16_t *line : {u"<SIZE>10", u"<LOCATE>240,1680", u"<DTPOS>", u"<ZOUBUN>480", u"<DTCNT>28", u"<BKGRD>"})
         engine.AddScriptLine(QString::fromUtf16(line));
 
-    engine.AddColumn(column(u"@0"_qs, u"N"_qs, u"0000"_qs, 240, false));
-    engine.AddColumn(column(u"@1"_qs, u"S"_qs, u"20"_qs, 840, false));
-    engine.AddColumn(column(u"@2"_qs, u"S"_qs, u"20"_qs, 2760, false));
+    engine.AddColumn(column(u"@0"_qs, u"N"_qs, u"0000"_qs, CodeX, false));
+    engine.AddColumn(column(u"@1"_qs, u"S"_qs, QString::number(CustomerNameWidth), CustomerNameX, false));
+    engine.AddColumn(column(u"@2"_qs, u"S"_qs, QString::number(ProductNameWidth), ProductNameX, false));
     for (int j = 0; j < days; ++j)
         engine.AddColumn(column(ShortDate(period.start.addDays(j)), u"N"_qs, u"###"_qs, DayX + j * DayStep, true));
-    engine.AddColumn(column(u"tSuu"_qs, u"N"_qs, u"#,###"_qs, 15360, true));
-    engine.AddColumn(column(u"@3"_qs, u"N"_qs, u"###,##0"_qs, 16000, true));
+    engine.AddColumn(column(u"tSuu"_qs, u"N"_qs, u"#,###"_qs, QuantityX, true));
+    engine.AddColumn(column(u"@3"_qs, u"N"_qs, u"###,##0"_qs, AmountX, true));
 
     int pages = 0;
     if (output.target) {

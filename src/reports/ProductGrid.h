@@ -10,8 +10,9 @@ struct Context;
 // The customer product management grid "商品管理表": how much of each product was delivered on
 // each day of a period. The screen shows one customer's grid; the print lists every customer's
 // products with their daily quantities, total quantity and amount, 28 lines a page, the
-// customer's code and name only on its first line, and at each page end the ledger amounts of
-// the customer of the page's last line.
+// customer's code and name only on its first line (names cut to their columns, so that no
+// column runs into the next), and at each page end, on a line of its own that names the
+// customer, the ledger amounts of the customer of the page's last line ("前月売上", "今月請求").
 //
 // Both rest on a crosstab of the slip lines: the lines are read grouped by customer, product
 // and date and pivoted here into one row per customer and product, one at a time, so the

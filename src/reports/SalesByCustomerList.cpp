@@ -5,6 +5,7 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/ProductCodes.h"
+#include "framework/ShiftJis.h"
 #include "reports/CsvWriter.h"
 #include "reports/PaperHeight.h"
 #include "reports/PB.h"
@@ -22,6 +23,9 @@ constexpr int BreakAfterLine = 55;  // a page ends after the customer that passe
 constexpr int LastLine = 61;        // the lowest line a page holds
 constexpr int DayX = 4080;
 constexpr int DayStep = 360;
+// A product's name stands left of the first day, at X 240: at most 37 half-width characters
+// (CP932 bytes, 100 twips each), so it keeps a blank before the day's quantity.
+constexpr int ProductNameBytes = 37;
 constexpr int PriceX = 15360;
 constexpr int QuantityX = 16320;
 constexpr int AmountX = 17040;
@@ -186,7 +190,7 @@ private:
             if (m_line >= LastLine)   // more products than a whole page holds
                 finishPage(false);
             ++m_line;
-            m_pages.free(240, y(), p.name);
+            m_pages.free(240, y(), CutToMaxLength(p.name, ProductNameBytes));
             for (size_t j = 0; j < p.days.size(); ++j)
                 if (p.days[j] != 0)
                     m_pages.free(DayX + static_cast<int>(j) * DayStep, y(), FormatRight(p.days[j], u"###"_qs));

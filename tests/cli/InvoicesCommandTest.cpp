@@ -73,7 +73,7 @@ TEST_F(InvoicesCommandTest, NothingSelectedFailsAndLeavesTheEarlierFile)
     const QString pdf = out.filePath(u"invoices.pdf"_qs);
     const QStringList args = {u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"15"_qs, u"--pdf"_qs, pdf};
     const BatchRun none = rondoBatch(store.dataDir(), args);
-    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.exitCode, 3); // refused by the data
     EXPECT_EQ(none.err, u"rondo-batch: no invoices for month 6, closing day 15 (0 customers passed over); nothing written\n"_qs);
     EXPECT_FALSE(QFile::exists(pdf));
 
@@ -83,7 +83,7 @@ TEST_F(InvoicesCommandTest, NothingSelectedFailsAndLeavesTheEarlierFile)
         earlier.write("May's invoices");
     }
     const BatchRun again = rondoBatch(store.dataDir(), args);
-    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.exitCode, 3); // refused by the data
     EXPECT_TRUE(again.err.endsWith(u"nothing written, "_qs + pdf + u" is an earlier file, left as it was\n"_qs))
         << again.err.toStdString();
     EXPECT_TRUE(again.out.isEmpty());

@@ -156,7 +156,16 @@ TEST_F(InvoicePrintingTest, ASixthProductGoesOnAFurtherPageNeverDropped)
     ASSERT_TRUE(sixth);
     EXPECT_EQ(sixth->y, 1680); // first row of the continuation page
     EXPECT_TRUE(pages[1].findText(u"山田商店"_qs));  // under the same heading
-    EXPECT_TRUE(itemsAt(pages[1], 5400).isEmpty()); // totals and stubs on the first page only
+    // Each page says which it is, the continuation that it goes on, right of the heading.
+    const RecordedItem *firstMark = pages[0].findText(u"1/2枚"_qs);
+    const RecordedItem *secondMark = pages[1].findText(u"続き 2/2枚"_qs);
+    ASSERT_TRUE(firstMark && secondMark);
+    EXPECT_EQ(firstMark->y, 1);
+    EXPECT_EQ(secondMark->x, firstMark->x);
+    // Totals and stubs on the first page only; the continuation's totals line says so.
+    const QList<const RecordedItem *> totals = itemsAt(pages[1], 5400);
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_EQ(totals[0]->text, u"（合計は1枚目）"_qs);
     EXPECT_TRUE(itemsAt(pages[1], 2280).isEmpty());
     // The first page's sales hold all six products: 180 × 1 + 100 × (2 + ... + 6).
     EXPECT_TRUE(pages[0].findText(u"      2,180"_qs));
@@ -214,7 +223,7 @@ TEST_F(InvoicePrintingTest, AMixedMonthShowsTheAmountAndTaxOfEachRate)
                               u"7320,6000:      1,234"_qs,
                               u"8736,6000:消費税"_qs,
                               u"9672,6000:         98"_qs,
-                              u"6120,6240:※は軽減税率対象"_qs,
+                              u"11040,5760:※は軽減税率対象"_qs,
                           }));
 }
 

@@ -208,7 +208,9 @@ bool RondoDny_frm::RunPayments()
                  ClosingDayField);
         return false;
     }
-    ShowAlert(resultText(*request, result), ctx.settings, this);
+    // Customers skipped for a payment already booked, or with nothing billed, are paid as they
+    // should be: the run did all it was asked.
+    ShowRunEnd(resultText(*request, result), RunEnd::Done, ctx.settings, this);
     close();
     return true;
 }

@@ -2,12 +2,14 @@
 
 #include "billing/InvoiceCorrections.h"
 #include "billing/LedgerRun.h"
+#include "billing/screens/AfterWork_frm.h"
 #include "billing/screens/LongRun.h"
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
 #include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
+#include "framework/screens/ChoiceKeys.h"
 #include "framework/screens/ComboFill.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ModalFocus.h"
@@ -170,6 +172,7 @@ RondoSei_frm::RondoSei_frm(ScreenServices &services, QWidget *parent)
     for (QLineEdit *box : ebox)
         box->installEventFilter(this);
     cbox0->installEventFilter(this);
+    ChoiceKeys::attach(cbox0);
 
     m_range = new RondoBtwn_frm(services, this);
     fillStaff();
@@ -350,7 +353,9 @@ void RondoSei_frm::showTaxByRate()
         reduced = reduced || row.reducedRate;
     if (reduced)
         totals << QString::fromUtf16(ReducedRateLegend);
-    RateTotalsLbl->setText(shown ? totals.join(u"　"_qs) : QString());
+    // The label shows the whole line, the legend at its end included: a long line gets a
+    // smaller font rather than losing its end.
+    SetFittedText(RateTotalsLbl, shown ? totals.join(u"　"_qs) : QString());
     RegistrationLbl->setText(shown ? d.registrationNumber : QString());
     for (QLabel *l : {RegistrationCaption, RegistrationLbl, RateColumnCaption, RateTotalsLbl})
         l->setVisible(shown);
@@ -527,13 +532,15 @@ void RondoSei_frm::CorrectPreviousPayment()
 
 void RondoSei_frm::RunLedger()
 {
+    LedgerRunResult result;
     try {
         LongRun run;
-        ActionAfterWork(m_services.context());
+        result = ActionAfterWork(m_services.context());
     } catch (const StoreError &e) {
         storeFailed(u"台帳処理ができませんでした。データは元のままです。"_qs, e.description());
         return;
     }
+    ShowLedgerRunEnd(u"台帳処理が終了しました。"_qs, result.linesCleared, result, m_services.context().settings, this);
     if (m_loaded)
         LoadCustomerMonth();
 }

@@ -51,12 +51,12 @@ protected:
 
     QLineEdit *field(int i) { return screen->ebox[i]; }
 
-    // Return in the confirm field; the alert that follows is read and closed.
-    QString confirmAndReadAlert()
+    // Return in the confirm field; the alert that follows is read and closed (its icon in `icon`).
+    QString confirmAndReadAlert(QStyle::StandardPixmap *icon = nullptr)
     {
         QString alert;
         ModalAnswers answers;
-        answerAlert(answers, &alert);
+        answerAlert(answers, &alert, icon);
         screen->RecField->setFocus();
         press(Qt::Key_Return, Qt::NoModifier, screen->RecField);
         EXPECT_TRUE(answers.allUsed());
@@ -136,9 +136,11 @@ TEST_F(RondoDnyFrmTest, RunForAClosingDayBooksItsCustomersTellsAndCloses)
     addBilledCustomers();
     field(RondoDny_frm::ClosingDayField)->setText(u"20"_qs);
     field(RondoDny_frm::CustomerField)->setText(u"0"_qs);
-    const QString alert = confirmAndReadAlert();
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    const QString alert = confirmAndReadAlert(&icon);
     EXPECT_TRUE(alert.contains(u"入金 2 件"_qs)) << alert.toStdString();
     EXPECT_TRUE(alert.contains(u"3,300 円"_qs)) << alert.toStdString();
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxInformation); // a normal run: no warning
     EXPECT_TRUE(screen.isNull() || !screen->isVisible());
 
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dny"_qs), 2);

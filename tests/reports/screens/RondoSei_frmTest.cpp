@@ -124,6 +124,28 @@ TEST_F(RondoSeiFrmTest, ReturnInADayWritesItAtOnceAndMovesOn)
     EXPECT_EQ(focused(), screen->ebox[RondoSei_frm::CodeField]);
 }
 
+// F8 runs the ledger over the days written in the grid and says how it ended.
+TEST_F(RondoSeiFrmTest, F8RunsTheLedgerAndTellsHowItEnded)
+{
+    screen->ebox[RondoSei_frm::MonthField]->setText(u"2"_qs);
+    load(7);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    retype(u"3"_qs);
+    press(Qt::Key_Return); // 3 February written: one line waits for the ledger
+    ASSERT_GT(db().scalar(u"SELECT COUNT(*) FROM Dud WHERE ThiFlag <> 0"_qs).toInt(), 0);
+    QString text;
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    ModalAnswers answers;
+    answerAlert(answers, &text, &icon);
+    press(Qt::Key_F8);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(text.startsWith(u"台帳処理が終了しました。\n明細 "_qs)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u" 行を台帳に計上しました。"_qs)) << text.toStdString();
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxInformation);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM Dud WHERE ThiFlag <> 0"_qs).toInt(), 0);
+}
+
 // Customer 8, per invoice and cut off: milk 2 × 617 at the reduced rate, detergent 567 at the
 // standard rate; the dealer is registered. Customer 7's single-rate month shows none of it.
 TEST_F(RondoSeiFrmTest, AMixedRateMonthShowsEachRateTheMarksAndTheNumber)
