@@ -1,5 +1,6 @@
 #include "billing/CustomerLedger.h"
 
+#include "billing/PaymentKinds.h"
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
@@ -19,17 +20,11 @@ Value nullable(const CustomerLedger::MonthRow &row, int f)
     return (row.setFields & (1u << f)) ? Value(row.values[f]) : Value();
 }
 
-// The receipt field that takes a new ledger's opening payments for a payment kind.
+// The receipt field that takes a new ledger's opening payments for a payment kind: the six
+// receipt fields stand in the order of the kinds.
 CustomerLedger::Field receiptField(int paymentKind)
 {
-    switch (paymentKind) {
-    case 2: return CustomerLedger::Kogite;
-    case 3: return CustomerLedger::Furikomi;
-    case 4: return CustomerLedger::Tegata;
-    case 5: return CustomerLedger::Sousai;
-    case 6: return CustomerLedger::Chousei;
-    default: return CustomerLedger::Genkin;
-    }
+    return static_cast<CustomerLedger::Field>(CustomerLedger::Genkin + BookedPaymentKind(paymentKind).kind - 1);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "billing/CustomerLedger.h"
 #include "billing/InvoiceData.h"
 #include "billing/LedgerAmounts.h"
+#include "billing/PaymentKinds.h"
+#include "billing/PaymentSlips.h"
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
@@ -36,20 +38,6 @@ void insertLine(Database &db, int dno, int eda, int office, const InvoiceData &d
                {dno, eda, office, data.month, Value(date), data.customer, row.productCode, noSize,
                 EmptyToSpace(row.productName == QStringLiteral("NoMatch") ? QString() : row.productName), row.unit,
                 static_cast<long long>(quantity), row.unitPrice, amount, row.taxFlag, tax, row.taxRate});
-}
-
-// The receipt field of a payment kind 1..6; cash for any other kind, as the ledger books a
-// new month's opening payment.
-QString receiptFieldName(int kind)
-{
-    switch (kind) {
-    case 2: return QStringLiteral("Kogite");
-    case 3: return QStringLiteral("Furikomi");
-    case 4: return QStringLiteral("Tegata");
-    case 5: return QStringLiteral("Sousai");
-    case 6: return QStringLiteral("Chousei");
-    default: return QStringLiteral("Genkin");
-    }
 }
 
 } // namespace
@@ -184,15 +172,16 @@ bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amou
     // The receipt field of the customer's payment kind takes what makes the month's receipts
     // the typed amount; the other kinds' receipts stay as booked.
     const int kind = db.scalar(QStringLiteral("SELECT Shicode FROM Tor WHERE Code = ?"), {customer}).toInt();
-    const QString field = receiptFieldName(kind);
+    const PaymentKind &booked = BookedPaymentKind(kind);
     QString others;
-    for (int k = 1; k <= 6; ++k) {
-        if (receiptFieldName(k) == field)
+    for (const PaymentKind &k : PaymentKinds()) {
+        if (k.kind == booked.kind)
             continue;
         others += (others.isEmpty() ? QString() : QStringLiteral(" + ")) + QStringLiteral("COALESCE(")
-                  + receiptFieldName(k) + QStringLiteral(", 0)");
+                  + QString::fromUtf16(k.receiptField) + QStringLiteral(", 0)");
     }
-    db.execute(QStringLiteral("UPDATE TtoD SET ") + field + QStringLiteral(" = ? - (") + others
+    db.execute(QStringLiteral("UPDATE TtoD SET ") + QString::fromUtf16(booked.receiptField) + QStringLiteral(" = ? - (")
+                   + others
                    + QStringLiteral("), NTotal = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? AND Getudo = ?"),
                {amount, amount, customer, office, previous});
 
@@ -200,8 +189,7 @@ bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amou
                                          "ORDER BY EigCode, Dno"));
     payment.bindAll({customer, previous});
     if (payment.step()) {
-        db.execute(QStringLiteral("UPDATE Dny SET Ngaku = ? WHERE EigCode = ? AND Dno = ?"),
-                   {amount, payment.column(0), payment.column(1)});
+        PaymentWriter(db, office).setAmount(payment.column(0).toInt(), payment.column(1).toInt(), amount);
         LedgerAmounts nothing;
         ClearLedgerAmounts(nothing);
         PostCustomerMonth(ctx, customer, 0, nothing, previous, office, 1);

@@ -1,5 +1,6 @@
 #include "billing/InvoiceData.h"
 
+#include "billing/PaymentKinds.h"
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
@@ -223,15 +224,11 @@ InvoiceCustomerHeader ReadInvoiceCustomerHeader(Context &ctx, int customer)
     q.bind(1, customer);
     if (!q.step())
         return h;
-    static const QString kinds[] = {QStringLiteral("現金"), QStringLiteral("小切手"), QStringLiteral("振込"),
-                                    QStringLiteral("手形"), QStringLiteral("相殺"), QStringLiteral("調整")};
     h.found = true;
     h.closingDay = q.column(0).toInt();
     h.staff = q.column(1).toInt();
     h.districtName = NullToEmpty(q.column(2)).trimmed();
     h.telephone = NullToEmpty(q.column(3)).trimmed();
-    const int kind = q.column(4).toInt();
-    if (kind >= 1 && kind <= 6)
-        h.collectionKind = kinds[kind - 1];
+    h.collectionKind = PaymentKindCaption(q.column(4).toInt());
     return h;
 }

@@ -146,6 +146,6 @@ struct InvoiceCustomerHeader
     int staff = 0;           // Tor.TanCode
     QString districtName;    // of Tor.CkuCode, "" when the district does not exist
     QString telephone;       // Tor.Tel
-    QString collectionKind;  // Tor.Shicode as 現金, 小切手, 振込, 手形, 相殺, 調整 ("" for another kind)
+    QString collectionKind;  // Tor.Shicode as its PaymentKindCaption ("" for another kind)
 };
 InvoiceCustomerHeader ReadInvoiceCustomerHeader(Context &ctx, int customer);
