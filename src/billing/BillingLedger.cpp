@@ -79,10 +79,7 @@ private:
 
 LedgerLineTotals RecalcLine(const LedgerLine &line)
 {
-    LedgerLineTotals t;
-    t.Urikei = line.Gaku + line.Zeigaku;
-    t.Seikyu = line.Zenkaigaku + t.Urikei - line.NTotal;
-    return t;
+    return {line.charges(), line.closing()};
 }
 
 QDate LedgerPaymentDate(const Context &ctx, int monthKey)
@@ -115,6 +112,7 @@ BillingLedgerView ReadBillingLedger(Context &ctx, int customer)
                 continue;
             view.rowStored[k] = true;
             LedgerLine &line = view.lines[k];
+            line.monthKey = k;
             line.Zenkaigaku = q.column(1).toCurrency();
             line.Gaku = q.column(2).toCurrency() + q.column(3).toCurrency() + q.column(4).toCurrency()
                         + q.column(5).toCurrency();
@@ -155,7 +153,7 @@ void SaveLedger(Context &ctx, int customer, const LedgerLines &lines)
 
     const OperatingSettings &s = ctx.settings;
     const int end = s.FiscalEndMonth >= 1 && s.FiscalEndMonth <= 12 ? s.FiscalEndMonth : 12;
-    const Currency balance = RecalcLine(lines[end]).Seikyu;
+    const Currency balance = lines[end].closing();
     if (db.execute(QStringLiteral("UPDATE Tto SET Zan = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"),
                    {balance, customer, office})
         == 0) {

@@ -181,15 +181,18 @@ void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const Ledg
                         + row.get(Chousei));
     row.set(Point, row.get(Point) + amounts.Point);
 
-    // Taxable slip lines: the month's tax comes from the slips, per invoice or per line.
+    // Taxable slip lines: the month's tax comes from the slips, by the customer's tax rule.
     if (slipTaxFlag == 0) {
+        if (!m_registeredDealer)
+            m_registeredDealer = DealerRegistered(m_ctx.YearDatabase);
         st.slipTax.bindAll({customer, monthKey, office});
         RateTotals totals;
         while (st.slipTax.step())
-            totals.add(StoredLineRate(s, st.slipTax.column(0)), st.slipTax.column(1).toCurrency(),
+            totals.add(st.slipTax.column(0).toCurrency(), st.slipTax.column(1).toCurrency(),
                        st.slipTax.column(2).toCurrency());
         st.slipTax.reset();
-        row.set(Zeigaku, totals.tax(taxNotice, fractionUnit, rounding));
+        const CustomerTaxRule rule{taxNotice, fractionUnit, rounding, *m_registeredDealer};
+        row.set(Zeigaku, rule.monthTax(totals));
     }
 
     CarryForwardBalances(header, rows, customer);

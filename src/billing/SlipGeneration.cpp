@@ -167,8 +167,11 @@ bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
         slot.unit = st.contracts.column(7).toInt();
         slot.storedCode = ProductCodeKey(slot.productCode);
         slot.storedName = EmptyToSpace(slot.productName);
-        if (customer.priceLevel >= 0 && customer.priceLevel <= 5) {
-            slot.unitPrice = WholeYenUnitPrice(st.contracts.column(8 + customer.priceLevel).toCurrency());
+        std::array<Currency, 6> levelPrices;
+        for (int level = 0; level < 6; ++level)
+            levelPrices[static_cast<size_t>(level)] = st.contracts.column(8 + level).toCurrency();
+        if (const std::optional<Currency> price = SlipUnitPrice(levelPrices, customer.priceLevel)) {
+            slot.unitPrice = *price;
         } else {
             slot.unitPrice = Currency();
             slot.unpriced = true;
@@ -228,8 +231,8 @@ void SlipGenerator::BuildDaySlip(int j)
         line.amount = LineAmount(quantity, slot.unitPrice);
         line.taxFlag = slot.taxFlag;
         line.taxRate = slot.taxRate;
-        if (slot.taxFlag == 0 && m_customer.taxNotice == TaxPerLine)
-            line.tax = TaxOnAmount(line.amount, m_customer.fractionUnit, m_customer.rounding, slot.taxRate);
+        line.tax = CustomerTaxRule{m_customer.taxNotice, m_customer.fractionUnit, m_customer.rounding, false}.lineTax(
+            slot.taxFlag, line.amount, slot.taxRate);
         m_slip.push_back(line);
     }
     if (stopped)

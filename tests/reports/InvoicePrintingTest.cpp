@@ -147,7 +147,7 @@ TEST_F(InvoicePrintingTest, ASixthProductGoesOnAFurtherPageNeverDropped)
     for (int p = 2; p <= 6; ++p)
         addProduct(db(), u"000000000000"_qs + QString::number(p), u"商品"_qs + QString::number(p), yen(100));
     for (int p = 1; p <= 6; ++p)
-        deliver(db(), 1, 1, 4, QDate(2010, 4, 2), u"000000000000"_qs + QString::number(p), p, yen(100));
+        deliver(db(), 1, 1, 4, QDate(2010, 4, 2), u"000000000000"_qs + QString::number(p), p, yen(p == 1 ? 180 : 100));
     const QList<RecordedPage> pages = print(1, 4, 31);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].findText(u"商品5"_qs));

@@ -322,10 +322,10 @@ void RondoSei_frm::showTotals()
     const InvoiceData &d = m_data;
     ebox[BalanceField]->setText(FormatRight(d.previousBalance, Amount));
     ebox[PaymentField]->setText(FormatRight(d.previousPayment, Amount));
-    Lbl[32]->setText(FormatRight(d.previousBalance - d.previousPayment, Amount));
+    Lbl[32]->setText(FormatRight(d.carriedOver, Amount));
     Lbl[33]->setText(FormatRight(d.sales, Amount));
     Lbl[34]->setText(FormatRight(static_cast<long long>(d.tax), Amount));
-    Lbl[35]->setText(FormatRight(d.previousBalance - d.previousPayment + d.sales + Currency::fromYen(d.tax), Amount));
+    Lbl[35]->setText(FormatRight(d.billed, Amount));
     showTaxByRate();
 }
 
