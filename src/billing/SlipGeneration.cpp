@@ -52,9 +52,7 @@ std::optional<RequestProblem> checkMonthAndDay(const GenerationRequest &r)
 {
     if (auto problem = CheckRequestMonth(r.month))
         return problem;
-    if (r.closingDay < 1 || r.closingDay > 31)
-        return RequestProblem{RequestProblem::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。"_qs};
-    return std::nullopt;
+    return CheckRequestClosingDay(r.closingDay);
 }
 
 // The slip numbers come from the office's counter in Eig.
