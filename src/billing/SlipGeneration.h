@@ -4,6 +4,7 @@
 #include "billing/LedgerRun.h"
 #include "billing/RequestProblem.h"
 #include "billing/TaxRules.h"
+#include "framework/SlipCounters.h"
 #include "store/Currency.h"
 #include "store/Value.h"
 
@@ -154,8 +155,8 @@ public:
     int linesWithoutProduct() const { return m_linesWithoutProduct; }
     int unpricedLines() const { return m_unpricedLines; }
     int stoppedDays() const { return m_stoppedDays; }
-    int firstSlipNumber() const { return m_firstNumber; }
-    int nextSlipNumber() const { return m_nextNumber; }
+    int firstSlipNumber() const { return m_numbers.firstNumber(); }
+    int nextSlipNumber() const { return m_numbers.nextNumber(); }
     const QStringList &warnings() const { return m_warnings; }
 
 private:
@@ -190,7 +191,6 @@ private:
     };
     struct Statements;
 
-    bool slipNumberTaken(int number);
     bool isStopped(const QString &productCode) const;
 
     Context &m_ctx;
@@ -200,9 +200,7 @@ private:
     TaxRates m_rates; // the rates of the product classes for this run
     QDate m_start;
     QDate m_end;
-    int m_firstNumber = 0;
-    int m_nextNumber = 0;
-    int m_highestStored = 0;
+    SlipNumberTaker m_numbers;
     int m_slips = 0;
     int m_lines = 0;
     int m_linesWithoutProduct = 0;

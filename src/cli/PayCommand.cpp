@@ -50,12 +50,15 @@ int runPay(const QString &dataDir, const QStringList &args, QTextStream &out, QT
         const PaymentMonth m = *PaymentMonthOf(request, s);
         out << "month " << m.year << '-' << QString::number(m.month).rightJustified(2, u'0') << " (month key "
             << m.monthKey << "), closing day " << closingDay << ": " << r.customersSelected << " customers; "
-            << r.booked << " payments booked";
-        if (r.booked > 0)
+            << r.booked << " payments booked, " << r.toppedUp << " topped up to the bill";
+        if (r.slips() > 0)
             out << " (numbers " << r.firstNumber << " to " << r.nextNumber - 1 << ", total "
                 << FormatPicture(r.total, u"#,###,###,##0"_qs) << " yen)";
-        out << ", " << r.alreadyBooked << " skipped as already booked, " << r.nothingToPay
-            << " with nothing to pay (" << timer.elapsed() << " ms)\n";
+        out << "; " << r.alreadyPaid << " already paid, " << r.nothingToPay << " with nothing to pay, " << r.overpaid
+            << " paid above their bill, " << r.otherClosingDay << " of another closing day, " << r.laterMonthPaid
+            << " with a later month already paid (" << timer.elapsed() << " ms)\n";
+        for (const PaymentNote &note : r.notes)
+            out << "  " << note.message() << '\n';
         return 0;
     });
 }

@@ -8,6 +8,8 @@
 #include "store/Statement.h"
 #include "store/WorkTables.h"
 
+#include <stdexcept>
+
 namespace {
 
 constexpr int PageWidth = 17280;
@@ -247,6 +249,22 @@ bool InvoicePrinter::Qualifies(int customer)
     return yes;
 }
 
+std::optional<RequestProblem> CheckInvoiceSelection(const InvoiceSelection &selection)
+{
+    if (auto problem = CheckRequestMonth(selection.month))
+        return problem;
+    if (auto problem = CheckRequestClosingDay(selection.closingDay))
+        return problem;
+    const auto backwards = [](int from, int to) { return from < 0 || (from != 0 && to < from); };
+    if (backwards(selection.districtFrom, selection.districtTo))
+        return RequestProblem{RequestProblem::District,
+                              u"地区の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての地区)"_qs};
+    if (backwards(selection.customerFrom, selection.customerTo))
+        return RequestProblem{RequestProblem::Customer,
+                              u"得意先の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての得意先)"_qs};
+    return std::nullopt;
+}
+
 std::vector<int> SelectInvoiceCustomers(Context &ctx, const InvoiceSelection &selection)
 {
     Database &db = ctx.YearDatabase;
@@ -295,6 +313,8 @@ std::vector<int> SelectInvoiceCustomers(Context &ctx, const InvoiceSelection &se
 InvoicePrintResult PrintInvoices(Context &ctx, const InvoiceSelection &selection, ReportTarget &target,
                                  const InvoicePrintProgress &progress)
 {
+    if (const std::optional<RequestProblem> problem = CheckInvoiceSelection(selection))
+        throw std::invalid_argument(problem->message.toStdString());
     InvoicePrintResult result;
     const std::vector<int> codes = SelectInvoiceCustomers(ctx, selection);
     result.selected = static_cast<int>(codes.size());

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "billing/InvoiceData.h"
+#include "billing/RequestProblem.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct Context;
@@ -92,6 +94,11 @@ struct InvoiceSelection
     int customerTo = 0;
 };
 
+// Nothing when the selection can be printed, else the first problem: a month outside 1..12,
+// a closing day outside 1..31, a district range or a customer range that is given (its lower
+// bound not 0) and runs backwards or below 0 (an upper bound left blank reads as 0).
+std::optional<RequestProblem> CheckInvoiceSelection(const InvoiceSelection &selection);
+
 // The selected customers in printing order (district, then collection order; by code for a
 // customer range alone). With both ranges the connection's own work table Temp is rewritten
 // (OpenWorkTable: nothing is written into the store).
@@ -107,7 +114,9 @@ struct InvoicePrintResult
 
 // Prints the selection's invoices onto the target, in selection order; the caller ends the
 // document. progress(done, total) follows the customers; the customer callback names each
-// printed one. A callback that throws stops the run. Store failures throw StoreError.
+// printed one. A callback that throws stops the run. A selection CheckInvoiceSelection refuses
+// throws std::invalid_argument with its message (nothing printed); store failures throw
+// StoreError.
 struct InvoicePrintProgress
 {
     std::function<void(int done, int total)> progress;

@@ -1,5 +1,6 @@
 #include "reports/ProductGrid.h"
 
+#include "billing/CustomerMonth.h"
 #include "framework/Calendar.h"
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
@@ -46,23 +47,18 @@ QString ShortDate(const QDate &d)
 // The print's crosstab, one row per customer and product, built from the slip lines grouped
 // by customer, product and date as the rows are walked. Fields: TorCode, HinCode, tSuu,
 // aUTanka (the first line's price), tUGaku (amounts plus tax) and one field per date with a
-// quantity in the row; the first line's tax rate goes with it to the CSV.
+// quantity in the row; the row's amount without tax (its lines' amounts) and the first line's
+// tax rate go with it to the print and the CSV.
 class CrosstabRows : public ReportRows
 {
 public:
-    CrosstabRows(Context &ctx, const ListPeriod &period)
-        : m_period(period),
-          m_statement(ctx.YearDatabase.prepare(
-              u"SELECT Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.UGaku, Dud.Zeigaku,"
-              " COALESCE(Dud.Zeiritu, ?), Dud.ZeiFlag FROM Dud"
-              " WHERE Dud.Hizuke >= ? AND Dud.Hizuke <= ?"
-              " ORDER BY Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs))
+    CrosstabRows(Context &ctx, const ProductGridPrint &request)
+        : m_period(request.period),
+          m_statement(prepare(ctx, request))
     {
         setMoneyFields({u"aUTanka"_qs, u"tUGaku"_qs});
-        for (int j = 0; j < period.days(); ++j)
-            m_dayOfColumn.insert(ShortDate(period.start.addDays(j)), j);
-        // Lines written before the rates were kept on them count at the standard rate.
-        m_statement.bindAll({ctx.settings.TaxRate, period.start, period.end});
+        for (int j = 0; j < m_period.days(); ++j)
+            m_dayOfColumn.insert(ShortDate(m_period.start.addDays(j)), j);
         m_pending = m_statement.step();
         next();
     }
@@ -82,12 +78,14 @@ public:
         m_firstPrice = m_statement.column(4).toCurrency();
         m_firstRate = m_statement.column(8).toInt() == 0 ? m_statement.column(7).toCurrency() : Currency();
         m_amount = Currency();
+        m_sales = Currency();
         do {
             const long long quantity = m_statement.column(3).toInt64();
             const qint64 day = m_period.start.daysTo(m_statement.column(2).toDate());
             if (day >= 0 && day < static_cast<qint64>(m_days.size()))
                 m_days[static_cast<size_t>(day)] += quantity;
             m_quantity += quantity;
+            m_sales += m_statement.column(5).toCurrency();
             m_amount += m_statement.column(5).toCurrency() + m_statement.column(6).toCurrency();
             m_pending = m_statement.step();
         } while (m_pending && m_statement.column(0).toInt64() == m_customer &&
@@ -120,10 +118,27 @@ public:
     const QString &product() const { return m_product; }
     const std::vector<long long> &days() const { return m_days; }
     long long quantity() const { return m_quantity; }
-    Currency firstPrice() const { return m_firstPrice; }
+    Currency sales() const { return m_sales; }          // the lines' amounts, without tax
     Currency firstRate() const { return m_firstRate; } // 0 for a line that is not taxed
 
 private:
+    // The period's lines; for a billing month of a closing day only those of the customers
+    // closing on that day, whose days the period's columns are.
+    static Statement prepare(Context &ctx, const ProductGridPrint &request)
+    {
+        std::vector<Value> params;
+        QString sql = u"SELECT Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.UGaku, Dud.Zeigaku,"
+                      " Dud.Zeiritu, Dud.ZeiFlag FROM Dud WHERE "_qs + PeriodLines(request.period, u"Dud"_qs, params);
+        if (request.period.billingMonth() && request.closingDay >= 1 && request.closingDay <= 31) {
+            sql += u" AND Dud.TorCode IN (SELECT Tor.Code FROM Tor WHERE Tor.Sime = ?)"_qs;
+            params.emplace_back(request.closingDay);
+        }
+        sql += u" ORDER BY Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs;
+        Statement st = ctx.YearDatabase.prepare(sql);
+        st.bindAll(params);
+        return st;
+    }
+
     ListPeriod m_period;
     QHash<QString, int> m_dayOfColumn;   // the short-date column name -> day of the period
     Statement m_statement;
@@ -136,6 +151,7 @@ private:
     Currency m_firstPrice;
     Currency m_firstRate;
     Currency m_amount;
+    Currency m_sales;
 };
 
 // Names only where they change, the line's amount, and the ledger amounts at each page end.
@@ -143,12 +159,7 @@ class GridOwner : public RuledListOwner
 {
 public:
     GridOwner(Context &ctx, const CrosstabRows &rows, const ListPeriod &period)
-        : RuledListOwner(936, 1464), m_ctx(ctx), m_rows(rows), m_period(period),
-          m_ledger(ctx.YearDatabase.prepare(
-              u"SELECT SUM(TtoD.Zenkaigaku), SUM(TtoD.Gaku), SUM(TtoD.HGaku), SUM(TtoD.NGaku), SUM(TtoD.KGaku),"
-              " SUM(TtoD.Zeigaku) FROM Tto INNER JOIN TtoD"
-              " ON Tto.TorCode = TtoD.TorCode AND Tto.NouCode = TtoD.NouCode AND Tto.EigCode = TtoD.EigCode"
-              " WHERE Tto.TorCode = ? AND Tto.NouCode = 0 AND TtoD.Getudo = ? AND Tto.EigCode = ?"_qs))
+        : RuledListOwner(936, 1464), m_ctx(ctx), m_rows(rows), m_period(period), m_months(ctx.YearDatabase)
     {
     }
 
@@ -173,7 +184,7 @@ public:
         case 2:
             return CodeLookups::NameOf(m_ctx.YearDatabase, u"Hin"_qs, ProductCodeKey(m_rows.product()));
         case 3:
-            return (m_rows.firstPrice() * m_rows.quantity()).toString();
+            return m_rows.sales().toString();
         }
         return QString();
     }
@@ -183,10 +194,11 @@ public:
     // under the rows that names the customer they belong to.
     void nototalaction(PB &engine) override
     {
-        const int month = m_period.end.month();
-        const int lastMonth = month == 1 ? 12 : month - 1;
-        const LedgerSums last = sums(lastMonth);
-        const LedgerSums current = sums(month);
+        const OperatingSettings &s = m_ctx.settings;
+        const int month = m_period.billingMonth() ? m_period.monthKey : m_period.end.month();
+        const int office = s.SalesOfficeCode;
+        const CustomerMonth current = m_months.read(static_cast<int>(m_pageCustomer), office, month);
+        const CustomerMonth last = m_months.read(static_cast<int>(m_pageCustomer), office, current.previousMonthKey(s));
         const QString name = CodeLookups::NameOf(m_ctx.YearDatabase, u"Tor"_qs, TrimStr(m_pageCustomer));
         engine.SetFontSize(10);
         engine.SetCurrentY(PageEndY);
@@ -194,37 +206,17 @@ public:
         engine.PrintText(u"得意先 "_qs + TrimStr(m_pageCustomer) + u' ' + CutToMaxLength(name.trimmed(), CustomerNameWidth));
         engine.SetCurrentX(PageEndLastMonthX);
         // A figure beside its caption: 0 prints as 0, not as blanks.
-        engine.PrintText(u"前月売上 "_qs + FormatRight(last.charges, u"###,###,##0"_qs));
+        engine.PrintText(u"前月売上 "_qs + FormatRight(last.charges(), u"###,###,##0"_qs));
         engine.SetCurrentX(PageEndThisMonthX);
-        engine.PrintText(u"今月請求 "_qs + FormatRight(current.brought + current.charges, u"###,###,##0"_qs));
+        engine.PrintText(u"今月請求 "_qs + FormatRight(current.billed(), u"###,###,##0"_qs));
         engine.ClearPageTotals();
     }
 
 private:
-    struct LedgerSums
-    {
-        Currency brought;
-        Currency charges;
-    };
-
-    LedgerSums sums(int month)
-    {
-        m_ledger.reset();
-        m_ledger.bindAll({m_pageCustomer, month, m_ctx.settings.SalesOfficeCode});
-        LedgerSums s;
-        if (m_ledger.step()) {
-            s.brought = m_ledger.column(0).toCurrency();
-            for (int i = 1; i <= 5; ++i)
-                s.charges += m_ledger.column(i).toCurrency();
-        }
-        m_ledger.reset();
-        return s;
-    }
-
     Context &m_ctx;
     const CrosstabRows &m_rows;
     ListPeriod m_period;
-    Statement m_ledger;
+    CustomerMonthReader m_months;
     long long m_code = 0;
     bool m_hasCode = false;
     QString m_name;
@@ -242,21 +234,22 @@ ColumnDef column(const QString &source, const QString &kind, const QString &form
     return d;
 }
 
-void writeCsv(Context &ctx, CsvWriter &csv, const ListPeriod &period)
+void writeCsv(Context &ctx, CsvWriter &csv, const ProductGridPrint &request)
 {
+    const ListPeriod &period = request.period;
     QStringList header{u"得意先コード"_qs, u"得意先名"_qs, u"商品コード"_qs, u"商品名"_qs};
     for (int j = 0; j < period.days(); ++j)
         header << period.start.addDays(j).toString(u"M/d"_qs);
     header << u"数量"_qs << u"金額"_qs << u"税率"_qs;
     csv.writeRow(header);
-    for (CrosstabRows rows(ctx, period); !rows.atEnd(); rows.next()) {
+    for (CrosstabRows rows(ctx, request); !rows.atEnd(); rows.next()) {
         QStringList row{TrimStr(rows.customer()),
                         CodeLookups::NameOf(ctx.YearDatabase, u"Tor"_qs, TrimStr(rows.customer())),
                         StripLeadingZeros(rows.product()),
                         CodeLookups::NameOf(ctx.YearDatabase, u"Hin"_qs, ProductCodeKey(rows.product()))};
         for (long long q : rows.days())
             row << CsvNumber(q, true);
-        row << CsvNumber(rows.quantity()) << CsvNumber(rows.firstPrice() * rows.quantity()) << CsvRate(rows.firstRate());
+        row << CsvNumber(rows.quantity()) << CsvNumber(rows.sales()) << CsvRate(rows.firstRate());
         csv.writeRow(row);
     }
 }
@@ -275,12 +268,13 @@ ListPeriod ProductGridPrintPeriod(const Context &ctx, int month)
 
 std::vector<ProductGridRow> CustomerProductGrid(Context &ctx, long long customer, const ListPeriod &period)
 {
+    std::vector<Value> params{customer};
     Statement st = ctx.YearDatabase.prepare(
         u"SELECT Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, SUM(Dud.Suu), Hin.Namae"
         " FROM Dud LEFT JOIN Hin ON Hin.Code = Dud.HinCode"
-        " WHERE Dud.TorCode = ? AND Dud.Hizuke >= ? AND Dud.Hizuke <= ?"
-        " GROUP BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, Hin.Namae ORDER BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke"_qs);
-    st.bindAll({customer, period.start, period.end});
+        " WHERE Dud.TorCode = ? AND "_qs + PeriodLines(period, u"Dud"_qs, params) +
+        u" GROUP BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, Hin.Namae ORDER BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke"_qs);
+    st.bindAll(params);
     std::vector<ProductGridRow> rows;
     while (st.step()) {
         const QString code = st.column(0).toString();
@@ -305,11 +299,11 @@ std::vector<ProductGridRow> CustomerProductGrid(Context &ctx, long long customer
 ListResult PrintProductGrid(Context &ctx, const ProductGridPrint &request, const ListOutput &output)
 {
     const ListPeriod &period = request.period;
-    CrosstabRows rows(ctx, period);
+    CrosstabRows rows(ctx, request);
     if (rows.atEnd())
         return {};
     if (output.csv)
-        writeCsv(ctx, *output.csv, period);
+        writeCsv(ctx, *output.csv, request);
 
     GridOwner owner(ctx, rows, period);
     PB engine(ctx.settings);

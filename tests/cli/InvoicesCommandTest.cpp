@@ -104,7 +104,7 @@ TEST_F(InvoicesCommandTest, BadInputGivesOneLineAndNoFile)
         {QStringList{u"invoices"_qs, u"--month"_qs, u"13"_qs} + base.mid(1), u"--month"},
         {QStringList{u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs}, u"--pdf"},
         {base + QStringList{u"--month"_qs, u"6"_qs, u"--districts"_qs, u"5"_qs}, u"--districts"},
-        {base + QStringList{u"--month"_qs, u"6"_qs, u"--customers"_qs, u"9-2"_qs}, u"--customers"},
+        {base + QStringList{u"--month"_qs, u"6"_qs, u"--customers"_qs, u"9-2"_qs}, u"得意先の範囲は"},
         {QStringList{u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs, u"--pdf"_qs,
                      out.filePath(u"no/such/folder/x.pdf"_qs)},
          u"folder"},

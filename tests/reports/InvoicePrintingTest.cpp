@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace BillingRows;
 using InvoiceRows::addLedgerMonth;
@@ -147,7 +148,7 @@ TEST_F(InvoicePrintingTest, ASixthProductGoesOnAFurtherPageNeverDropped)
     for (int p = 2; p <= 6; ++p)
         addProduct(db(), u"000000000000"_qs + QString::number(p), u"商品"_qs + QString::number(p), yen(100));
     for (int p = 1; p <= 6; ++p)
-        deliver(db(), 1, 1, 4, QDate(2010, 4, 2), u"000000000000"_qs + QString::number(p), p, yen(100));
+        deliver(db(), 1, 1, 4, QDate(2010, 4, 2), u"000000000000"_qs + QString::number(p), p, yen(p == 1 ? 180 : 100));
     const QList<RecordedPage> pages = print(1, 4, 31);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].findText(u"商品5"_qs));
@@ -272,6 +273,39 @@ TEST_F(InvoiceSelectionTest, BothRangesOnAReadOnlyStoreLeaveNoWorkRows)
     EXPECT_EQ(select(1, 2, 120, 200), (std::vector<int>{150, 180}));
     EXPECT_EQ(select(2, 3, 100, 200), (std::vector<int>{150, 180, 120}));
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM main.Temp"_qs).toInt(), 0);
+}
+
+// The one check of a print request, which the invoice screen and rondo-batch both use: each
+// refusal names its entry, and the printing refuses it too.
+TEST_F(InvoiceSelectionTest, RequestsThatCannotBePrintedAreRefusedByTheOneCheck)
+{
+    const struct
+    {
+        InvoiceSelection selection;
+        RequestProblem::Field field;
+        const char16_t *message;
+    } bad[] = {
+        {{0, 20, 0, 0, 0, 0}, RequestProblem::Month, u"月度は 1 から 12 までの数字で入れて下さい。"},
+        {{6, 0, 0, 0, 0, 0}, RequestProblem::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。"},
+        {{6, 32, 0, 0, 0, 0}, RequestProblem::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。"},
+        {{6, 20, 3, 1, 0, 0}, RequestProblem::District,
+         u"地区の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての地区)"},
+        {{6, 20, 0, 0, 200, 100}, RequestProblem::Customer,
+         u"得意先の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての得意先)"},
+        {{6, 20, 0, 0, -1, 5}, RequestProblem::Customer,
+         u"得意先の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての得意先)"},
+    };
+    RecordingTarget target;
+    for (const auto &c : bad) {
+        const std::optional<RequestProblem> problem = CheckInvoiceSelection(c.selection);
+        ASSERT_TRUE(problem) << qPrintable(QString::fromUtf16(c.message));
+        EXPECT_EQ(problem->field, c.field);
+        EXPECT_EQ(problem->message, QString::fromUtf16(c.message));
+        EXPECT_THROW(PrintInvoices(store.ctx, c.selection, target), std::invalid_argument);
+    }
+    EXPECT_TRUE(target.pages().isEmpty());
+    EXPECT_FALSE(CheckInvoiceSelection({6, 20, 0, 5, 100, 200}));   // a range from 0 is every one
+    EXPECT_FALSE(CheckInvoiceSelection({6, 31, 2, 2, 150, 150}));
 }
 
 TEST_F(InvoiceSelectionTest, OnlyCustomersWithSomethingToBillGetAnInvoice)

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int X = 960;   // the table's XOFFSET
 // The columns: customer code and name, product name, day 1 (each next day 360 further), amount.
-constexpr int NameX = 840, ProductX = 2960, DayX = 6080, AmountX = 18000;
+constexpr int NameX = 840, ProductX = 2960, DayX = 6080, QuantityX = 17360, AmountX = 18000;
 
 class ProductGridTest : public ::testing::Test
 {
@@ -121,6 +121,34 @@ TEST_F(ProductGridTest, PageEndShowsTheLastCustomersLedgerAmounts)
     for (const RecordedItem &i : target.pages()[0].items)
         if (i.kind == RecordedItem::Kind::Text && i.y > 1680 && i.y < 15600)
             ADD_FAILURE() << "among the rows: " << i.text.toStdString() << " at " << i.y;
+}
+
+// June of the customers closing on the 20th: the lines billed in June (month key 6), laid out
+// from 21 May; each line's own amount, whatever its price.
+TEST_F(ProductGridTest, ABillingMonthPrintsItsCustomersLinesAtTheirAmounts)
+{
+    Database &db = store.db();
+    addCustomer(db, {.code = 1, .closingDay = 20});
+    addCustomer(db, {.code = 2, .closingDay = 31});
+    const QString milk = u"0000000000001"_qs;
+    addProduct(db, milk, u"牛乳"_qs, yen(100));
+    addDelivery(db, {.dno = 1, .customer = 1, .day = QDate(2010, 5, 25), .product = milk, .quantity = 1,
+                     .price = yen(100), .monthKey = 6});
+    addDelivery(db, {.dno = 2, .customer = 1, .day = QDate(2010, 6, 10), .product = milk, .quantity = 2,
+                     .price = yen(110), .monthKey = 6});
+    addDelivery(db, {.dno = 3, .customer = 1, .day = QDate(2010, 6, 25), .product = milk, .quantity = 5,
+                     .price = yen(110), .monthKey = 7});
+    addDelivery(db, {.dno = 4, .customer = 2, .day = QDate(2010, 6, 10), .product = milk, .quantity = 3,
+                     .price = yen(100)});
+
+    ListOutput out;
+    out.target = &target;
+    ASSERT_EQ(PrintProductGrid(store.ctx, {ProductGridPeriod(store.ctx, 6, 20), 6, 20}, out).pages, 1);
+    EXPECT_EQ(textAt(0, DayX + X, 960), u" 21"_qs);
+    EXPECT_EQ(textAt(0, DayX + 4 * 360 + X, 1680), u"  1"_qs); // 25 May
+    EXPECT_EQ(textAt(0, QuantityX + X, 1680), u"    3"_qs);
+    EXPECT_EQ(textAt(0, AmountX + X, 1680), u"    320"_qs); // 100 + 2 × 110, not 3 × 100
+    EXPECT_TRUE(blank(0, 240 + X, 1680 + 480));           // customer 2 closes on another day
 }
 
 TEST_F(ProductGridTest, CustomerGridSplitsByTaxFlagAndPrintingTwiceGivesTheSamePages)

@@ -325,10 +325,10 @@ void RondoSei_frm::showTotals()
     const InvoiceData &d = m_data;
     ebox[BalanceField]->setText(FormatRight(d.previousBalance, Amount));
     ebox[PaymentField]->setText(FormatRight(d.previousPayment, Amount));
-    Lbl[32]->setText(FormatRight(d.previousBalance - d.previousPayment, Amount));
+    Lbl[32]->setText(FormatRight(d.carriedOver, Amount));
     Lbl[33]->setText(FormatRight(d.sales, Amount));
     Lbl[34]->setText(FormatRight(static_cast<long long>(d.tax), Amount));
-    Lbl[35]->setText(FormatRight(d.previousBalance - d.previousPayment + d.sales + Currency::fromYen(d.tax), Amount));
+    Lbl[35]->setText(FormatRight(d.billed, Amount));
     showTaxByRate();
 }
 
@@ -547,24 +547,37 @@ void RondoSei_frm::RunLedger()
 
 void RondoSei_frm::PrintInvoices()
 {
-    int month = 0, closingDay = 0;
-    if (!monthAndDay(month, closingDay)) {
-        QApplication::beep();
-        return;
-    }
+    InvoiceSelection selection;
+    selection.month = NumToInt(DigitsOnly(ebox[MonthField]->text()));
+    selection.closingDay = NumToInt(DigitsOnly(ebox[ClosingDayField]->text()));
+    if (!refused(selection))
+        printSelection(selection);
+}
+
+bool RondoSei_frm::refused(const InvoiceSelection &selection)
+{
+    const std::optional<RequestProblem> problem = CheckInvoiceSelection(selection);
+    if (!problem)
+        return false;
+    QApplication::beep();
+    message->setText(problem->message);
+    return true;
+}
+
+void RondoSei_frm::printSelection(InvoiceSelection selection)
+{
     Context &ctx = m_services.context();
     m_range->init(u"Tor"_qs, ctx.settings.CustomerClass, ebox[CodeField]->text());
     ScaleForm(m_range, ctx.settings);
     ExecReturningFocus(*m_range);
     if (!m_range->ReceiveFlg)
         return;
-    InvoiceSelection selection;
-    selection.month = month;
-    selection.closingDay = closingDay;
     selection.districtFrom = NumToLong(m_range->ReceiveValue1);
     selection.districtTo = NumToLong(m_range->ReceiveValue2);
     selection.customerFrom = NumToLong(m_range->ReceiveValue3);
     selection.customerTo = NumToLong(m_range->ReceiveValue4);
+    if (refused(selection))
+        return;
 
     std::unique_ptr<ReportOutput> output;
     ReportTarget *target = printTarget ? printTarget() : nullptr;
