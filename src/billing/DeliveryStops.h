@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,7 @@ struct OperatingSettings;
 // Delivery stops (留守止め, table Rusu): a period in which a customer's contract lines deliver
 // nothing, of every product or of one product, while the contract itself stays as it is. Slip
 // generation leaves the stopped days out; a stop entered after the month was generated can
-// take the stopped days' lines out through the invoice screen's day quantity.
+// take the stopped days' lines out through the billing work (StoppedLines.h).
 //
 // Store failures throw StoreError.
 
@@ -67,13 +68,11 @@ void SaveStop(Database &db, const DeliveryStop &stop, const std::optional<Delive
 // Returns how many were deleted.
 int DeleteStops(Database &db, int customer, const QDate &first, const std::optional<QString> &product = std::nullopt);
 
-// The generated slip lines with a quantity on the stop's days (of its product): what taking
-// the stop out of already made slips would change.
-int LinesInStop(Database &db, const DeliveryStop &stop);
-
-// Takes the stopped days out of slips already made: each day's quantity of the stop's
-// products is written as 0 through the invoice screen's day quantity (WriteDayQuantity) for
-// every billing month the stop touches, then the ledger run posts the months again, so the
-// ledger shows the figures a generation with the stop in place would have given. One
-// transaction. Returns the slip lines set to 0.
-int TakeOutStoppedLines(Context &ctx, const DeliveryStop &stop);
+// The slip lines already made on a stop's days, as the billing work counts them and takes
+// them out (LinesInStop, TakeOutStoppedLines). The stop window asks through this seam: the
+// masters lie below the billing work and do not call it themselves.
+struct MadeSlipLines
+{
+    std::function<int(Database &db, const DeliveryStop &stop)> count;
+    std::function<int(Context &ctx, const DeliveryStop &stop)> takeOut;
+};

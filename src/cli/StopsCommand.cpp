@@ -1,4 +1,5 @@
 #include "billing/DeliveryStops.h"
+#include "billing/StoppedLines.h"
 #include "cli/BatchArgs.h"
 #include "cli/BatchCommand.h"
 #include "cli/BillingBatchSupport.h"

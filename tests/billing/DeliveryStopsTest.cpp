@@ -1,5 +1,6 @@
 #include "billing/DeliveryStops.h"
 #include "billing/SlipGeneration.h"
+#include "billing/StoppedLines.h"
 #include "masters/CustomerMaster.h"
 #include "store/Statement.h"
 #include "support/BillingRows.h"
