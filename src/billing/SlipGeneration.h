@@ -1,10 +1,10 @@
 #pragma once
 
-#include "billing/DeliveryStops.h"
 #include "billing/LedgerRun.h"
 #include "billing/RequestProblem.h"
 #include "billing/TaxRules.h"
 #include "framework/SlipCounters.h"
+#include "masters/DeliveryStops.h"
 #include "store/Currency.h"
 #include "store/Value.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "billing/DeliveryStops.h"
+#include "masters/DeliveryStops.h"
 
 class Database;
 struct Context;

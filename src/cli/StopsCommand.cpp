@@ -1,4 +1,3 @@
-#include "billing/DeliveryStops.h"
 #include "billing/StoppedLines.h"
 #include "cli/BatchArgs.h"
 #include "cli/BatchCommand.h"
@@ -6,6 +5,7 @@
 #include "framework/Context.h"
 #include "framework/ProductCodes.h"
 #include "masters/ContractPeriod.h"
+#include "masters/DeliveryStops.h"
 
 #include <QTextStream>
 

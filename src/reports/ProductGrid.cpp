@@ -7,12 +7,12 @@
 #include "framework/NumberPictures.h"
 #include "framework/ProductCodes.h"
 #include "framework/ShiftJis.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
+#include "print/ReportOwner.h"
+#include "print/ReportRows.h"
+#include "print/ReportTarget.h"
 #include "reports/CsvWriter.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
-#include "reports/ReportOwner.h"
-#include "reports/ReportRows.h"
-#include "reports/ReportTarget.h"
 #include "store/Statement.h"
 
 #include <QHash>

@@ -4,11 +4,11 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/TypedNumbers.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
+#include "print/ReportOwner.h"
+#include "print/TableRows.h"
 #include "reports/CsvWriter.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
-#include "reports/ReportOwner.h"
-#include "reports/TableRows.h"
 #include "store/Statement.h"
 
 namespace {

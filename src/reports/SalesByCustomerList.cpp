@@ -5,10 +5,10 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/ShiftJis.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
+#include "print/ReportTarget.h"
 #include "reports/CsvWriter.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
-#include "reports/ReportTarget.h"
 #include "store/Statement.h"
 
 #include <vector>

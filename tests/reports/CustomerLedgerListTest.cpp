@@ -1,6 +1,6 @@
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/CustomerLedgerList.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 

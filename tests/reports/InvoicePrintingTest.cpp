@@ -1,8 +1,8 @@
 #include "reports/InvoicePrinting.h"
 
 #include "billing/LedgerRun.h"
-#include "reports/PB.h"
-#include "reports/RecordingTarget.h"
+#include "print/PB.h"
+#include "print/RecordingTarget.h"
 #include "support/BillingRows.h"
 #include "support/GoldenFile.h"
 #include "support/InvoiceRows.h"

@@ -1,7 +1,7 @@
 #include "framework/ProductCodes.h"
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/ProductGrid.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 

@@ -4,6 +4,7 @@
 #include "framework/Context.h"
 #include "framework/Keys.h"
 #include "framework/NumberPictures.h"
+#include "framework/PeriodSelection.h"
 #include "framework/ProductCodes.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
@@ -15,7 +16,6 @@
 #include "masters/DeliveryPatterns.h"
 #include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoRusu_frm.h"
-#include "reports/PeriodSelection.h"
 #include "store/StoreError.h"
 
 #include <QApplication>

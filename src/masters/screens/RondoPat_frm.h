@@ -2,7 +2,7 @@
 
 #include "framework/screens/EntryForm.h"
 #include "masters/DeliveryContracts.h"
-#include "billing/DeliveryStops.h"
+#include "masters/DeliveryStops.h"
 
 #include <QDate>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "yearend/screens/Nenji_frm.h"
 
-#include "billing/screens/LongRun.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
 #include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/LongRun.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
