@@ -134,11 +134,11 @@ TEST_F(InvoiceCorrectionsTest, RechainCarriesEachMonthIntoTheNext)
     addLedgerMonth(db(), 1, 4, {.Gaku = yen(1000), .Zeigaku = yen(100)});
     addLedgerMonth(db(), 1, 5, {.Gaku = yen(500), .NTotal = yen(1100), .Genkin = yen(1100)});
     addLedgerMonth(db(), 1, 6, {});
-    RechainCustomerLedger(store.ctx, 1);
+    RechainExistingLedger(store.ctx, 1);
     EXPECT_EQ(ledger(db(), 1, 5, u"Zenkaigaku"_qs), yen(1100));
     EXPECT_EQ(ledger(db(), 1, 6, u"Zenkaigaku"_qs), yen(500));
 
-    RechainCustomerLedger(store.ctx, 2); // no ledger: nothing happens
+    RechainExistingLedger(store.ctx, 2); // no ledger: nothing happens
     EXPECT_FALSE(hasHeader(db(), 2));
 }
 
