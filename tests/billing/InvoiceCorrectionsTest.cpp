@@ -46,7 +46,7 @@ TEST_F(InvoiceCorrectionsTest, TypingIntoAnEmptyDayMakesOneSlipAndWaitsForTheLed
 {
     deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 1, yen(180));
     ActionAfterWork(store.ctx);
-    db().execute(u"UPDATE TtoD SET Genkin = 900, NTotal = 900 WHERE TorCode = 1 AND Getudo = 4"_qs);
+    db().execute(u"UPDATE TtoD SET Genkin = ?, NTotal = ? WHERE TorCode = 1 AND Getudo = 4"_qs, {yen(900), yen(900)});
     ASSERT_EQ(ledger(db(), 1, 4, u"Gaku"_qs), yen(180));
 
     InvoiceData d = gather(1, 4);
@@ -68,12 +68,12 @@ TEST_F(InvoiceCorrectionsTest, TypingIntoAnEmptyDayMakesOneSlipAndWaitsForTheLed
     // The month waits for the ledger run: sales 0, every line of the month flagged, the
     // month's receipts kept.
     EXPECT_EQ(ledger(db(), 1, 4, u"Gaku"_qs), Currency());
-    EXPECT_EQ(ledger(db(), 1, 4, u"NTotal"_qs), Currency::fromRaw(900));
+    EXPECT_EQ(ledger(db(), 1, 4, u"NTotal"_qs), yen(900));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dud WHERE TorCode = ? AND ThiFlag = -1"_qs, 1), 2);
 
     ActionAfterWork(store.ctx);
     EXPECT_EQ(ledger(db(), 1, 4, u"Gaku"_qs), yen(720));
-    EXPECT_EQ(ledger(db(), 1, 4, u"NTotal"_qs), Currency::fromRaw(900));
+    EXPECT_EQ(ledger(db(), 1, 4, u"NTotal"_qs), yen(900));
 }
 
 TEST_F(InvoiceCorrectionsTest, ZeroKeepsTheLineAndANewProductJoinsTheDaysSlip)
