@@ -118,12 +118,10 @@ void Backup_frm::StartRestore()
     end();
 }
 
-bool Backup_frm::eventFilter(QObject *watched, QEvent *event)
+bool Backup_frm::filteredKey(QObject *watched, QKeyEvent *keyEvent)
 {
-    if (watched == Command && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (isRunning())
-            return true;
+    if (watched == Command) {
+        const int key = keyEvent->key();
         if (key == Qt::Key_Escape) {
             close();
             return true;
@@ -137,5 +135,5 @@ bool Backup_frm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return RunWindow::eventFilter(watched, event);
+    return false;
 }

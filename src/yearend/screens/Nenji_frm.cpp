@@ -155,13 +155,8 @@ void Nenji_frm::RunAnnualUpdate()
         close();
 }
 
-bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
+bool Nenji_frm::filteredKey(QObject *watched, QKeyEvent *keyEvent)
 {
-    if (event->type() != QEvent::KeyPress)
-        return RunWindow::eventFilter(watched, event);
-    if (isRunning())
-        return true; // keys wait until the run has ended
-    const auto *keyEvent = static_cast<QKeyEvent *>(event);
     int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
     if (key == Qt::Key_Escape) {
         close();
@@ -200,5 +195,5 @@ bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
             Check->setFocus();
         return true;
     }
-    return RunWindow::eventFilter(watched, event);
+    return false;
 }
