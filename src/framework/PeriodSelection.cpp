@@ -45,15 +45,15 @@ ListPeriod BillingMonthPeriod(const OperatingSettings &settings, int month, int 
     return period;
 }
 
-QString PeriodLines(const ListPeriod &period, const QString &lines, std::vector<Value> &params)
+QString PeriodLines(const ListPeriod &period, std::vector<Value> &params)
 {
     if (period.billingMonth()) {
         params.emplace_back(period.monthKey);
-        return lines + u".Getudo = ?"_qs;
+        return u"Dud.Getudo = ?"_qs;
     }
     params.emplace_back(period.start);
     params.emplace_back(period.end);
-    return lines + u".Hizuke >= ? AND "_qs + lines + u".Hizuke <= ?"_qs;
+    return u"Dud.Hizuke >= ? AND Dud.Hizuke <= ?"_qs;
 }
 
 QString ListMonthLabel(const QString &yearText, int month, const QString &suffix)

@@ -45,9 +45,9 @@ ListPeriod CalendarMonthPeriod(const OperatingSettings &settings, int month);
 // closing day changed, or it was typed on another day) counts in the totals only.
 ListPeriod BillingMonthPeriod(const OperatingSettings &settings, int month, int closingDay);
 
-// The condition on the slip lines `lines` (the table's name or alias) that selects the
-// period's lines; the values it needs are appended to `params` in order.
-QString PeriodLines(const ListPeriod &period, const QString &lines, std::vector<Value> &params);
+// The condition on the slip lines (Dud) that selects the period's lines; the values it needs
+// are appended to `params` in order.
+QString PeriodLines(const ListPeriod &period, std::vector<Value> &params);
 
 // The label "22年12月" + suffix from the year box's text and the month: the year "##00", the
 // month "00".

@@ -98,7 +98,7 @@ std::vector<ProductSalesRow> ProductSalesRows(Context &ctx, const ProductSalesRe
     Statement st = ctx.YearDatabase.prepare(
         u"SELECT g.HinCode, g.tSuu, g.tUGaku, Hin.Code, Hin.Namae, Hin.Ryaku, Hin.STeika, g.rate"
         " FROM (SELECT Dud.HinCode AS HinCode, SUM(Dud.Suu) AS tSuu, SUM(Dud.UGaku) AS tUGaku, Dud.Zeiritu AS rate"
-        " FROM Dud WHERE Dud.EigCode = ? AND "_qs + PeriodLines(period, u"Dud"_qs, params) +
+        " FROM Dud WHERE Dud.EigCode = ? AND "_qs + PeriodLines(period, params) +
         u" GROUP BY Dud.HinCode, Dud.Zeiritu) g"
         " LEFT JOIN Hin ON Hin.Code = g.HinCode ORDER BY g.HinCode, g.rate DESC"_qs);
     st.bindAll(params);
