@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class Database;
@@ -37,6 +38,9 @@ void WriteYearMarker(const QString &dataDir, int year);
 
 // <dataDir>/<year>
 QString yearFolderPath(const QString &dataDir, int year);
+// The years whose folder under the office folder holds a store (MASTER.MDB in any case),
+// oldest first. Folders whose name is no year number are passed over.
+QList<int> YearFoldersWithStore(const QString &dataDir);
 // The year database of a year folder: its MASTER.MDB under whatever case it exists, else
 // the path <dataDir>/<year>/MASTER.MDB.
 QString yearDatabasePath(const QString &dataDir, int year);
