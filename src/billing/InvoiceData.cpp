@@ -21,7 +21,7 @@ struct InvoiceReader::Statements
         : customer(db, QStringLiteral("SELECT Namae, RCode, Zeituuchi, HsuType, Hsu, CkuCode FROM Tor WHERE Code = ?"))
         , days(db, QStringLiteral("SELECT HinCode, ZeiFlag, COALESCE(Zeiritu, ?), Hizuke, SUM(Suu) FROM Dud "
                                   "WHERE TorCode = ? AND Hizuke >= ? AND Hizuke <= ? "
-                                  "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3 DESC, 4"))
+                                  "GROUP BY 1, 2, 3, 4 ORDER BY 1 NULLS FIRST, 2 NULLS FIRST, 3 DESC, 4"))
         , product(db, QStringLiteral("SELECT Namae, TniCode, Teika, Uri1, Uri2, Uri3, Uri4, Uri5 FROM Hin WHERE Code = ?"))
         , ledger(db, QStringLiteral("SELECT SUM(Zenkaigaku), SUM(Gaku), SUM(HGaku), SUM(NGaku), SUM(KGaku), "
                                     "SUM(Zeigaku), SUM(NTotal) FROM TtoD "

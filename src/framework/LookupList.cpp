@@ -81,16 +81,16 @@ std::vector<Row> load(Database &db, const QString &state, const QString &search,
         order = u"Code"_qs;
         break;
     case Sort::Kana:
-        order = kanaColumn + u", Code"_qs;
+        order = kanaColumn + u" NULLS FIRST, Code"_qs;
         break;
     case Sort::Ryaku:
         if (customers)
-            order = u"CkuCode, Seikyu, Code"_qs;
+            order = u"CkuCode NULLS FIRST, Seikyu NULLS FIRST, Code"_qs;
         else
-            order = (hasRyaku ? u"Ryaku"_qs : u"Namae"_qs) + u", Code"_qs;
+            order = (hasRyaku ? u"Ryaku"_qs : u"Namae"_qs) + u" NULLS FIRST, Code"_qs;
         break;
     case Sort::Namae:
-        order = u"Namae, Code"_qs;
+        order = u"Namae NULLS FIRST, Code"_qs;
         break;
     }
     sql += u" ORDER BY "_qs + order;

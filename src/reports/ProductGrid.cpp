@@ -40,7 +40,7 @@ public:
               u"SELECT Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.UGaku, Dud.Zeigaku,"
               " COALESCE(Dud.Zeiritu, ?), Dud.ZeiFlag FROM Dud"
               " WHERE Dud.Hizuke >= ? AND Dud.Hizuke <= ?"
-              " ORDER BY Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs))
+              " ORDER BY Dud.TorCode NULLS FIRST, Dud.HinCode NULLS FIRST, Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs))
     {
         setMoneyFields({u"aUTanka"_qs, u"tUGaku"_qs});
         for (int j = 0; j < period.days(); ++j)
@@ -259,7 +259,8 @@ std::vector<ProductGridRow> CustomerProductGrid(Context &ctx, long long customer
         u"SELECT Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, SUM(Dud.Suu), Hin.Namae"
         " FROM Dud LEFT JOIN Hin ON Hin.Code = Dud.HinCode"
         " WHERE Dud.TorCode = ? AND Dud.Hizuke >= ? AND Dud.Hizuke <= ?"
-        " GROUP BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, Hin.Namae ORDER BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke"_qs);
+        " GROUP BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, Hin.Namae ORDER BY Dud.HinCode NULLS FIRST, Dud.ZeiFlag NULLS FIRST,"
+        " Dud.Hizuke"_qs);
     st.bindAll({customer, period.start, period.end});
     std::vector<ProductGridRow> rows;
     while (st.step()) {

@@ -102,7 +102,7 @@ std::vector<ProductSalesRow> ProductSalesRows(Context &ctx, const ProductSalesRe
         " FROM (SELECT Dud.HinCode AS HinCode, SUM(Dud.Suu) AS tSuu, SUM(Dud.UTanka) AS sUTanka,"
         " COUNT(*) AS nLines, SUM(Dud.UGaku) AS tUGaku, COALESCE(Dud.Zeiritu, ?) AS rate FROM Dud"
         " WHERE Dud.EigCode = ? AND Dud.Hizuke >= ? AND Dud.Hizuke <= ? GROUP BY Dud.HinCode, Dud.Zeiritu) g"
-        " LEFT JOIN Hin ON Hin.Code = g.HinCode ORDER BY g.HinCode, g.rate DESC"_qs);
+        " LEFT JOIN Hin ON Hin.Code = g.HinCode ORDER BY g.HinCode NULLS FIRST, g.rate DESC"_qs);
     // Lines written before the rates were kept on them count at the standard rate.
     st.bindAll({ctx.settings.TaxRate, ctx.settings.SalesOfficeCode, period.start, period.end});
     std::vector<ProductSalesRow> rows;

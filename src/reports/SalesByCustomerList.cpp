@@ -62,7 +62,7 @@ public:
                              u"<SIZE>10"_qs, u"<XOFFSET>%1"_qs.arg(XOffset)},
                   936, 1464),
           m_contractFlag(ctx.YearDatabase.prepare(
-              u"SELECT ZeiFlag FROM PatTor WHERE TorCode = ? AND HinCode = ? ORDER BY TorNo"_qs))
+              u"SELECT ZeiFlag FROM PatTor WHERE TorCode = ? AND HinCode = ? ORDER BY TorNo NULLS FIRST"_qs))
     {
         m_engine.setToday(output.today);
         m_engine.setReportTarget(output.target);
@@ -82,8 +82,8 @@ public:
             sql += u" AND Tor.Sime = ?"_qs;
             params.push_back(m_request.closingDay);
         }
-        sql += u" ORDER BY Tor.CkuCode, Tor.Seikyu, Tor.Code, Dud.HinCode, 12 DESC, Dud.Hizuke, Dud.EigCode, Dud.Dno,"
-               " Dud.Eda"_qs;
+        sql += u" ORDER BY Tor.CkuCode NULLS FIRST, Tor.Seikyu NULLS FIRST, Tor.Code, Dud.HinCode NULLS FIRST, 12 DESC,"
+               " Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs;
         Statement st = m_ctx.YearDatabase.prepare(sql);
         st.bindAll(params);
 
