@@ -73,7 +73,8 @@ std::vector<Row> load(Database &db, const QString &state, const QString &search,
     const QString trimmedSearch = search.trimmed();
     const bool filtered = !trimmedSearch.isEmpty() && trimmedSearch != u"*"_qs;
     if (filtered)
-        sql += u" AND "_qs + kanaColumn + u" LIKE ? ESCAPE '\\'"_qs;
+        // Letters match in either case, on the server as in a store file.
+        sql += u" AND LOWER("_qs + kanaColumn + u") LIKE LOWER(?) ESCAPE '\\'"_qs;
 
     QString order;
     switch (sort) {
