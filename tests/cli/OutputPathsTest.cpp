@@ -62,6 +62,7 @@ protected:
 // reaches it: one line, a non-zero exit, and no file changed or added.
 TEST_F(OutputPathsTest, NoCommandWritesOverAFileTheOfficeKeeps)
 {
+    RONDO_STORE_FILES_ONLY();
     const QString relativeStore = QDir::current().relativeFilePath(store.databasePath());
     const QStringList targets = {
         store.databasePath(),                 // the store

@@ -47,6 +47,7 @@ TEST(StoreCheck, EveryUpgradeStepNamesATableOrColumnOfTheSchema)
 
 TEST(StoreCheck, NewStoreHasTheCurrentVersionAndOpensUnchanged)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     EXPECT_EQ(store.db().scalar(u"PRAGMA user_version"_qs).toInt(), CurrentStoreVersion());
     store.db().close();
@@ -59,6 +60,7 @@ TEST(StoreCheck, NewStoreHasTheCurrentVersionAndOpensUnchanged)
 // and what it lacks, and are left byte for byte as they were.
 TEST(StoreCheck, ForeignOrIncompleteFilesAreRefusedUntouched)
 {
+    RONDO_STORE_FILES_ONLY();
     struct Case
     {
         const char *name;
@@ -108,6 +110,7 @@ TEST(StoreCheck, ForeignOrIncompleteFilesAreRefusedUntouched)
 
 TEST(StoreCheck, StoreOfAnEarlierVersionIsBroughtUpToDateKeepingItsRows)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     Database &db = store.db();
     db.execute(u"INSERT INTO Tor (Code, Namae) VALUES (7, ?)"_qs, {u"山田"_qs});
@@ -131,6 +134,7 @@ TEST(StoreCheck, StoreOfAnEarlierVersionIsBroughtUpToDateKeepingItsRows)
 // table already: only its version is written.
 TEST(StoreCheck, StoreWithoutVersionButWithEveryTableOnlyGetsItsVersion)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     store.db().executeScript(u"PRAGMA user_version = 0"_qs);
     store.db().close();
@@ -144,6 +148,7 @@ TEST(StoreCheck, StoreWithoutVersionButWithEveryTableOnlyGetsItsVersion)
 // its results (no reduced-rate products, lines at the company's rate), the rows stay.
 TEST(StoreCheck, StoreBeforeTaxRatesGetsItsColumns)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     Database &db = store.db();
     db.execute(u"INSERT INTO Hin (Code, Namae) VALUES ('0000000000001', ?)"_qs, {u"牛乳"_qs});

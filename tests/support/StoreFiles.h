@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+class Database;
 
 // Store files for tests that compare or refuse them.
 
@@ -10,6 +13,10 @@
 // with the same hash hold the same data, byte for byte in content, whatever their pages look
 // like. The file is opened read-only.
 QByteArray StoreContentHash(const QString &path);
+
+// The rows of the tables, as one hash: rows in sorted order, so the hash does not depend on the
+// order the engine reads them in (a store file and the server give the same hash).
+QByteArray TablesHash(Database &db, const QStringList &tables);
 
 // Another program's SQLite database at path: one table t, no store of this program.
 void MakeForeignDatabase(const QString &path);

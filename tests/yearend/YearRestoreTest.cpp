@@ -62,6 +62,7 @@ protected:
 
 TEST_F(YearRestoreTest, BackupThenRestoreGivesBackEveryTableAndKeepsTheStoreAsItWas)
 {
+    RONDO_STORE_FILES_ONLY();
     const RestoreResult r = RestoreYearDatabase(store.dataDir(), backup);
     EXPECT_EQ(QDir::cleanPath(r.storePath), QDir::cleanPath(store.databasePath()));
     EXPECT_EQ(StoreContentHash(store.databasePath()), backedUp);
@@ -83,6 +84,7 @@ TEST_F(YearRestoreTest, BackupThenRestoreGivesBackEveryTableAndKeepsTheStoreAsIt
 
 TEST_F(YearRestoreTest, RefusesWhatIsNoStoreOfThisOfficeAndYearAndChangesNothing)
 {
+    RONDO_STORE_FILES_ONLY();
     const QString notADatabase = QDir(store.dataDir()).filePath(u"list.pdf"_qs);
     {
         QFile f(notADatabase);
@@ -124,6 +126,7 @@ TEST_F(YearRestoreTest, RefusesWhatIsNoStoreOfThisOfficeAndYearAndChangesNothing
 // backup file itself stays as it was.
 TEST_F(YearRestoreTest, ABackupOfAnEarlierVersionIsBroughtUpToDate)
 {
+    RONDO_STORE_FILES_ONLY();
     const QString earlier =
         changedCopy(u"earlier.MDB"_qs, u"ALTER TABLE Com DROP COLUMN KeigenZeiritu; PRAGMA user_version = 1"_qs);
     const QByteArray earlierContent = StoreContentHash(earlier);
@@ -137,6 +140,7 @@ TEST_F(YearRestoreTest, ABackupOfAnEarlierVersionIsBroughtUpToDate)
 // changes nothing; once it is done, the restore goes through.
 TEST_F(YearRestoreTest, RefusedWhileAnotherProgramUsesTheStore)
 {
+    RONDO_STORE_FILES_ONLY();
     Database other;
     other.open(store.databasePath());
     other.executeScript(u"BEGIN"_qs);
@@ -159,6 +163,7 @@ TEST_F(YearRestoreTest, RefusedWhileAnotherProgramUsesTheStore)
 // year; a damaged file is kept aside first.
 TEST_F(YearRestoreTest, AStoreThatDoesNotOpenIsReplacedAsAFile)
 {
+    RONDO_STORE_FILES_ONLY();
     store.db().close();
     const QByteArray garbage(8192, '\x5a');
     for (bool damaged : {true, false}) {
