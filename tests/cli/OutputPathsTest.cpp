@@ -24,6 +24,7 @@ class OutputPathsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        RONDO_STORE_FILES_ONLY();
         QDir office(store.dataDir());
         office.mkdir(u"2011"_qs);
         ASSERT_TRUE(QFile::copy(store.databasePath(), path(u"2011/MASTER.MDB"_qs)));
@@ -62,7 +63,6 @@ protected:
 // reaches it: one line, a non-zero exit, and no file changed or added.
 TEST_F(OutputPathsTest, NoCommandWritesOverAFileTheOfficeKeeps)
 {
-    RONDO_STORE_FILES_ONLY();
     const QString relativeStore = QDir::current().relativeFilePath(store.databasePath());
     const QStringList targets = {
         store.databasePath(),                 // the store

@@ -24,6 +24,7 @@ class YearRestoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        RONDO_STORE_FILES_ONLY();
         Database &db = store.db();
         BillingRows::addCustomer(db, {.code = 1});
         BillingRows::addSlip(db, 1, 1, QDate(2010, 6, 1));
@@ -62,7 +63,6 @@ protected:
 
 TEST_F(YearRestoreTest, BackupThenRestoreGivesBackEveryTableAndKeepsTheStoreAsItWas)
 {
-    RONDO_STORE_FILES_ONLY();
     const RestoreResult r = RestoreYearDatabase(store.dataDir(), backup);
     EXPECT_EQ(QDir::cleanPath(r.storePath), QDir::cleanPath(store.databasePath()));
     EXPECT_EQ(StoreContentHash(store.databasePath()), backedUp);
@@ -84,7 +84,6 @@ TEST_F(YearRestoreTest, BackupThenRestoreGivesBackEveryTableAndKeepsTheStoreAsIt
 
 TEST_F(YearRestoreTest, RefusesWhatIsNoStoreOfThisOfficeAndYearAndChangesNothing)
 {
-    RONDO_STORE_FILES_ONLY();
     const QString notADatabase = QDir(store.dataDir()).filePath(u"list.pdf"_qs);
     {
         QFile f(notADatabase);
@@ -126,7 +125,6 @@ TEST_F(YearRestoreTest, RefusesWhatIsNoStoreOfThisOfficeAndYearAndChangesNothing
 // backup file itself stays as it was.
 TEST_F(YearRestoreTest, ABackupOfAnEarlierVersionIsBroughtUpToDate)
 {
-    RONDO_STORE_FILES_ONLY();
     const QString earlier =
         changedCopy(u"earlier.MDB"_qs, u"ALTER TABLE Com DROP COLUMN KeigenZeiritu; PRAGMA user_version = 1"_qs);
     const QByteArray earlierContent = StoreContentHash(earlier);
@@ -140,7 +138,6 @@ TEST_F(YearRestoreTest, ABackupOfAnEarlierVersionIsBroughtUpToDate)
 // changes nothing; once it is done, the restore goes through.
 TEST_F(YearRestoreTest, RefusedWhileAnotherProgramUsesTheStore)
 {
-    RONDO_STORE_FILES_ONLY();
     Database other;
     other.open(store.databasePath());
     other.executeScript(u"BEGIN"_qs);
@@ -163,7 +160,6 @@ TEST_F(YearRestoreTest, RefusedWhileAnotherProgramUsesTheStore)
 // year; a damaged file is kept aside first.
 TEST_F(YearRestoreTest, AStoreThatDoesNotOpenIsReplacedAsAFile)
 {
-    RONDO_STORE_FILES_ONLY();
     store.db().close();
     const QByteArray garbage(8192, '\x5a');
     for (bool damaged : {true, false}) {
