@@ -1,6 +1,7 @@
 #include "store/Database.h"
 
 #include "store/PgEngine.h"
+#include "store/ServerOffice.h"
 #include "store/SqliteEngine.h"
 #include "store/Statement.h"
 #include "store/StoreCodes.h"
@@ -65,6 +66,9 @@ void Database::open(const QString &path, OpenMode mode)
 void Database::openServer(const QString &url, const QString &schema)
 {
     close();
+    // A password in the URL would be kept and shown with every message naming the store.
+    if (const QString refusal = ServerUrlRefusal(url); !refusal.isEmpty())
+        throw StoreError(StoreCode::Auth, QString(), refusal);
     startRun();
     m_engine = std::make_unique<PgEngine>(*this, url);
     m_path = url;

@@ -59,6 +59,16 @@ TEST(ServerEngine, AUrlHoldingAPasswordIsRefusedWithoutRepeatingIt)
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_FALSE((r.out + r.err).contains(secret)) << r.err.toStdString();
         EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        // Refused before any connection is tried, so no error keeps the URL either.
+        Database db;
+        try {
+            db.openServer(url);
+            ADD_FAILURE() << "a URL with a password was opened";
+        } catch (const StoreError &e) {
+            EXPECT_EQ(e.number(), StoreCode::Auth);
+            EXPECT_FALSE(QString::fromStdString(e.what()).contains(secret)) << e.what();
+        }
+        EXPECT_FALSE(db.isOpen());
     }
     EXPECT_EQ(ServerUrlRefusal(u"postgresql://dbhost/office?user=rondo"_qs), QString());
 
