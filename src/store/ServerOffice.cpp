@@ -42,6 +42,18 @@ QString ServerUrlRefusal(const QString &url)
     return QString();
 }
 
+QString ServerDatabaseName(const QString &url)
+{
+    QString name;
+    if (PQconninfoOption *options = PQconninfoParse(url.trimmed().toUtf8().constData(), nullptr)) {
+        for (PQconninfoOption *o = options; o->keyword; ++o)
+            if (qstrcmp(o->keyword, "dbname") == 0 && o->val)
+                name = QString::fromUtf8(o->val);
+        PQconninfoFree(options);
+    }
+    return name;
+}
+
 QString OfficeServerUrl(const QString &dataDir)
 {
     QString url;

@@ -20,6 +20,8 @@ bool IsServerUrl(const QString &text);
 // A one-line reason why the URL cannot be used (it holds a password, libpq cannot read it),
 // naming neither the URL nor the password; "" when it can be used.
 QString ServerUrlRefusal(const QString &url);
+// The database's name in a URL, for the operator's messages (a URL is no file name).
+QString ServerDatabaseName(const QString &url);
 // The office's server URL: dataDir itself when it is one, else the first line of the office
 // folder's DATABASE.URL (the name in any case); "" for an office of store files. A URL file
 // that cannot be read or a refused URL throws StoreError naming the file.
