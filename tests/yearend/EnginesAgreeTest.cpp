@@ -134,9 +134,10 @@ TEST_F(EnginesAgreeTest, MigrateCopiesEveryYearAndNothingOnAFailure)
     ASSERT_EQ(years.size(), 2u);
     EXPECT_EQ(years[0].year, 2010);
     EXPECT_EQ(years[1].year, 2011);
-    for (const TableFigures &f : years[0].figures)
+    for (const TableFigures &f : years[0].figures) {
         if (f.table == u"Dud"_qs)
             EXPECT_GT(f.rows, 1000);
+    }
     Database server;
     server.openServer(target.url());
     EXPECT_EQ(ReadServerYearMarker(server), 2010);
