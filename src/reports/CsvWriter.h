@@ -1,26 +1,26 @@
 #pragma once
 
+#include "reports/TableWriter.h"
+
 #include <QSaveFile>
 #include <QString>
-#include <QStringList>
 
-// The rows of a printed list as a CSV file that Excel opens as it is: UTF-8 with a byte order
-// mark, CRLF line ends, every field in double quotes with inner quotes doubled, numbers as plain
-// digits (no grouping separators). The file is written under a temporary name and moved into
-// place by commit(); a writer destroyed without commit() leaves any earlier file as it was.
+// The rows of a list or a master export as a CSV file that Excel opens as it is: UTF-8 with a
+// byte order mark, CRLF line ends, every field in double quotes with inner quotes doubled,
+// numbers as plain digits (no grouping separators). A text cell that a spreadsheet would run
+// as a formula is written with a leading apostrophe (FormulaSafeCsvText); numbers are written
+// as they are. The file is written under a temporary name and moved into place by commit().
 // A path that OutputFileRefusal refuses is never written: the first row fails with that
 // reason.
-class CsvWriter
+class CsvWriter : public TableWriter
 {
 public:
     explicit CsvWriter(const QString &path);
 
-    // False once a write failed; the reason is in errorString().
-    bool writeRow(const QStringList &fields);
-    // Finishes the file. False with errorString() when it could not be written.
-    bool commit();
-    QString errorString() const { return m_error; }
-    int rowCount() const { return m_rows; }
+    bool writeRow(const TableRow &row) override;
+    bool commit() override;
+    QString errorString() const override { return m_error; }
+    int rowCount() const override { return m_rows; }
 
     // One field as it stands in the file: "a""b".
     static QString quoted(const QString &field);
@@ -28,6 +28,7 @@ public:
 private:
     bool ensureOpen();
     bool fail(const QString &reason);
+    bool failWriting();
 
     QString m_path;
     QSaveFile m_file;

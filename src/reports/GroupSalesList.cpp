@@ -2,7 +2,6 @@
 
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
-#include "reports/CsvWriter.h"
 #include "reports/PaperHeight.h"
 #include "reports/PB.h"
 #include "reports/PeriodSelection.h"
@@ -95,26 +94,27 @@ private:
     QString m_customerName;
 };
 
-void writeCsv(Database &db, CsvWriter &csv, SalesGroup group)
+void writeCsv(Database &db, const ListOutput &output, SalesGroup group)
 {
     const bool district = group == SalesGroup::District;
-    csv.writeRow({district ? u"地区コード"_qs : u"担当者コード"_qs, district ? u"地区名"_qs : u"担当者名"_qs,
-                  u"戸配先コード"_qs, u"戸配先名"_qs, u"商品コード"_qs, u"商品名"_qs, u"商品名１"_qs, u"本数"_qs,
-                  u"販売単価"_qs, u"販売金額"_qs, u"仕入単価"_qs, u"仕入金額"_qs, u"粗利金額"_qs, u"税率"_qs});
+    output.writeRow({district ? u"地区コード"_qs : u"担当者コード"_qs, district ? u"地区名"_qs : u"担当者名"_qs,
+                     u"戸配先コード"_qs, u"戸配先名"_qs, u"商品コード"_qs, u"商品名"_qs, u"商品名１"_qs, u"本数"_qs,
+                     u"販売単価"_qs, u"販売金額"_qs, u"仕入単価"_qs, u"仕入金額"_qs, u"粗利金額"_qs, u"税率"_qs});
     StatementRows rows(db.prepare(ReadSql), MoneyFields);
     for (; !rows.atEnd(); rows.next()) {
         const int no = rows.field(u"No"_qs).toInt();
         const bool detail = no == 1;
         const Currency purchase = rows.number(u"STeika"_qs).multipliedBy(rows.number(u"Suu"_qs));
         const long long code = rows.field(u"CkuCode"_qs).toInt64();
-        csv.writeRow({code == TotalGroup && no == 99 ? QString() : TrimStr(code), rows.text(u"CkuNamae"_qs),
-                      detail ? rows.text(u"TorCode"_qs) : QString(), rows.text(u"TorNamae"_qs),
-                      detail ? rows.text(u"HinCode"_qs) : QString(), rows.text(u"HinNamae"_qs),
-                      rows.text(u"HinRyaku"_qs), CsvNumber(rows.field(u"Suu"_qs).toInt64()),
-                      detail ? CsvNumber(rows.number(u"Utanka"_qs)) : QString(), CsvNumber(rows.number(u"UGaku"_qs)),
-                      detail ? CsvNumber(rows.number(u"STeika"_qs)) : QString(), CsvNumber(purchase),
-                      CsvNumber(rows.number(u"UGaku"_qs) - purchase),
-                      detail && rows.field(u"ZeiFlag"_qs).toInt() == 0 ? CsvRate(rows.number(u"Zeiritu"_qs)) : QString()});
+        output.writeRow({code == TotalGroup && no == 99 ? QString() : TrimStr(code), rows.text(u"CkuNamae"_qs),
+                         detail ? rows.text(u"TorCode"_qs) : QString(), rows.text(u"TorNamae"_qs),
+                         detail ? rows.text(u"HinCode"_qs) : QString(), rows.text(u"HinNamae"_qs),
+                         rows.text(u"HinRyaku"_qs), CountCell(rows.field(u"Suu"_qs).toInt64()),
+                         detail ? YenCell(rows.number(u"Utanka"_qs)) : TableCell(), YenCell(rows.number(u"UGaku"_qs)),
+                         detail ? YenCell(rows.number(u"STeika"_qs)) : TableCell(), YenCell(purchase),
+                         YenCell(rows.number(u"UGaku"_qs) - purchase),
+                         detail && rows.field(u"ZeiFlag"_qs).toInt() == 0 ? RateCell(rows.number(u"Zeiritu"_qs))
+                                                                          : TableCell()});
     }
 }
 
@@ -168,8 +168,8 @@ ListResult PrintGroupSales(Context &ctx, const GroupSalesRequest &request, const
     if (lines == 0)
         return {};
     Database &db = ctx.YearDatabase;
-    if (output.csv)
-        writeCsv(db, *output.csv, request.group);
+    if (output.writesRows())
+        writeCsv(db, output, request.group);
 
     const bool district = request.group == SalesGroup::District;
     const QString yearText = request.yearText.isEmpty() ? ListYearText(ctx.settings, request.month) : request.yearText;
