@@ -1,5 +1,6 @@
 #include "masters/CustomerMaster.h"
 
+#include "masters/EntryChecks.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Recordset.h"
@@ -40,6 +41,32 @@ bool DeleteCustomer(Database &db, long long code)
     const bool existed = db.execute(u"DELETE FROM Tor WHERE Code = ?"_qs, {code}) > 0;
     tx.commit();
     return existed;
+}
+
+QString CheckCustomerNumber(CustomerNumberField field, const QString &typed)
+{
+    struct Rule
+    {
+        const char16_t *label;
+        long long min, max;
+        const char16_t *picture; // nullptr: a text field holding a number
+        bool amount;
+    };
+    static const Rule rules[] = {
+        {u"コード", 0, Int32Max, u"#######", false},
+        {u"ランク", 0, 5, u"##", false},
+        {u"請求締日", 0, 31, nullptr, false},
+        {u"回収日", Int16Min, Int16Max, u"##", false},
+        {u"月額最大売掛金", 0, 0, u"###,###,##0", true},
+        {u"振込先銀行コード", Int16Min, Int16Max, u"#", false},
+        {u"順路番号", Int32Min, Int32Max, u"######", false},
+    };
+    const Rule &r = rules[static_cast<int>(field)];
+    const QString label = QString::fromUtf16(r.label);
+    const QString picture = r.picture ? QString::fromUtf16(r.picture) : QString();
+    if (r.amount)
+        return CheckAmount(typed, label, picture);
+    return CheckWholeNumber(typed, label, r.min, r.max, picture);
 }
 
 std::optional<CustomerProblem> CheckCustomerRank(double rank)

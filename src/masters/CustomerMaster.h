@@ -42,6 +42,15 @@ struct CustomerProblem
     QString message;
 };
 
+// The number fields of a customer, each with the rule the customer screen checks as the
+// cursor leaves the field and before a save (the import of a customer file checks the same):
+// the range the business or the column allows, and the picture the field shows it with.
+enum class CustomerNumberField { Code, Rank, ClosingDay, CollectionDay, CreditLimit, BankCode, Route };
+
+// "" when the typed number may be stored in the field, else the operator's message naming
+// the field by its label ("請求締日は0～31の範囲で入力してください。", "順路番号の桁数が多すぎます。").
+QString CheckCustomerNumber(CustomerNumberField field, const QString &typed);
+
 // The price level (rank) as typed: 0 to 5, a fraction above 5 counting as beyond.
 std::optional<CustomerProblem> CheckCustomerRank(double rank);
 

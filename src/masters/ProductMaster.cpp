@@ -3,6 +3,7 @@
 #include "billing/TaxRules.h"
 #include "framework/ProductCodes.h"
 #include "framework/TypedNumbers.h"
+#include "masters/EntryChecks.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Recordset.h"
@@ -22,6 +23,33 @@ QString CompleteJanCode(const QString &typed)
 QString ProductStoreCode(const QString &typed)
 {
     return ProductCodeKey(typed.trimmed());
+}
+
+QString ProductAmountLabel(ProductAmountField field, int level)
+{
+    static const char16_t *const levels[] = {u"１", u"２", u"３", u"４", u"５"};
+    const QString digit = level >= 1 && level <= 5 ? QString::fromUtf16(levels[level - 1]) : QString();
+    switch (field) {
+    case ProductAmountField::ListPrice:
+        return u"標準小売価格"_qs;
+    case ProductAmountField::Rate:
+        return u"販売掛率"_qs + digit;
+    case ProductAmountField::Price:
+        return u"販売価格"_qs + digit;
+    case ProductAmountField::PurchasePrice:
+        return u"標準仕入価格"_qs;
+    }
+    return QString();
+}
+
+QString ProductAmountPicture(ProductAmountField field)
+{
+    return field == ProductAmountField::Rate ? u"##0.00"_qs : u"#,###,##0.00"_qs;
+}
+
+QString CheckProductAmount(ProductAmountField field, int level, const QString &typed)
+{
+    return CheckAmount(typed, ProductAmountLabel(field, level), ProductAmountPicture(field));
 }
 
 Currency ProductAmount(Currency typed)

@@ -42,6 +42,20 @@ struct ProductProblem
     QString message;
 };
 
+// The amounts of a product. The product screen checks a typed amount against the picture its
+// field shows it with, as the cursor leaves the field and before a save; the import of a
+// product file checks the same.
+enum class ProductAmountField { ListPrice, Rate, Price, PurchasePrice };
+
+// The label of an amount field: "標準小売価格", "販売掛率１" .. "販売掛率５", "販売価格１" ..
+// "販売価格５", "標準仕入価格"; level 1..5 names the rate or price.
+QString ProductAmountLabel(ProductAmountField field, int level = 0);
+// The picture the field shows its amount with: "##0.00" for a rate, else "#,###,##0.00".
+QString ProductAmountPicture(ProductAmountField field);
+// "" when the typed amount fits its field, else the operator's message
+// ("販売価格２の桁数が多すぎます。").
+QString CheckProductAmount(ProductAmountField field, int level, const QString &typed);
+
 // Prices and rates of the product master are kept to two places, a half away from zero:
 // the places their fields show, so that what the operator sees is what is stored.
 Currency ProductAmount(Currency typed);
