@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -32,6 +33,8 @@ struct CustomerRecord
     std::optional<int> CkuCode; // district
     long long Seikyu = 0;       // route number
     long long BankCode = 0;     // the company account 1..4 payments go to (0 none)
+
+    bool operator==(const CustomerRecord &) const = default;
 };
 
 // A customer that cannot be saved: the field at fault and the operator's message.
@@ -57,6 +60,12 @@ std::optional<CustomerProblem> CheckCustomerRank(double rank);
 // The rules a customer must meet before it is saved, in the order the screen asks them: a
 // closing day ("締日が記入されてません。"), a class, a district, a price level of 0 to 5.
 std::optional<CustomerProblem> CheckCustomerRecord(const CustomerRecord &customer);
+
+// The stored customer as the screen shows it (texts with Null read as ""; a class or district
+// of 0 as none chosen), or nothing when there is no customer with the code.
+std::optional<CustomerRecord> ReadCustomerRecord(Database &db, long long code);
+// Every stored customer the same way, in code order.
+std::vector<CustomerRecord> ReadCustomerRecords(Database &db);
 
 // What a save did: the code the customer was saved under, and whether that is not the code
 // typed.

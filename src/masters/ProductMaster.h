@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -32,6 +33,8 @@ struct ProductRecord
     std::array<Currency, 5> Uri{};  // selling prices of the levels 1..5
     Currency STeika;                // purchase price
     int Keigen = 0;                 // tax rate class (TaxRateClass)
+
+    bool operator==(const ProductRecord &) const = default;
 };
 
 // A product that cannot be saved: the field at fault and the operator's message.
@@ -63,6 +66,12 @@ Currency ProductAmount(Currency typed);
 // The stored form of the typed code after the JAN check digit is completed: the key
 // SaveProduct writes under.
 QString ProductSaveCode(const QString &typedCode);
+
+// The stored product as the product screen shows it (Code in its shown form, texts with Null
+// read as ""), or nothing when there is no product with the stored code.
+std::optional<ProductRecord> ReadProductRecord(Database &db, const QString &storedCode);
+// Every stored product the same way, in the order of the stored codes.
+std::vector<ProductRecord> ReadProductRecords(Database &db);
 
 // True when a product with the stored code exists.
 bool ProductExists(Database &db, const QString &storedCode);
