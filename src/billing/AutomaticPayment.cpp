@@ -1,13 +1,18 @@
 #include "billing/AutomaticPayment.h"
 
 #include "billing/CustomerLedger.h"
+#include "billing/CustomerMonth.h"
+#include "billing/PaymentKinds.h"
+#include "billing/PaymentSlips.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
+#include "framework/NumberPictures.h"
 #include "framework/SlipCounters.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -79,27 +84,36 @@ std::optional<RequestProblem> CheckPaymentRequest(Context &ctx, const PaymentReq
     return CheckRequestOffice(ctx.YearDatabase, ctx.settings.SalesOfficeCode, u"入金番号"_qs);
 }
 
+QString PaymentNote::message() const
+{
+    const QString who = QStringLiteral("得意先 %1 %2: ").arg(customer).arg(name);
+    switch (outcome) {
+    case PaymentOutcome::Overpaid:
+        return who + QStringLiteral("入金が請求額を %1 円上回っています。入金していません。")
+                         .arg(FormatPicture(amount, QStringLiteral("#,###,###,##0")));
+    case PaymentOutcome::OtherClosingDay:
+        return who + QStringLiteral("締日 %1 日の得意先です。この締日の入金処理では入金していません。").arg(closingDay);
+    case PaymentOutcome::LaterMonthPaid:
+        return who + QStringLiteral("%1月度を自動入金済みです（この月度の残高を含みます）。入金していません。")
+                         .arg(laterMonthKey);
+    default:
+        return who;
+    }
+}
+
 struct PaymentBooker::Statements
 {
-    explicit Statements(Database &db)
-        // All month rows of the customer's ledgers, the month picked here: a condition on
-        // Getudo would lead the engine to the month's rows of every customer instead of
-        // the customer's own few, and the run would slow down with the square of its size.
-        : amount(db, QStringLiteral("SELECT TtoD.Getudo, TtoD.Zenkaigaku, TtoD.Gaku, TtoD.HGaku, TtoD.NGaku, "
-                                    "TtoD.KGaku, TtoD.Zeigaku, TtoD.NTotal "
-                                    "FROM Tto INNER JOIN TtoD ON Tto.TorCode = TtoD.TorCode "
-                                    "AND Tto.NouCode = TtoD.NouCode AND Tto.EigCode = TtoD.EigCode "
-                                    "WHERE Tto.TorCode = ? AND Tto.EigCode = ?"))
-        , sameBooked(db, QStringLiteral("SELECT 1 FROM Dny WHERE TorCode = ? AND EigCode = ? AND Hizuke = ? "
-                                        "AND Ngaku = ?"))
-        , numberTaken(db, QStringLiteral("SELECT 1 FROM Dny WHERE EigCode = ? AND Dno = ?"))
-        , insert(db, QStringLiteral("INSERT INTO Dny (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, NouCode, TbnCode, "
-                                    "TanCode, Kubun, Ngaku, Chousei, Nkei, Nnaiyo, NNo, ZeiCode) "
-                                    "VALUES (?, 1, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, ' ', 0, 0)"))
+    Statements(Database &db, int office)
+        : months(db)
+        , automaticMonths(db, QStringLiteral("SELECT DISTINCT Getudo FROM Dny WHERE TorCode = ? AND EigCode = ? "
+                                             "AND Nnaiyo = ?"))
+        , writer(db, office)
     {
     }
 
-    Statement amount, sameBooked, numberTaken, insert;
+    CustomerMonthReader months;
+    Statement automaticMonths;
+    PaymentWriter writer;
 };
 
 PaymentBooker::PaymentBooker(Context &ctx, const PaymentRequest &request, const PaymentMonth &month)
@@ -107,95 +121,87 @@ PaymentBooker::PaymentBooker(Context &ctx, const PaymentRequest &request, const 
     , m_request(request)
     , m_month(month)
     , m_office(ctx.settings.SalesOfficeCode)
-    , m_st(std::make_unique<Statements>(ctx.YearDatabase))
+    , m_st(std::make_unique<Statements>(ctx.YearDatabase, m_office))
+    , m_ledger(std::make_unique<CustomerLedger>(ctx))
 {
-    m_firstNumber = m_nextNumber = ReadSlipCounter(ctx.YearDatabase, QStringLiteral("Dny"), m_office);
-    m_highestStored =
-        ctx.YearDatabase.scalar(QStringLiteral("SELECT MAX(Dno) FROM Dny WHERE EigCode = ?"), {m_office}).toInt();
-    m_ledger = std::make_unique<CustomerLedger>(ctx);
 }
 
 PaymentBooker::~PaymentBooker() = default;
 
-Currency PaymentBooker::BilledAmount(int customer)
+int PaymentBooker::firstNumber() const
 {
-    Statement &q = m_st->amount;
-    q.bindAll({customer, m_office});
-    const bool startMonth = m_request.month == m_ctx.settings.FiscalStartMonth;
-    Currency amount;
+    return m_st->writer.firstNumber();
+}
+
+int PaymentBooker::nextNumber() const
+{
+    return m_st->writer.nextNumber();
+}
+
+int PaymentBooker::laterMonthPaid(int customer)
+{
+    const OperatingSettings &s = m_ctx.settings;
+    const int position = MonthKeyPosition(m_month.monthKey, s);
+    Statement &q = m_st->automaticMonths;
+    q.bindAll({customer, m_office, QString::fromUtf16(AutomaticPaymentNote)});
+    int latest = 0;
     while (q.step()) {
-        if (q.column(0).toInt() != m_month.monthKey)
-            continue;
-        for (int i = 1; i <= 6; ++i)
-            amount += q.column(i).toCurrency(); // Null counts as 0
-        if (startMonth)
-            amount -= q.column(7).toCurrency();
+        const int key = q.column(0).toInt();
+        if (key >= 0 && key <= 12 && MonthKeyPosition(key, s) > std::max(position, MonthKeyPosition(latest, s)))
+            latest = key;
     }
     q.reset();
-    return amount;
+    return latest;
 }
 
 PaymentBooker::Booking PaymentBooker::BookCustomerPayment(const Customer &customer)
 {
     Booking booking;
-    booking.amount = BilledAmount(customer.code);
-    if (booking.amount > Currency())
-        booking.outcome = WritePayment(customer, booking.amount);
+    if (m_request.closingDay != 0 && customer.closingDay != m_request.closingDay) {
+        booking.outcome = PaymentOutcome::OtherClosingDay;
+        return booking;
+    }
+    if ((booking.laterMonthKey = laterMonthPaid(customer.code)) != 0) {
+        booking.outcome = PaymentOutcome::LaterMonthPaid;
+        return booking;
+    }
+    const CustomerMonth month = m_st->months.read(customer.code, m_office, m_month.monthKey);
+    const Currency unpaid = month.closing();
+    const bool paidBefore = !month.NTotal.isZero();
+    if (unpaid > Currency()) {
+        booking.outcome = paidBefore ? PaymentOutcome::ToppedUp : PaymentOutcome::Booked;
+        booking.amount = unpaid;
+        WritePayment(customer, unpaid);
+    } else if (!paidBefore) {
+        booking.outcome = PaymentOutcome::NothingToPay;
+    } else if (unpaid.isZero()) {
+        booking.outcome = PaymentOutcome::AlreadyPaid;
+    } else {
+        booking.outcome = PaymentOutcome::Overpaid;
+        booking.amount = Currency() - unpaid;
+    }
     return booking;
 }
 
-bool PaymentBooker::numberTaken(int number)
+void PaymentBooker::WritePayment(const Customer &customer, Currency amount)
 {
-    if (number > m_highestStored)
-        return false;
-    Statement &q = m_st->numberTaken;
-    q.bindAll({m_office, number});
-    const bool taken = q.step();
-    q.reset();
-    return taken;
-}
-
-PaymentBooker::Outcome PaymentBooker::WritePayment(const Customer &customer, Currency amount)
-{
-    const Value date(PaymentDate(m_month, m_request.closingDay, customer.closingDay));
-    Statement &same = m_st->sameBooked;
-    same.bindAll({customer.code, m_office, date, amount});
-    const bool booked = same.step();
-    same.reset();
-    if (booked)
-        return Outcome::AlreadyBooked;
-
-    LedgerAmounts receipt;
-    ClearLedgerAmounts(receipt);
-    switch (customer.paymentKind) {
-    case 1: receipt.Genkin = amount; break;
-    case 2: receipt.Kogite = amount; break;
-    case 3: receipt.Furikomi = amount; break;
-    case 4: receipt.Tegata = amount; break;
-    case 5: receipt.Sousai = amount; break;
-    case 6: receipt.Chousei = amount; break;
-    default: break; // no collection method: the slip is kept, no receipt field changes
-    }
-
-    // A number can only be taken already when the counter was lowered outside the program;
-    // the slip then takes the next free one instead of failing the run.
-    int number = m_nextNumber;
-    while (numberTaken(number))
-        ++number;
-    Statement &insert = m_st->insert;
-    insert.bindAll({number, m_office, m_month.monthKey, date, customer.code, m_ctx.settings.CustomerClass,
-                    customer.staff, customer.paymentKind, amount});
-    insert.run();
-    insert.reset();
-    m_nextNumber = number + 1;
-
-    m_ledger->PostCustomerMonth(customer.code, customer.paymentKind, receipt, m_month.monthKey, m_office, 1);
-    return Outcome::Booked;
+    PaymentSlip slip;
+    slip.customer = customer.code;
+    slip.monthKey = m_month.monthKey;
+    slip.date = PaymentDate(m_month, m_request.closingDay, customer.closingDay);
+    slip.kind = customer.paymentKind;
+    slip.amount = amount;
+    slip.staff = customer.staff;
+    slip.customerClass = m_ctx.settings.CustomerClass;
+    slip.note = QString::fromUtf16(AutomaticPaymentNote);
+    m_st->writer.write(slip);
+    m_ledger->PostCustomerMonth(customer.code, customer.paymentKind, ReceiptOf(customer.paymentKind, amount),
+                                m_month.monthKey, m_office, 1);
 }
 
 void PaymentBooker::finish()
 {
-    RaiseSlipCounter(m_ctx.YearDatabase, QStringLiteral("Dny"), m_office, m_nextNumber);
+    m_st->writer.finish();
 }
 
 namespace {
@@ -213,15 +219,29 @@ PaymentResult bookAll(Context &ctx, const PaymentRequest &request, const std::ve
     int done = 0;
     for (const PaymentBooker::Customer &c : customers) {
         const PaymentBooker::Booking booking = booker.BookCustomerPayment(c);
+        PaymentNote note{c.code, c.name, booking.outcome, booking.amount, c.closingDay, booking.laterMonthKey};
         switch (booking.outcome) {
-        case PaymentBooker::Outcome::Booked:
-            ++result.booked;
+        case PaymentOutcome::Booked:
+        case PaymentOutcome::ToppedUp:
+            ++(booking.outcome == PaymentOutcome::Booked ? result.booked : result.toppedUp);
             result.total += booking.amount;
             if (progress.customer)
                 progress.customer(c.code, c.name);
             break;
-        case PaymentBooker::Outcome::AlreadyBooked: ++result.alreadyBooked; break;
-        case PaymentBooker::Outcome::NothingToPay: ++result.nothingToPay; break;
+        case PaymentOutcome::AlreadyPaid: ++result.alreadyPaid; break;
+        case PaymentOutcome::NothingToPay: ++result.nothingToPay; break;
+        case PaymentOutcome::Overpaid:
+            ++result.overpaid;
+            result.notes.push_back(note);
+            break;
+        case PaymentOutcome::OtherClosingDay:
+            ++result.otherClosingDay;
+            result.notes.push_back(note);
+            break;
+        case PaymentOutcome::LaterMonthPaid:
+            ++result.laterMonthPaid;
+            result.notes.push_back(note);
+            break;
         }
         ++done;
         if (progress.progress)

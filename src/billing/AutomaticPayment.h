@@ -8,17 +8,27 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CustomerLedger;
 struct Context;
 struct OperatingSettings;
 
 // The automatic payment ("自動入金"): for one customer, or for every customer of the delivery
-// class (of one closing day, or of all with closing day 0), the amount billed for a month is
-// read from the customer ledger, booked as a payment slip (Dny) numbered from the office's
-// counter Eig.DnyNo, and posted into the same ledger as a receipt of the customer's
-// collection method (Tor.Shicode). A payment identical to one already booked (customer,
-// office, date and amount) is not booked again, so a run can be repeated safely.
+// class (of one closing day, or of all with closing day 0), what is still unpaid of a month's
+// invoice is booked as a payment slip (Dny, through PaymentWriter) and posted into the
+// customer's ledger as a receipt of the customer's collection method (Tor.Shicode, through
+// the table of payment kinds). Its slips carry the note AutomaticPaymentNote.
+//
+// What is unpaid is the month's closing balance in the ledger (CustomerMonth): brought
+// forward + sales + tax - the month's receipts. So a repeated run books nothing, a run after
+// the month's bill rose books the difference, and after it fell nothing is booked and the
+// customer is noted. A customer is paid only in a run of its own closing day (or of closing
+// day 0), and a month before one the automatic run has already paid books nothing (the later
+// invoice carried this month's balance and was paid with it); both are noted.
+
+// The note of the slips the automatic payment writes (Dny.Nnaiyo).
+inline constexpr char16_t AutomaticPaymentNote[] = u"自動入金";
 
 struct PaymentRequest
 {
@@ -67,16 +77,50 @@ struct PaymentProgress
     std::function<void(int done, int total)> progress;           // customers done of the run's total
 };
 
+// What one customer's turn in a run came to.
+enum class PaymentOutcome
+{
+    Booked,          // the month's invoice paid: a slip of the whole unpaid amount
+    ToppedUp,        // the month was partly paid (its bill rose since, or a part was paid by
+                     // hand): a slip of what is left
+    AlreadyPaid,     // the month's bill is paid: nothing booked
+    Overpaid,        // the month's receipts are above its bill (the bill fell): nothing booked
+    NothingToPay,    // nothing billed (or a credit) and nothing paid: nothing booked
+    OtherClosingDay, // the customer closes on another day than the run's: nothing booked
+    LaterMonthPaid,  // the automatic run already paid a later month: nothing booked
+};
+
+// A customer the office should look at after the run (the outcomes Overpaid, OtherClosingDay
+// and LaterMonthPaid), with what message() tells the office.
+struct PaymentNote
+{
+    int customer = 0;
+    QString name;
+    PaymentOutcome outcome = PaymentOutcome::Overpaid;
+    Currency amount;        // Overpaid: how much the receipts exceed the bill
+    int closingDay = 0;     // OtherClosingDay: the customer's own closing day
+    int laterMonthKey = 0;  // LaterMonthPaid: the later month the automatic run paid
+
+    QString message() const;
+};
+
 struct PaymentResult
 {
     bool customerFound = true; // false when a single customer is not one of CustomerClass
     int customersSelected = 0;
-    int booked = 0;            // payment slips written and posted
-    int alreadyBooked = 0;     // the same payment was booked before: skipped
-    int nothingToPay = 0;      // an amount of 0 or below: no slip
-    Currency total;            // sum of the booked amounts
+    int booked = 0;            // slips of a month's whole unpaid amount
+    int toppedUp = 0;          // slips of what a partly paid month still owed
+    int alreadyPaid = 0;
+    int overpaid = 0;
+    int nothingToPay = 0;
+    int otherClosingDay = 0;
+    int laterMonthPaid = 0;
+    Currency total;            // sum of the booked and topped-up amounts
     int firstNumber = 0;       // the counter before the run
     int nextNumber = 0;        // the counter after it
+    std::vector<PaymentNote> notes; // in the run's order
+
+    int slips() const { return booked + toppedUp; }
 };
 
 // The runs. RunOneCustomer books request.customer (of CustomerClass), RunAllCustomers every
@@ -100,45 +144,38 @@ public:
     {
         int code = 0;
         QString name;
-        int staff = 0;      // TanCode
-        int closingDay = 0; // Sime
-        int paymentKind = 0; // Shicode: 1 cash .. 6 adjustment; another kind books no receipt field
+        int staff = 0;       // TanCode
+        int closingDay = 0;  // Sime
+        int paymentKind = 0; // Shicode (PaymentKinds; another kind is booked as cash)
     };
-    enum class Outcome { Booked, AlreadyBooked, NothingToPay };
 
     PaymentBooker(Context &ctx, const PaymentRequest &request, const PaymentMonth &month);
     ~PaymentBooker();
 
-    // The amount billed for the month: brought forward + sales of every kind + tax of the
-    // ledger month (all of the customer's rows of the office), minus the month's receipts
-    // when the month is the fiscal start month. Empty sums count as 0.
-    Currency BilledAmount(int customer);
-    // Reads the customer's amount and, when it is above 0, writes and posts its payment.
+    // The customer's turn: books what is unpaid of the month, or says why nothing is booked.
     struct Booking
     {
-        Outcome outcome = Outcome::NothingToPay;
-        Currency amount;
+        PaymentOutcome outcome = PaymentOutcome::NothingToPay;
+        Currency amount;       // the slip's amount; for Overpaid what the receipts exceed the bill by
+        int laterMonthKey = 0; // LaterMonthPaid
     };
     Booking BookCustomerPayment(const Customer &customer);
-    // Writes the payment slip and posts it, unless the same payment is already booked.
-    Outcome WritePayment(const Customer &customer, Currency amount);
-    // Raises Eig.DnyNo to the next free number; call once at the end of the run.
+    // Raises Eig.DnyNo past the slips written; call once at the end of the run.
     void finish();
 
-    int firstNumber() const { return m_firstNumber; }
-    int nextNumber() const { return m_nextNumber; }
+    int firstNumber() const;
+    int nextNumber() const;
 
 private:
     struct Statements;
-    bool numberTaken(int number);
+    // The latest month after the run's that the automatic run has paid (0 when none).
+    int laterMonthPaid(int customer);
+    void WritePayment(const Customer &customer, Currency amount);
 
     Context &m_ctx;
     PaymentRequest m_request;
     PaymentMonth m_month;
     int m_office = 0;
-    int m_firstNumber = 0;
-    int m_nextNumber = 0;
-    int m_highestStored = 0;
     std::unique_ptr<Statements> m_st;
     std::unique_ptr<CustomerLedger> m_ledger;
 };

@@ -1,9 +1,9 @@
 #include "billing/BillingLedger.h"
 
 #include "billing/CustomerLedger.h"
+#include "billing/PaymentSlips.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
-#include "framework/SlipCounters.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -79,10 +79,7 @@ private:
 
 LedgerLineTotals RecalcLine(const LedgerLine &line)
 {
-    LedgerLineTotals t;
-    t.Urikei = line.Gaku + line.Zeigaku;
-    t.Seikyu = line.Zenkaigaku + t.Urikei - line.NTotal;
-    return t;
+    return {line.charges(), line.closing()};
 }
 
 QDate LedgerPaymentDate(const Context &ctx, int monthKey)
@@ -115,6 +112,7 @@ BillingLedgerView ReadBillingLedger(Context &ctx, int customer)
                 continue;
             view.rowStored[k] = true;
             LedgerLine &line = view.lines[k];
+            line.monthKey = k;
             line.Zenkaigaku = q.column(1).toCurrency();
             line.Gaku = q.column(2).toCurrency() + q.column(3).toCurrency() + q.column(4).toCurrency()
                         + q.column(5).toCurrency();
@@ -155,7 +153,7 @@ void SaveLedger(Context &ctx, int customer, const LedgerLines &lines)
 
     const OperatingSettings &s = ctx.settings;
     const int end = s.FiscalEndMonth >= 1 && s.FiscalEndMonth <= 12 ? s.FiscalEndMonth : 12;
-    const Currency balance = RecalcLine(lines[end]).Seikyu;
+    const Currency balance = lines[end].closing();
     if (db.execute(QStringLiteral("UPDATE Tto SET Zan = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ?"),
                    {balance, customer, office})
         == 0) {
@@ -183,19 +181,16 @@ void ReplaceMonthPayments(Context &ctx, int customer, int monthKey, Currency amo
     checkCustomer(db, customer);
     db.execute(QStringLiteral("DELETE FROM Dny WHERE TorCode = ? AND Getudo = ?"), {customer, monthKey});
     if (!amount.isZero()) {
-        const int office = ctx.settings.SalesOfficeCode;
-        int number = ReadSlipCounter(db, QStringLiteral("Dny"), office);
-        // A number is only taken when the counter was lowered outside the program.
-        while (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Dny WHERE EigCode = ? AND Dno = ?"), {office, number})
-                   .toInt()
-               > 0)
-            ++number;
-        db.execute(QStringLiteral("INSERT INTO Dny (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, NouCode, TbnCode, "
-                                  "TanCode, Kubun, Ngaku, Chousei, Nkei, Nnaiyo, NNo, ZeiCode) "
-                                  "VALUES (?, 1, ?, ?, ?, ?, 0, ?, 0, 1, ?, 0, 0, ' ', 0, 0)"),
-                   {number, office, monthKey, LedgerPaymentDate(ctx, monthKey), customer, ctx.settings.CustomerClass,
-                    amount});
-        RaiseSlipCounter(db, QStringLiteral("Dny"), office, number + 1);
+        PaymentWriter writer(db, ctx.settings.SalesOfficeCode);
+        PaymentSlip slip;
+        slip.customer = customer;
+        slip.monthKey = monthKey;
+        slip.date = LedgerPaymentDate(ctx, monthKey);
+        slip.kind = 1; // cash
+        slip.amount = amount;
+        slip.customerClass = ctx.settings.CustomerClass;
+        writer.write(slip);
+        writer.finish();
     }
     tx.commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "billing/CustomerMonth.h"
 #include "store/Currency.h"
 
 #include <QDate>
@@ -20,21 +21,15 @@ struct Context;
 // std::invalid_argument for a customer that does not exist or a month key outside 0..12,
 // StoreError on a store failure.
 
-// One month line: what the screen's four fields hold.
-struct LedgerLine
-{
-    Currency Zenkaigaku; // 前月残高: brought forward
-    Currency Gaku;       // 当月売上: sales of the month (all kinds)
-    Currency Zeigaku;    // 消費税
-    Currency NTotal;     // 当月入金: receipts of the month (all kinds)
-};
+// One month line: what the screen's four fields hold, a customer's month.
+using LedgerLine = CustomerMonth;
 using LedgerLines = std::array<LedgerLine, 13>;
 
 // The two figures the screen computes from a line's fields.
 struct LedgerLineTotals
 {
-    Currency Urikei; // 売上合計: sales + tax
-    Currency Seikyu; // 請求金額: brought forward + sales + tax - receipts
+    Currency Urikei; // 売上合計: sales + tax (CustomerMonth::charges)
+    Currency Seikyu; // 請求金額: brought forward + sales + tax - receipts (CustomerMonth::closing)
 };
 LedgerLineTotals RecalcLine(const LedgerLine &line);
 

@@ -1,5 +1,6 @@
 #include "billing/CustomerLedger.h"
 
+#include "billing/PaymentKinds.h"
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
@@ -19,17 +20,11 @@ Value nullable(const CustomerLedger::MonthRow &row, int f)
     return (row.setFields & (1u << f)) ? Value(row.values[f]) : Value();
 }
 
-// The receipt field that takes a new ledger's opening payments for a payment kind.
+// The receipt field that takes a new ledger's opening payments for a payment kind: the six
+// receipt fields stand in the order of the kinds.
 CustomerLedger::Field receiptField(int paymentKind)
 {
-    switch (paymentKind) {
-    case 2: return CustomerLedger::Kogite;
-    case 3: return CustomerLedger::Furikomi;
-    case 4: return CustomerLedger::Tegata;
-    case 5: return CustomerLedger::Sousai;
-    case 6: return CustomerLedger::Chousei;
-    default: return CustomerLedger::Genkin;
-    }
+    return static_cast<CustomerLedger::Field>(CustomerLedger::Genkin + BookedPaymentKind(paymentKind).kind - 1);
 }
 
 } // namespace
@@ -186,15 +181,18 @@ void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const Ledg
                         + row.get(Chousei));
     row.set(Point, row.get(Point) + amounts.Point);
 
-    // Taxable slip lines: the month's tax comes from the slips, per invoice or per line.
+    // Taxable slip lines: the month's tax comes from the slips, by the customer's tax rule.
     if (slipTaxFlag == 0) {
+        if (!m_registeredDealer)
+            m_registeredDealer = DealerRegistered(m_ctx.YearDatabase);
         st.slipTax.bindAll({customer, monthKey, office});
         RateTotals totals;
         while (st.slipTax.step())
-            totals.add(StoredLineRate(s, st.slipTax.column(0)), st.slipTax.column(1).toCurrency(),
+            totals.add(st.slipTax.column(0).toCurrency(), st.slipTax.column(1).toCurrency(),
                        st.slipTax.column(2).toCurrency());
         st.slipTax.reset();
-        row.set(Zeigaku, totals.tax(taxNotice, fractionUnit, rounding));
+        const CustomerTaxRule rule{taxNotice, fractionUnit, rounding, *m_registeredDealer};
+        row.set(Zeigaku, rule.monthTax(totals));
     }
 
     CarryForwardBalances(header, rows, customer);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "billing/CustomerMonth.h"
 #include "billing/LedgerAmounts.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct Context;
 
@@ -49,8 +51,13 @@ public:
 
         Currency get(Field f) const { return values[f]; }
         void set(Field f, Currency v);
+        // The row as a customer's month (sales are KTotal).
+        CustomerMonth month(int monthKey) const
+        {
+            return {values[Zenkaigaku], values[KTotal], values[Zeigaku], values[NTotal], monthKey};
+        }
         // Zenkaigaku + KTotal + Zeigaku - NTotal.
-        Currency closing() const { return values[Zenkaigaku] + values[KTotal] + values[Zeigaku] - values[NTotal]; }
+        Currency closing() const { return month(0).closing(); }
     };
     using MonthRows = std::array<MonthRow, 13>;
 
@@ -70,6 +77,7 @@ private:
     struct Statements;
     Context &m_ctx;
     std::unique_ptr<Statements> m_st;
+    std::optional<bool> m_registeredDealer; // read with the first tax recomputed
 };
 
 // One posting on its own (payments, corrections): prepares the statements for this call.

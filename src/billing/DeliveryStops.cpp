@@ -3,13 +3,17 @@
 #include "billing/InvoiceCorrections.h"
 #include "billing/InvoiceData.h"
 #include "billing/LedgerRun.h"
+#include "framework/Calendar.h"
 #include "framework/Context.h"
+#include "framework/Era.h"
+#include "framework/OperatingSettings.h"
 #include "framework/ShiftJis.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -38,6 +42,16 @@ QString dayText(const QDate &d)
     return QStringLiteral("%1/%2").arg(d.month()).arg(d.day());
 }
 
+// The day as the stop label shows it: with its year when it lies outside the fiscal year.
+QString dayText(const QDate &d, const OperatingSettings &settings)
+{
+    const QDate first = MakeDate(settings.FiscalYear, settings.FiscalStartMonth, 1);
+    if (first.isValid() && d >= first && d < first.addYears(1))
+        return dayText(d);
+    const QString era = settings.EraDisplay == 1 ? EraOfDate(d).letter : QString();
+    return era + QString::number(YearOfDate(d, settings)) + u'/' + dayText(d);
+}
+
 } // namespace
 
 std::vector<DeliveryStop> ReadStops(Database &db, int customer)
@@ -53,18 +67,18 @@ std::vector<DeliveryStop> ReadStops(Database &db, int customer)
     return stops;
 }
 
-std::optional<DeliveryStop> NextStop(Database &db, int customer, const QDate &today)
+std::optional<DeliveryStop> NextStop(Database &db, int customer, const QDate &from)
 {
     Statement q = db.prepare(stopColumns + QStringLiteral("WHERE TorCode = ? AND EDate >= ? ORDER BY SDate, HinCode"));
-    q.bindAll({customer, Value(today)});
+    q.bindAll({customer, Value(from)});
     if (!q.step())
         return std::nullopt;
     return readStop(q);
 }
 
-QString StopCaption(const DeliveryStop &stop, const QString &productName)
+QString StopCaption(const DeliveryStop &stop, const QString &productName, const OperatingSettings &settings)
 {
-    QString caption = QStringLiteral("留守止め: %1～%2").arg(dayText(stop.first), dayText(stop.last));
+    QString caption = QStringLiteral("留守止め: %1～%2").arg(dayText(stop.first, settings), dayText(stop.last, settings));
     if (!stop.product.isEmpty())
         caption += u' ' + (productName.isEmpty() ? stop.product : productName);
     return caption;
@@ -85,6 +99,12 @@ std::optional<StopProblem> CheckStop(Database &db, const DeliveryStop &stop, con
         return StopProblem{StopProblem::Product, QStringLiteral("商品が登録されていません。")};
     if (ShiftJisLength(stop.note) > StopNoteBytes)
         return StopProblem{StopProblem::Note, QStringLiteral("備考は全角10文字（20バイト）までです。")};
+    // A note is one line of text: a line break or a tab would break the lists that show it.
+    if (std::any_of(stop.note.begin(), stop.note.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+                   || c.category() == QChar::Separator_Paragraph;
+        }))
+        return StopProblem{StopProblem::Note, QStringLiteral("備考に改行やタブなどの制御文字は使えません。")};
 
     for (const DeliveryStop &other : ReadStops(db, stop.customer)) {
         if (replacing && other == *replacing)

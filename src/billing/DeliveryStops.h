@@ -7,6 +7,7 @@
 
 class Database;
 struct Context;
+struct OperatingSettings;
 
 // Delivery stops (留守止め, table Rusu): a period in which a customer's contract lines deliver
 // nothing, of every product or of one product, while the contract itself stays as it is. Slip
@@ -41,14 +42,18 @@ struct StopProblem
 // The customer's stops in date order (first day, then product); every customer's with 0.
 std::vector<DeliveryStop> ReadStops(Database &db, int customer = 0);
 
-// The stop a customer has ahead of (or on) `today`: the earliest one not yet over, if any.
-std::optional<DeliveryStop> NextStop(Database &db, int customer, const QDate &today);
+// The first stop of a customer that is not over by `from` (the first day of the billing
+// period the office works on): one that touches the period, or else the next one after it.
+std::optional<DeliveryStop> NextStop(Database &db, int customer, const QDate &from);
 
 // "留守止め: 8/3～8/10" (the product's short name after it when the stop is of one product).
-QString StopCaption(const DeliveryStop &stop, const QString &productName = QString());
+// A day outside the fiscal year of the settings carries its year, as the office shows years
+// ("留守止め: 3/28～2011/4/5", with era years "H23/4/5").
+QString StopCaption(const DeliveryStop &stop, const QString &productName, const OperatingSettings &settings);
 
 // Checks a stop before it is saved: an existing customer, real dates, a last day not before
-// the first, an existing product (or none), a note that fits, and no overlap with another
+// the first, an existing product (or none), a note that fits on one line (no control
+// character: line break, tab), and no overlap with another
 // stop of the customer for the same product (a stop of every product overlaps every stop).
 // `replacing` is the stored stop being changed, which the overlap check leaves aside.
 std::optional<StopProblem> CheckStop(Database &db, const DeliveryStop &stop,

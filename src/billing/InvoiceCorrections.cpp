@@ -3,6 +3,8 @@
 #include "billing/CustomerLedger.h"
 #include "billing/InvoiceData.h"
 #include "billing/LedgerAmounts.h"
+#include "billing/PaymentKinds.h"
+#include "billing/PaymentSlips.h"
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
@@ -27,29 +29,16 @@ void resetLedgerMonth(Database &db, int customer, int month)
                {customer, month});
 }
 
+// Adds a line of the row's product, tax flag and rate to slip (office, dno) at the next Eda.
 void insertLine(Database &db, int dno, int eda, int office, const InvoiceData &data, const InvoiceRow &row,
-                const QDate &date, int64_t quantity, Currency amount, Currency tax)
+                const QDate &date, int64_t quantity, Currency price, Currency amount, Currency tax)
 {
     db.execute(QStringLiteral("INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, SizCode, "
                               "HinNamae, SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, "
                               "ThiFlag, Zeiritu) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ' ', ?, ?, 0, 0, ?, ?, ?, ?, -1, ?)"),
                {dno, eda, office, data.month, Value(date), data.customer, row.productCode, noSize,
                 EmptyToSpace(row.productName == QStringLiteral("NoMatch") ? QString() : row.productName), row.unit,
-                static_cast<long long>(quantity), row.unitPrice, amount, row.taxFlag, tax, row.taxRate});
-}
-
-// The receipt field of a payment kind 1..6; cash for any other kind, as the ledger books a
-// new month's opening payment.
-QString receiptFieldName(int kind)
-{
-    switch (kind) {
-    case 2: return QStringLiteral("Kogite");
-    case 3: return QStringLiteral("Furikomi");
-    case 4: return QStringLiteral("Tegata");
-    case 5: return QStringLiteral("Sousai");
-    case 6: return QStringLiteral("Chousei");
-    default: return QStringLiteral("Genkin");
-    }
+                static_cast<long long>(quantity), price, amount, row.taxFlag, tax, row.taxRate});
 }
 
 } // namespace
@@ -60,14 +49,15 @@ bool WriteDayQuantity(Context &ctx, InvoiceData &data, int rowIndex, int day, in
         return false;
     const OperatingSettings &s = ctx.settings;
     Database &db = ctx.YearDatabase;
-    InvoiceRow &row = data.rows[rowIndex];
+    const InvoiceRow row = data.rows[rowIndex];
+    const CustomerTaxRule rule = data.taxRule();
     const QDate date = data.period.date(day);
     const int office = s.SalesOfficeCode;
-
-    const Currency amount = LineAmount(quantity, row.unitPrice);
-    const Currency tax = (data.taxNotice == TaxPerLine && row.taxFlag == 0)
-                             ? TaxOnAmount(amount, data.fractionUnit, data.rounding, row.taxRate)
-                             : Currency();
+    // A new line is priced as a generated one: the product's whole-yen price at the
+    // customer's level now; a product that is gone keeps the row's price.
+    const Currency newPrice = SlipUnitPrice(db, row.productCode, data.priceLevel).value_or(row.unitPrice);
+    const Currency newAmount = LineAmount(quantity, newPrice);
+    const Currency newTax = rule.lineTax(row.taxFlag, newAmount, row.taxRate);
 
     Transaction tx(db);
     // The customer's slip of that date, the current office's first.
@@ -78,58 +68,49 @@ bool WriteDayQuantity(Context &ctx, InvoiceData &data, int rowIndex, int day, in
         if (quantity <= 0) {
             // Nothing delivered on a day without a slip: no empty slip is made for it.
             tx.commit();
-            row.days[day] = quantity;
-            RecalcInvoice(data, s);
             return true;
         }
-        int number = ReadSlipCounter(db, QStringLiteral("Dur"), office);
-        // A counter lowered outside the program must not make the slip collide.
-        while (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Dur WHERE EigCode = ? AND Dno = ?"), {office, number})
-                   .toInt()
-               > 0)
-            ++number;
-        RaiseSlipCounter(db, QStringLiteral("Dur"), office, number + 1);
+        SlipNumberTaker numbers(db, QStringLiteral("Dur"), office);
+        const int number = numbers.take();
         db.execute(QStringLiteral("INSERT INTO Dur (Dno, EigCode, Hizuke, TorCode, NouCode, Kubun, TbnCode, TanCode, "
                                   "TakCode, SNo, Koguchi, Tekiyo, Point) "
                                   "VALUES (?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, ' ', 0)"),
                    {number, office, Value(date), data.customer});
-        insertLine(db, number, 1, office, data, row, date, quantity, amount, tax);
+        insertLine(db, number, 1, office, data, row, date, quantity, newPrice, newAmount, newTax);
+        numbers.finish();
     } else {
         const int dno = header.column(0).toInt();
         const int slipOffice = header.column(1).toInt();
-        Statement lines(db, QStringLiteral("SELECT Eda FROM Dud WHERE EigCode = ? AND Dno = ? AND Hizuke = ? "
-                                           "AND TorCode = ? AND HinCode = ? AND ZeiFlag = ? "
-                                           "AND COALESCE(Zeiritu, ?) = ? ORDER BY Eda"));
-        lines.bindAll({slipOffice, dno, Value(date), data.customer, row.productCode, row.taxFlag, s.TaxRate,
-                       row.taxRate});
+        // The row's lines on that slip: each keeps its own price.
+        Statement lines(db, QStringLiteral("SELECT Eda, UTanka FROM Dud WHERE EigCode = ? AND Dno = ? AND Hizuke = ? "
+                                           "AND TorCode = ? AND HinCode = ? AND ZeiFlag = ? AND Zeiritu = ? "
+                                           "AND UTanka = ? ORDER BY Eda"));
+        lines.bindAll({slipOffice, dno, Value(date), data.customer, row.productCode, row.taxFlag, row.taxRate,
+                       row.unitPrice});
         bool first = true;
-        bool found = false;
         while (lines.step()) {
-            found = true;
             const int eda = lines.column(0).toInt();
-            if (first)
-                db.execute(QStringLiteral("UPDATE Dud SET Suu = ?, UGaku = ?, Zeigaku = ?, ThiFlag = -1 "
-                                          "WHERE EigCode = ? AND Dno = ? AND Eda = ?"),
-                           {static_cast<long long>(quantity), amount, tax, slipOffice, dno, eda});
-            else
-                db.execute(QStringLiteral("UPDATE Dud SET Suu = 0, UGaku = 0, Zeigaku = 0, ThiFlag = -1 "
-                                          "WHERE EigCode = ? AND Dno = ? AND Eda = ?"),
-                           {slipOffice, dno, eda});
+            const int64_t q = first ? quantity : 0; // the day holds exactly the typed quantity
+            const Currency amount = LineAmount(q, lines.column(1).toCurrency());
+            db.execute(QStringLiteral("UPDATE Dud SET Suu = ?, UGaku = ?, Zeigaku = ?, ThiFlag = -1 "
+                                      "WHERE EigCode = ? AND Dno = ? AND Eda = ?"),
+                       {static_cast<long long>(q), amount, rule.lineTax(row.taxFlag, amount, row.taxRate), slipOffice,
+                        dno, eda});
             first = false;
         }
-        if (!found && quantity > 0) {
+        if (first && quantity > 0) {
             const int eda = db.scalar(QStringLiteral("SELECT MAX(Eda) FROM Dud WHERE EigCode = ? AND Dno = ?"),
                                       {slipOffice, dno})
                                 .toInt()
                             + 1;
-            insertLine(db, dno, eda, slipOffice, data, row, date, quantity, amount, tax);
+            insertLine(db, dno, eda, slipOffice, data, row, date, quantity, newPrice, newAmount, newTax);
         }
     }
     resetLedgerMonth(db, data.customer, data.month);
     tx.commit();
 
-    row.days[day] = quantity;
-    RecalcInvoice(data, s);
+    // What the slips now hold, read as every reader reads them.
+    InvoiceReader(ctx).Gather(data, data.customer, data.month, data.closingDay);
     return true;
 }
 
@@ -171,7 +152,7 @@ bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amou
     Database &db = ctx.YearDatabase;
     const OperatingSettings &s = ctx.settings;
     const int office = s.SalesOfficeCode;
-    const int previous = month == s.FiscalStartMonth ? 0 : (month == 1 ? 12 : month - 1);
+    const int previous = PreviousMonthKey(month, s);
 
     Transaction tx(db);
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TtoD WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? "
@@ -184,15 +165,16 @@ bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amou
     // The receipt field of the customer's payment kind takes what makes the month's receipts
     // the typed amount; the other kinds' receipts stay as booked.
     const int kind = db.scalar(QStringLiteral("SELECT Shicode FROM Tor WHERE Code = ?"), {customer}).toInt();
-    const QString field = receiptFieldName(kind);
+    const PaymentKind &booked = BookedPaymentKind(kind);
     QString others;
-    for (int k = 1; k <= 6; ++k) {
-        if (receiptFieldName(k) == field)
+    for (const PaymentKind &k : PaymentKinds()) {
+        if (k.kind == booked.kind)
             continue;
         others += (others.isEmpty() ? QString() : QStringLiteral(" + ")) + QStringLiteral("COALESCE(")
-                  + receiptFieldName(k) + QStringLiteral(", 0)");
+                  + QString::fromUtf16(k.receiptField) + QStringLiteral(", 0)");
     }
-    db.execute(QStringLiteral("UPDATE TtoD SET ") + field + QStringLiteral(" = ? - (") + others
+    db.execute(QStringLiteral("UPDATE TtoD SET ") + QString::fromUtf16(booked.receiptField) + QStringLiteral(" = ? - (")
+                   + others
                    + QStringLiteral("), NTotal = ? WHERE TorCode = ? AND NouCode = 0 AND EigCode = ? AND Getudo = ?"),
                {amount, amount, customer, office, previous});
 
@@ -200,8 +182,7 @@ bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amou
                                          "ORDER BY EigCode, Dno"));
     payment.bindAll({customer, previous});
     if (payment.step()) {
-        db.execute(QStringLiteral("UPDATE Dny SET Ngaku = ? WHERE EigCode = ? AND Dno = ?"),
-                   {amount, payment.column(0), payment.column(1)});
+        PaymentWriter(db, office).setAmount(payment.column(0).toInt(), payment.column(1).toInt(), amount);
         LedgerAmounts nothing;
         ClearLedgerAmounts(nothing);
         PostCustomerMonth(ctx, customer, 0, nothing, previous, office, 1);

@@ -16,18 +16,21 @@ struct InvoiceData;
 // next ledger run posts the whole month again. The brought-forward balance and the month's
 // receipts stay as they are (the payment slips are not posted again by the ledger run).
 
-// Writes the quantity of product row `row` on day `day` of the period into the slips and
-// updates `data` (the day, the row's totals, the taxes and the amount billed):
+// Writes the quantity of product row `row` on day `day` of the period into the slips, then
+// reads `data` again from the store (the rows, the totals and the amount billed as every
+// reader sees them):
 // - the customer has no slip on that date: a quantity above 0 makes a new slip (header and
 //   line) under the office's next slip number; 0 or below writes nothing;
-// - the slip has a line of that product, tax flag and rate: its quantity, amount and line tax are
-//   replaced (further lines of the same product on that slip are set to 0, so the day holds
-//   exactly the typed quantity);
-// - the slip has no line of that product: a quantity above 0 joins the slip as its next line
-//   (same slip number, the next Eda), so the ledger run posts it with the slip; 0 or below
-//   writes nothing.
-// A written line is taxed at the row's rate, the rate the month's lines of that product were
-// made with: a day corrected after the company's rates changed keeps its month's rate.
+// - the slip has lines of the row (its product, tax flag, rate and price): the first takes the
+//   quantity, any further one 0, so the day holds exactly the typed quantity; each keeps its
+//   price, its amount and line tax follow the quantity;
+// - the slip has no line of the row: a quantity above 0 joins the slip as its next line (same
+//   slip number, the next Eda), so the ledger run posts it with the slip; 0 or below writes
+//   nothing.
+// A new line is priced as slip generation prices one (SlipUnitPrice: the product's whole-yen
+// price at the customer's level) and taxed at the row's rate, the rate the month's lines of
+// that product were made with: a day corrected after the company's rates changed keeps its
+// month's rate. Its line tax follows the customer's tax rule (CustomerTaxRule::lineTax).
 // Returns false (nothing written) for a day outside the period or a row that does not exist.
 bool WriteDayQuantity(Context &ctx, InvoiceData &data, int row, int day, int64_t quantity);
 

@@ -13,10 +13,12 @@
 struct Context;
 struct OperatingSettings;
 
-// The figures of one customer's invoice for one billing month: the month's deliveries as a
-// product-by-day table read from the slip lines, priced at the customer's level and taxed by
-// the customer's tax notice kind, and the balances read from the customer ledger. The
-// invoice screen shows them and the invoice printing lays them out on paper.
+// The figures of one customer's invoice for one billing month: the month's slip lines (those
+// of the month key, as the ledger posts them) as a product-by-day table with the prices,
+// amounts and line taxes they were stored with, the month's tax by the customer's tax rule
+// (CustomerTaxRule), and the previous invoice's balance and payment from the customer ledger
+// (CustomerMonth). The invoice screen shows them and the invoice printing lays them out on
+// paper; the amount billed is the ledger's brought forward + sales + tax of the month.
 
 // The days of billing month `month` (1..12) for a closing day: the calendar month for closing
 // day 31 (or any day outside 1..30), otherwise the day after the closing day of the month
@@ -41,7 +43,7 @@ struct BillingPeriod
 inline constexpr int InvoiceDays = 31;
 inline constexpr int64_t NoInvoiceDay = -9999;
 
-// One product (tax flag and rate) of the month.
+// One product of the month at one tax flag, rate and unit price: its slip lines.
 struct InvoiceRow
 {
     QString productCode;      // stored form (ProductCodeKey)
@@ -51,10 +53,10 @@ struct InvoiceRow
     bool reducedRate = false; // taxed at a rate below the company's standard rate (marked ※)
     int unit = 0;             // Hin.TniCode
     std::array<int64_t, InvoiceDays> days{}; // quantity of day d; NoInvoiceDay after the period
-    int64_t quantityTotal = 0;
-    Currency unitPrice;       // the price of the customer's level
-    Currency amount;          // quantityTotal × unitPrice
-    Currency rowTax;          // per-line tax notice only: the sum of the day taxes
+    int64_t quantityTotal = 0; // every line of the row, also one dated outside the period
+    Currency unitPrice;       // the lines' UTanka
+    Currency amount;          // the sum of the lines' UGaku: quantityTotal × unitPrice
+    Currency rowTax;          // per-line tax notice only: the sum of the lines' Zeigaku
 };
 
 struct InvoiceData
@@ -68,7 +70,8 @@ struct InvoiceData
     int fractionUnit = 0;     // HsuType
     int rounding = 0;         // Hsu
     int month = 0;            // the billing month (the lines' Getudo)
-    int openingMonth = 0;     // SyokiZan.Getudo, 0 when none
+    int closingDay = 0;       // the closing day the period was laid out for
+    int openingMonth = 0;     // SyokiZan.Getudo of a non-zero opening balance, 0 when none
     BillingPeriod period;
     QString issuerName;         // the dealer: Com.Kaisya
     QString registrationNumber; // the dealer's invoice registration number (Com.TorokuNo), "" when none
@@ -78,8 +81,8 @@ struct InvoiceData
     // printed invoice continues on a further page), so no delivery is ever left off a bill.
     std::vector<InvoiceRow> rows;
 
-    Currency previousBalance; // 前回残高
-    Currency previousPayment; // 前回分入金
+    Currency previousBalance; // 前回残高: the previous month's billed amount
+    Currency previousPayment; // 前回分入金: the previous month's receipts
     Currency carriedOver;     // previousBalance - previousPayment
     Currency sales;           // sum of the row amounts
     int64_t tax = 0;          // whole yen
@@ -88,6 +91,9 @@ struct InvoiceData
     std::vector<RateTotal> rateTotals;
 
     bool hasSlipLines() const { return !rows.empty(); }
+    // The month's tax rule: the customer's notice kind and rounding, and the dealer's
+    // registration.
+    CustomerTaxRule taxRule() const { return {taxNotice, fractionUnit, rounding, !registrationNumber.isEmpty()}; }
 };
 
 // Whether the invoice shows the dealer's registration number, the amount and tax of each
@@ -111,15 +117,17 @@ public:
     InvoiceReader &operator=(const InvoiceReader &) = delete;
 
     // Fills `data` for the customer and billing month: the customer's price and tax settings,
-    // one row per product, tax flag and rate of the slip lines dated in the period (one GROUP BY
-    // query, pivoted here), the unit prices and taxes, and the previous balance and payment
-    // from the ledger of the current office (month key 0 at the fiscal start, the month's own
-    // brought-forward balance in the opening month, otherwise the month before), and the
-    // dealer's name and registration number as the company record holds them. Returns true
-    // when the customer has no slip lines in the period and the amount billed is 0.
+    // one row per product, tax flag, rate and unit price of the slip lines of the month key
+    // (one GROUP BY query, pivoted here into the days of the closing day's period), the
+    // previous balance and payment from the ledger of the current office (the month before in
+    // the fiscal chain, month key 0 at the fiscal start; in the month of the customer's opening
+    // balance its own brought-forward balance and no payment), and the dealer's name and registration
+    // number as the company record holds them. Returns true when the customer has no slip
+    // lines in the month and the amount billed is 0.
     bool Gather(InvoiceData &data, int customer, int month, int closingDay);
 
-    // The customer's opening month (SyokiZan.Getudo), 0 when none.
+    // The month the customer's opening balance is entered for (SyokiZan.Getudo), 0 when none
+    // or when the balance is 0.
     int openingMonth(int customer);
 
 private:
@@ -131,11 +139,9 @@ private:
 // One call on its own (the invoice screen): as InvoiceReader::Gather.
 bool GatherInvoiceData(Context &ctx, InvoiceData &data, int customer, int month, int closingDay);
 
-// Recomputes the amounts, the row taxes, the invoice tax, the sales, the amount carried over
-// and the amount billed from the rows' day quantities and unit prices, each row at its own
-// rate: per-line notice (2) taxes each taxed row day by day, per-invoice notice (1) taxes the
-// sum of the taxed rows of each rate once (RateTotals), any other kind is not taxed. The
-// quantity totals and the totals per rate are recomputed too.
+// Recomputes the invoice's totals from its rows as read: the sales, the amount and tax of each
+// rate, the month's tax by the customer's tax rule (InvoiceData::taxRule), the amount carried
+// over and the amount billed; and which rows bear the reduced-rate mark.
 void RecalcInvoice(InvoiceData &data, const OperatingSettings &settings);
 
 // What the invoice screen shows above the grid for a customer.
@@ -146,6 +152,6 @@ struct InvoiceCustomerHeader
     int staff = 0;           // Tor.TanCode
     QString districtName;    // of Tor.CkuCode, "" when the district does not exist
     QString telephone;       // Tor.Tel
-    QString collectionKind;  // Tor.Shicode as 現金, 小切手, 振込, 手形, 相殺, 調整 ("" for another kind)
+    QString collectionKind;  // Tor.Shicode as its PaymentKindCaption ("" for another kind)
 };
 InvoiceCustomerHeader ReadInvoiceCustomerHeader(Context &ctx, int customer);

@@ -9,6 +9,13 @@ std::optional<RequestProblem> CheckRequestMonth(int month)
     return std::nullopt;
 }
 
+std::optional<RequestProblem> CheckRequestClosingDay(int closingDay)
+{
+    if (closingDay < 1 || closingDay > 31)
+        return RequestProblem{RequestProblem::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。"_qs};
+    return std::nullopt;
+}
+
 RequestProblem MonthOutsideFiscalYear()
 {
     return RequestProblem{RequestProblem::Year, u"年度の範囲外の月度です。年と月度を確かめて下さい。"_qs};

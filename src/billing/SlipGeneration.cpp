@@ -52,9 +52,7 @@ std::optional<RequestProblem> checkMonthAndDay(const GenerationRequest &r)
 {
     if (auto problem = CheckRequestMonth(r.month))
         return problem;
-    if (r.closingDay < 1 || r.closingDay > 31)
-        return RequestProblem{RequestProblem::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。"_qs};
-    return std::nullopt;
+    return CheckRequestClosingDay(r.closingDay);
 }
 
 // The slip numbers come from the office's counter in Eig.
@@ -76,7 +74,6 @@ struct SlipGenerator::Statements
                             "Hin.Uri5, Hin.Keigen FROM PatTor LEFT JOIN Pat ON Pat.Code = PatTor.PatCode "
                             "LEFT JOIN Hin ON Hin.Code = PatTor.HinCode WHERE PatTor.TorCode = ? "
                             "ORDER BY CASE WHEN PatTor.TorNo IS NULL THEN 0 ELSE 1 END, PatTor.TorNo"))
-        , slipTaken(db, QStringLiteral("SELECT 1 FROM Dur WHERE EigCode = ? AND Dno = ?"))
         , insertHeader(db, QStringLiteral("INSERT INTO Dur (Dno, EigCode, Hizuke, TorCode, NouCode, Kubun, TbnCode, "
                                           "TanCode, TakCode, SNo, Koguchi, Tekiyo, Point) "
                                           "VALUES (?, ?, ?, ?, 0, 0, 0, ?, 0, 0, 0, ' ', 0)"))
@@ -88,7 +85,7 @@ struct SlipGenerator::Statements
     {
     }
 
-    Statement hasLines, contracts, slipTaken, insertHeader, insertLine, stops;
+    Statement hasLines, contracts, insertHeader, insertLine, stops;
 };
 
 SlipGenerator::SlipGenerator(Context &ctx, int month, int closingDay, const GenerationProgress &progress)
@@ -97,14 +94,12 @@ SlipGenerator::SlipGenerator(Context &ctx, int month, int closingDay, const Gene
     , m_month(month)
     , m_office(ctx.settings.SalesOfficeCode)
     , m_rates(CurrentTaxRates(ctx))
+    , m_numbers(ctx.YearDatabase, QStringLiteral("Dur"), m_office)
     , m_st(std::make_unique<Statements>(ctx.YearDatabase))
 {
     const int year = CalendarYearOfMonthKey(month, ctx.settings);
     m_start = BillingPeriodStart(year, month, closingDay);
     m_end = BillingPeriodEnd(year, month, closingDay);
-    m_firstNumber = m_nextNumber = ReadSlipCounter(ctx.YearDatabase, QStringLiteral("Dur"), m_office);
-    m_highestStored = ctx.YearDatabase.scalar(QStringLiteral("SELECT MAX(Dno) FROM Dur WHERE EigCode = ?"), {m_office})
-                          .toInt();
     m_slip.reserve(5);
 }
 
@@ -170,8 +165,11 @@ bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
         slot.unit = st.contracts.column(7).toInt();
         slot.storedCode = ProductCodeKey(slot.productCode);
         slot.storedName = EmptyToSpace(slot.productName);
-        if (customer.priceLevel >= 0 && customer.priceLevel <= 5) {
-            slot.unitPrice = WholeYenUnitPrice(st.contracts.column(8 + customer.priceLevel).toCurrency());
+        std::array<Currency, 6> levelPrices;
+        for (int level = 0; level < 6; ++level)
+            levelPrices[static_cast<size_t>(level)] = st.contracts.column(8 + level).toCurrency();
+        if (const std::optional<Currency> price = SlipUnitPrice(levelPrices, customer.priceLevel)) {
+            slot.unitPrice = *price;
         } else {
             slot.unitPrice = Currency();
             slot.unpriced = true;
@@ -231,8 +229,8 @@ void SlipGenerator::BuildDaySlip(int j)
         line.amount = LineAmount(quantity, slot.unitPrice);
         line.taxFlag = slot.taxFlag;
         line.taxRate = slot.taxRate;
-        if (slot.taxFlag == 0 && m_customer.taxNotice == TaxPerLine)
-            line.tax = TaxOnAmount(line.amount, m_customer.fractionUnit, m_customer.rounding, slot.taxRate);
+        line.tax = CustomerTaxRule{m_customer.taxNotice, m_customer.fractionUnit, m_customer.rounding, false}.lineTax(
+            slot.taxFlag, line.amount, slot.taxRate);
         m_slip.push_back(line);
     }
     if (stopped)
@@ -249,25 +247,9 @@ bool SlipGenerator::isStopped(const QString &productCode) const
     return false;
 }
 
-bool SlipGenerator::slipNumberTaken(int number)
-{
-    if (number > m_highestStored)
-        return false;
-    Statement &q = m_st->slipTaken;
-    q.bindAll({m_office, number});
-    const bool taken = q.step();
-    q.reset();
-    return taken;
-}
-
 void SlipGenerator::WriteSlip()
 {
-    // A number can only be taken already when the counter was lowered outside the program;
-    // the slip then takes the next free one instead of failing the run.
-    int number = m_nextNumber;
-    while (slipNumberTaken(number))
-        ++number;
-
+    const int number = m_numbers.take();
     Statements &st = *m_st;
     m_slipDateValue = Value(m_slipDate);
     st.insertHeader.bindAll({number, m_office, m_slipDateValue, m_customer.code, m_customer.staff});
@@ -290,12 +272,11 @@ void SlipGenerator::WriteSlip()
             ++m_unpricedLines;
     }
     ++m_slips;
-    m_nextNumber = number + 1;
 }
 
 void SlipGenerator::finish()
 {
-    RaiseSlipCounter(m_ctx.YearDatabase, QStringLiteral("Dur"), m_office, m_nextNumber);
+    m_numbers.finish();
 }
 
 std::optional<RequestProblem> CheckGenerationMonth(int yearField, int month, const OperatingSettings &settings)
@@ -350,7 +331,7 @@ GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, c
         else if (generator.slips() > slipsBefore)
             ++result.customersGenerated;
         else
-            ++result.customersWithoutSlips;
+            result.customersWithoutSlips.push_back({c.code, c.name.trimmed()});
     };
 
     if (request.customer == 0) {

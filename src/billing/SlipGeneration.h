@@ -4,6 +4,7 @@
 #include "billing/LedgerRun.h"
 #include "billing/RequestProblem.h"
 #include "billing/TaxRules.h"
+#include "framework/SlipCounters.h"
 #include "store/Currency.h"
 #include "store/Value.h"
 
@@ -53,7 +54,14 @@ struct GenerationResult
     int customersSelected = 0;
     int customersGenerated = 0;    // customers that got at least one slip written
     int customersPassedOver = 0;   // lines already in the month, or no contract lines
-    int customersWithoutSlips = 0; // contract lines, but no day of the period gave a slip
+    // Contract lines, but no day of the period gave a slip (the contracts' periods, the stops
+    // or the patterns leave nothing): each customer's code and name, in code order.
+    struct NamedCustomer
+    {
+        int code = 0;
+        QString name;
+    };
+    std::vector<NamedCustomer> customersWithoutSlips;
     int slips = 0;
     int lines = 0;
     int linesWithoutProduct = 0;   // contract lines left out: their product does not exist
@@ -147,8 +155,8 @@ public:
     int linesWithoutProduct() const { return m_linesWithoutProduct; }
     int unpricedLines() const { return m_unpricedLines; }
     int stoppedDays() const { return m_stoppedDays; }
-    int firstSlipNumber() const { return m_firstNumber; }
-    int nextSlipNumber() const { return m_nextNumber; }
+    int firstSlipNumber() const { return m_numbers.firstNumber(); }
+    int nextSlipNumber() const { return m_numbers.nextNumber(); }
     const QStringList &warnings() const { return m_warnings; }
 
 private:
@@ -183,7 +191,6 @@ private:
     };
     struct Statements;
 
-    bool slipNumberTaken(int number);
     bool isStopped(const QString &productCode) const;
 
     Context &m_ctx;
@@ -193,9 +200,7 @@ private:
     TaxRates m_rates; // the rates of the product classes for this run
     QDate m_start;
     QDate m_end;
-    int m_firstNumber = 0;
-    int m_nextNumber = 0;
-    int m_highestStored = 0;
+    SlipNumberTaker m_numbers;
     int m_slips = 0;
     int m_lines = 0;
     int m_linesWithoutProduct = 0;

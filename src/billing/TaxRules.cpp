@@ -2,6 +2,8 @@
 
 #include "framework/Context.h"
 #include "framework/OperatingSettings.h"
+#include "store/Normalisers.h"
+#include "store/Statement.h"
 
 namespace {
 
@@ -65,9 +67,41 @@ TaxRates CurrentTaxRates(Context &ctx)
     return rates;
 }
 
-Currency StoredLineRate(const OperatingSettings &settings, const Value &storedRate)
+Currency CustomerTaxRule::lineTax(int taxFlag, Currency amount, Currency rate) const
 {
-    return storedRate.isNull() ? settings.TaxRate : storedRate.toCurrency();
+    if (taxFlag != 0 || notice != TaxPerLine)
+        return Currency();
+    return TaxOnAmount(amount, HsuType, Hsu, rate);
+}
+
+Currency CustomerTaxRule::monthTax(RateTotals &totals) const
+{
+    const bool qualified = registeredDealer && (notice == TaxPerInvoice || notice == TaxPerLine);
+    return totals.tax(qualified ? TaxPerInvoice : notice, HsuType, Hsu);
+}
+
+bool DealerRegistered(Database &db)
+{
+    return !NullToEmpty(db.scalar(QStringLiteral("SELECT TorokuNo FROM Com"))).trimmed().isEmpty();
+}
+
+std::optional<Currency> SlipUnitPrice(const std::array<Currency, 6> &levelPrices, int priceLevel)
+{
+    if (priceLevel < 0 || priceLevel > 5)
+        return std::nullopt;
+    return WholeYenUnitPrice(levelPrices[static_cast<size_t>(priceLevel)]);
+}
+
+std::optional<Currency> SlipUnitPrice(Database &db, const QString &productCode, int priceLevel)
+{
+    Statement q(db, QStringLiteral("SELECT Teika, Uri1, Uri2, Uri3, Uri4, Uri5 FROM Hin WHERE Code = ?"));
+    q.bind(1, productCode);
+    if (!q.step())
+        return std::nullopt;
+    std::array<Currency, 6> prices;
+    for (int i = 0; i < 6; ++i)
+        prices[static_cast<size_t>(i)] = q.column(i).toCurrency();
+    return SlipUnitPrice(prices, priceLevel);
 }
 
 void RateTotals::add(Currency rate, Currency amount, Currency lineTax)

@@ -3,9 +3,13 @@
 #include "store/Currency.h"
 #include "store/Value.h"
 
+#include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+class Database;
 struct Context;
 struct OperatingSettings;
 
@@ -42,9 +46,6 @@ struct TaxRates
 // Store failures throw StoreError.
 TaxRates CurrentTaxRates(Context &ctx);
 
-// The rate a slip line was taxed at (Dud.Zeiritu); a line without one (written before the
-// rates were kept on the lines) counts at the company's standard rate, as it always did.
-Currency StoredLineRate(const OperatingSettings &settings, const Value &storedRate);
 
 // One rate of an invoice: the taxed amounts at that rate and their tax.
 struct RateTotal
@@ -77,6 +78,41 @@ private:
     std::vector<RateTotal> m_rates;
     std::vector<Currency> m_lineTaxes; // parallel to m_rates
 };
+
+// How one customer's month is taxed: the customer's notice kind and rounding, and whether the
+// dealer is registered for qualified invoices. The ledger posting, the invoice and the sales
+// list tax a customer's month by this one rule, so that they agree to the yen.
+struct CustomerTaxRule
+{
+    int notice = 0;                // Zeituuchi
+    int HsuType = 0;               // rounding unit
+    int Hsu = 0;                   // rounding kind
+    bool registeredDealer = false; // the company has a registration number (DealerRegistered)
+
+    // The tax a slip line carries when it is made: TaxOnAmount of its amount at its rate for a
+    // taxed line (ZeiFlag 0) of a per-line customer (2); 0 otherwise.
+    Currency lineTax(int taxFlag, Currency amount, Currency rate) const;
+
+    // The month's tax from its taxed amounts gathered per rate (each with its lines' taxes).
+    // A registered dealer issues qualified invoices: the tax is worked out once per rate per
+    // invoice (the per-invoice rule) whatever the customer's notice kind, an exempt customer
+    // staying untaxed; the lines of a per-line customer keep their own taxes, which its
+    // screens show line by line. An unregistered dealer taxes by the notice kind
+    // (RateTotals::tax).
+    Currency monthTax(RateTotals &totals) const;
+};
+
+// Whether the dealer is registered for qualified invoices: the company record holds a
+// registration number (Com.TorokuNo not blank). Store failures throw StoreError.
+bool DealerRegistered(Database &db);
+
+// The unit price of a new slip line, decided once when the line is made (by the slip
+// generation and by the invoice screen's day entry alike): the product's price at the
+// customer's price level (0 teika, 1..5 Uri1..Uri5, `levelPrices` in that order) in whole yen
+// (WholeYenUnitPrice). Nothing for a level outside 0..5.
+std::optional<Currency> SlipUnitPrice(const std::array<Currency, 6> &levelPrices, int priceLevel);
+// The same for a product of the master; nothing for a product that does not exist.
+std::optional<Currency> SlipUnitPrice(Database &db, const QString &productCode, int priceLevel);
 
 // A line's selling amount UGaku = Suu × UTanka, exact.
 Currency LineAmount(int64_t Suu, Currency UTanka);

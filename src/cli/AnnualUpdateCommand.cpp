@@ -26,13 +26,13 @@ int runAnnualUpdate(const QString &dataDir, const QStringList &args, QTextStream
 
         if (const QString reason = CheckAnnualUpdate(dataDir, marker, request); !reason.isEmpty()) {
             err << "rondo-batch: " << reason << '\n';
-            return 1;
+            return ExitRefused;
         }
         if (!request.startAnyway) {
             if (const NewYearStartDoubts doubts = FindNewYearStartDoubts(dataDir, marker, request); doubts.any()) {
                 err << "rondo-batch: " << doubts.text(request).replace(u'\n', u' ')
                     << " (--force starts the new year all the same)\n";
-                return 1;
+                return ExitRefused;
             }
         }
 

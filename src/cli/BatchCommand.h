@@ -26,9 +26,24 @@ struct BatchCommandRegistration
     explicit BatchCommandRegistration(BatchCommand command) { batchCommands().push_back(std::move(command)); }
 };
 
-// A thrown BatchUsageError becomes "rondo-batch: <reason>" and exit code 2; a StoreError
-// becomes its one-line description and exit code 1.
+// rondo-batch ends with one exit code per kind of end, the same for every command (listed by
+// --help), so a script can tell a mistyped command line from a refused request from a broken
+// store.
+inline constexpr int ExitDone = 0;        // the command did what it was asked
+inline constexpr int ExitStoreFailed = 1; // the store or a file could not be read or written; nothing was changed
+inline constexpr int ExitUsage = 2;       // the command line is wrong: unknown command or option, a value missing
+                                          // or malformed
+inline constexpr int ExitRefused = 3;     // the data refuse the request: an unknown customer, an overlapping
+                                          // stop, nothing to delete or print, a store that exists already
+
+// A thrown BatchUsageError becomes "rondo-batch: <reason>" and ExitUsage; a thrown
+// BatchRefusal "rondo-batch: <reason>" and ExitRefused; a StoreError its one-line
+// description and ExitStoreFailed.
 struct BatchUsageError
+{
+    QString reason;
+};
+struct BatchRefusal
 {
     QString reason;
 };

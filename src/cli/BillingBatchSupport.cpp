@@ -42,8 +42,11 @@ int RunBillingCommand(QTextStream &err, const std::function<int()> &body)
         return body();
     } catch (const StoreError &) {
         throw;
+    } catch (const std::invalid_argument &e) {
+        err << "rondo-batch: " << QString::fromStdString(e.what()) << '\n';
+        return ExitRefused;
     } catch (const std::exception &e) {
         err << "rondo-batch: " << QString::fromStdString(e.what()) << '\n';
-        return 1;
+        return ExitStoreFailed;
     }
 }

@@ -28,7 +28,8 @@ private:
     int m_lastTenth = -1;
 };
 
-// Runs a command body and turns a failure of the core (a refused argument, a broken
-// invariant) into a one-line reason and exit code 1; store errors and usage errors go on
-// to rondo-batch's own handling.
+// Runs a command body and turns a failure of the core into a one-line reason: a request the
+// core refuses (std::invalid_argument) ends with ExitRefused, whether the command's own check
+// or the core's check inside the run caught it; any other failure (a broken invariant) with
+// ExitStoreFailed. Store, usage and refusal errors go on to rondo-batch's own handling.
 int RunBillingCommand(QTextStream &err, const std::function<int()> &body);

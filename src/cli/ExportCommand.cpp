@@ -56,12 +56,12 @@ int runExport(const QString &dataDir, const QStringList &args, QTextStream &out,
             for (const QString &done : written)
                 QFile::remove(done);   // every file or none
             err << "rondo-batch: " << file->errorString() << '\n';
-            return 1;
+            return ExitStoreFailed;
         }
         written << QFileInfo(*path).absoluteFilePath();
     }
     out << MasterKindName(kind) << ": " << rows << " rows to " << written.join(u" and "_qs) << '\n';
-    return 0;
+    return ExitDone;
 }
 
 const BatchCommandRegistration registration(BatchCommand{

@@ -23,7 +23,7 @@ int runGenerate(const QString &dataDir, const QStringList &args, QTextStream &ou
         Context ctx;
         OpenBillingStore(ctx, dataDir);
         if (const std::optional<RequestProblem> problem = CheckGenerationRequest(ctx, request))
-            throw BatchUsageError{problem->message};
+            throw BatchRefusal{problem->message};
 
         QElapsedTimer timer;
         timer.start();
@@ -36,11 +36,13 @@ int runGenerate(const QString &dataDir, const QStringList &args, QTextStream &ou
 
         for (const QString &w : r.warnings)
             out << "  warning: " << w << '\n';
+        for (const GenerationResult::NamedCustomer &c : r.customersWithoutSlips)
+            out << "  no slip from the contracts: customer " << c.code << ' ' << c.name << '\n';
         out << "month " << request.month << " (" << r.periodStart.toString(Qt::ISODate) << " to "
             << r.periodEnd.toString(Qt::ISODate) << "), closing day " << request.closingDay << ": "
             << r.customersGenerated << " customers generated, " << r.customersPassedOver << " passed over, ";
-        if (r.customersWithoutSlips > 0)
-            out << r.customersWithoutSlips << " with contracts that gave no slip, ";
+        if (!r.customersWithoutSlips.empty())
+            out << r.customersWithoutSlips.size() << " with contracts that gave no slip, ";
         out << r.slips << " slips";
         if (r.slips > 0)
             out << " (numbers " << r.firstSlipNumber << " to " << r.nextSlipNumber - 1 << ')';

@@ -33,14 +33,14 @@ int runImport(const QString &dataDir, const QStringList &args, QTextStream &out,
             << (report.problems.size() == 1 ? " problem" : " problems") << ", nothing written\n";
         for (const ImportProblem &p : report.problems)
             err << "  " << ImportProblemText(p) << '\n';
-        return 1;
+        return ExitRefused;
     }
     out << MasterKindName(*kind) << ": " << file << " (" << report.encoding << "), " << report.rows << " rows: "
         << report.added() << " to add, " << report.changed() << " to change, " << report.unchanged << " unchanged"
         << (report.written ? ", written" : dryRun ? " (dry run: nothing written)" : "") << '\n';
     for (const ImportChange &c : report.changes)
         out << "  " << ImportChangeText(c) << '\n';
-    return 0;
+    return ExitDone;
 }
 
 const BatchCommandRegistration registration(BatchCommand{

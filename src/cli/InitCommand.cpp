@@ -9,7 +9,7 @@
 
 namespace {
 
-int runInit(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &err)
+int runInit(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &)
 {
     const BatchArgs a(args, {u"year"_qs, u"start-month"_qs, u"closing-day"_qs, u"company"_qs, u"demo"_qs, u"seed"_qs});
     NewStoreOptions o;
@@ -21,10 +21,8 @@ int runInit(const QString &dataDir, const QStringList &args, QTextStream &out, Q
     o.seed = static_cast<uint32_t>(a.number(u"seed"_qs, 0, std::numeric_limits<int>::max()).value_or(1));
 
     const QString reason = StoreInit::check(dataDir, o);
-    if (!reason.isEmpty()) {
-        err << "rondo-batch: " << reason << '\n';
-        return 1;
-    }
+    if (!reason.isEmpty())
+        throw BatchRefusal{reason};
     if (o.demoCustomers > 0)
         out << "creating the " << o.year << " store with " << o.demoCustomers << " demo customers...\n" << Qt::flush;
     QElapsedTimer timer;

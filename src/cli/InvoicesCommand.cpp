@@ -16,7 +16,7 @@
 
 namespace {
 
-// "A-B" with two whole numbers, A not above B; 0 as A means every one.
+// "A-B" with two whole numbers; 0 as A means every one (CheckInvoiceSelection checks the order).
 std::pair<int, int> rangeOption(const BatchArgs &a, const QString &name)
 {
     const QString text = a.requiredText(name).trimmed();
@@ -24,11 +24,7 @@ std::pair<int, int> rangeOption(const BatchArgs &a, const QString &name)
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         throw BatchUsageError{u"--"_qs + name + u" needs a range FROM-TO of whole numbers, not: "_qs + text};
-    const int from = m.captured(1).toInt();
-    const int to = m.captured(2).toInt();
-    if (from != 0 && to < from)
-        throw BatchUsageError{u"--"_qs + name + u" range runs backwards: "_qs + text};
-    return {from, to};
+    return {m.captured(1).toInt(), m.captured(2).toInt()};
 }
 
 int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &err)
@@ -41,6 +37,8 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
         std::tie(selection.districtFrom, selection.districtTo) = rangeOption(a, u"districts"_qs);
     if (a.has(u"customers"_qs))
         std::tie(selection.customerFrom, selection.customerTo) = rangeOption(a, u"customers"_qs);
+    if (const std::optional<RequestProblem> problem = CheckInvoiceSelection(selection))
+        throw BatchUsageError{problem->message};
     const QString pdf = RequiredPdfPath(a);
     const QFileInfo file(pdf);
 
@@ -64,18 +62,18 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
             if (file.exists())
                 err << ", " << file.absoluteFilePath() << " is an earlier file, left as it was";
             err << '\n';
-            return 1;
+            return ExitRefused;
         }
         if (!target.endDocument()) {
             err << "rondo-batch: " << target.errorString() << '\n';
-            return 1;
+            return ExitStoreFailed;
         }
         out << r.printed << " invoices written";
         if (r.pages != r.printed)
             out << " (" << r.pages << " pages)";
         out << ", " << r.passedOver << " customers passed over, to " << file.absoluteFilePath() << " ("
             << timer.elapsed() << " ms)\n";
-        return 0;
+        return ExitDone;
     });
 }
 

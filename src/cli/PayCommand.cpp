@@ -35,7 +35,7 @@ int runPay(const QString &dataDir, const QStringList &args, QTextStream &out, QT
         const int calendarYear = year ? *year : s.FiscalYear + (month < s.FiscalStartMonth ? 1 : 0);
         request.yearField = YearOfDate(QDate(calendarYear, month, 1), s);
         if (const std::optional<RequestProblem> problem = CheckPaymentRequest(ctx, request))
-            throw BatchUsageError{problem->message};
+            throw BatchRefusal{problem->message};
 
         QElapsedTimer timer;
         timer.start();
@@ -44,18 +44,21 @@ int runPay(const QString &dataDir, const QStringList &args, QTextStream &out, QT
         progress.progress = customers.callback();
         const PaymentResult r = RunPayments(ctx, request, progress);
         if (!r.customerFound)
-            throw BatchUsageError{u"customer %1 does not exist in customer class %2"_qs.arg(customer).arg(
+            throw BatchRefusal{u"customer %1 does not exist in customer class %2"_qs.arg(customer).arg(
                 s.CustomerClass)};
 
         const PaymentMonth m = *PaymentMonthOf(request, s);
         out << "month " << m.year << '-' << QString::number(m.month).rightJustified(2, u'0') << " (month key "
             << m.monthKey << "), closing day " << closingDay << ": " << r.customersSelected << " customers; "
-            << r.booked << " payments booked";
-        if (r.booked > 0)
+            << r.booked << " payments booked, " << r.toppedUp << " topped up to the bill";
+        if (r.slips() > 0)
             out << " (numbers " << r.firstNumber << " to " << r.nextNumber - 1 << ", total "
                 << FormatPicture(r.total, u"#,###,###,##0"_qs) << " yen)";
-        out << ", " << r.alreadyBooked << " skipped as already booked, " << r.nothingToPay
-            << " with nothing to pay (" << timer.elapsed() << " ms)\n";
+        out << "; " << r.alreadyPaid << " already paid, " << r.nothingToPay << " with nothing to pay, " << r.overpaid
+            << " paid above their bill, " << r.otherClosingDay << " of another closing day, " << r.laterMonthPaid
+            << " with a later month already paid (" << timer.elapsed() << " ms)\n";
+        for (const PaymentNote &note : r.notes)
+            out << "  " << note.message() << '\n';
         return 0;
     });
 }

@@ -38,7 +38,7 @@ const QList<ListKind> &lists()
         {u"sales-by-district", u"地区別売上集計", {u"month"_qs}},
         {u"sales-by-staff", u"担当者別売上集計", {u"month"_qs}},
         {u"product-sales", u"商品別売上集計", {u"month"_qs, u"period"_qs}},
-        {u"product-grid", u"商品管理表", {u"month"_qs, u"closing-day"_qs}},
+        {u"product-grid", u"商品管理表", {u"month"_qs, u"closing-day"_qs, u"period"_qs}},
     };
     return all;
 }
@@ -68,7 +68,14 @@ ListResult runList(const QString &list, const BatchArgs &a, Context &ctx, const 
             {month, period == u"company" ? ProductPeriodKind::CompanyPeriod : ProductPeriodKind::CalendarMonth, QString()},
             output);
     }
-    return PrintProductGrid(ctx, {ProductGridPrintPeriod(ctx, month), month, closingDay()}, output);
+    const QString period = a.text(u"period"_qs).value_or(u"calendar"_qs);
+    if (period != u"calendar" && period != u"billing")
+        throw BatchUsageError{u"--period is calendar or billing, not "_qs + period};
+    const int day = closingDay();
+    return PrintProductGrid(ctx,
+                            {period == u"billing" ? ProductGridPeriod(ctx, month, day) : ProductGridPrintPeriod(ctx, month),
+                             month, day},
+                            output);
 }
 
 int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &err)
@@ -113,7 +120,7 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
         const ListResult result = runList(list, a, ctx, output);
         if (result.pages == 0) {
             err << "rondo-batch: nothing to print: the selection has no rows\n";
-            return 1;   // no file is written
+            return ExitRefused;   // no file is written
         }
         // Every file or none: one that failed takes back those already in place.
         QStringList written;
@@ -128,14 +135,14 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
             if (!file->commit()) {
                 takeBack();
                 err << "rondo-batch: " << file->errorString() << '\n';
-                return 1;
+                return ExitStoreFailed;
             }
             written << *path;
         }
         if (!target.endDocument()) {
             takeBack();
             err << "rondo-batch: " << target.errorString() << '\n';
-            return 1;
+            return ExitStoreFailed;
         }
         out << list << ": " << target.pageCount() << " pages to " << QFileInfo(pdf).absoluteFilePath();
         if (csv)
@@ -154,7 +161,9 @@ const BatchCommandRegistration registration(BatchCommand{
     "      sales-by-customer --month M [--closing-day D]   (D 0: calendar month; default: the company's)\n"
     "      sales-by-district --month M | sales-by-staff --month M\n"
     "      product-sales --month M [--period calendar|company]\n"
-    "      product-grid --month M [--closing-day D]        (the calendar month; D labels it)"_qs,
+    "      product-grid --month M [--closing-day D] [--period calendar|billing]\n"
+    "                 (calendar: the calendar month, D labels it; billing: billing month M of the\n"
+    "                  customers closing on D)"_qs,
     u"print a list into a PDF file, and its rows into a CSV file (UTF-8 with BOM) with --csv and an Excel "
     "file with --xlsx"_qs,
     runPrint});

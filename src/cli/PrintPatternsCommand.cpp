@@ -25,7 +25,7 @@ int runPrintPatterns(const QString &dataDir, const QStringList &args, QTextStrea
     const int printed = PrintPatternList(ctx.YearDatabase, ctx.settings, target);
     if (!target.endDocument()) {
         err << "rondo-batch: " << target.errorString() << '\n';
-        return 1;
+        return ExitStoreFailed;
     }
     const int stored = ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Pat"_qs).toInt();
     out << printed << " patterns printed";

@@ -26,12 +26,19 @@ int requiredCustomer(const BatchArgs &a)
     return a.requiredNumber(u"customer"_qs, 1, std::numeric_limits<int>::max());
 }
 
+// One line per stop: a note stored before notes were checked for control characters has
+// them shown as blanks.
 QString describe(const DeliveryStop &s)
 {
+    QString note = s.note;
+    for (QChar &c : note)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph)
+            c = u' ';
     return u"customer %1 %2 to %3 %4%5"_qs.arg(s.customer)
         .arg(s.first.toString(Qt::ISODate), s.last.toString(Qt::ISODate),
              s.product.isEmpty() ? u"all products"_qs : u"product "_qs + s.product,
-             s.note.isEmpty() ? QString() : u" ("_qs + s.note + u')');
+             note.isEmpty() ? QString() : u" ("_qs + note + u')');
 }
 
 int add(Context &ctx, const QStringList &args, QTextStream &out)
@@ -45,7 +52,7 @@ int add(Context &ctx, const QStringList &args, QTextStream &out)
         stop.product = ProductCodeKey(p->trimmed());
     stop.note = a.text(u"note"_qs).value_or(QString()).trimmed();
     if (const std::optional<StopProblem> problem = CheckStop(ctx.YearDatabase, stop))
-        throw BatchUsageError{problem->message};
+        throw BatchRefusal{problem->message};
     SaveStop(ctx.YearDatabase, stop);
     out << "stop added: " << describe(stop);
     if (const int lines = LinesInStop(ctx.YearDatabase, stop); lines > 0)
@@ -75,7 +82,7 @@ int remove(Context &ctx, const QStringList &args, QTextStream &out)
         product = p->trimmed().isEmpty() ? QString() : ProductCodeKey(p->trimmed());
     const int deleted = DeleteStops(ctx.YearDatabase, customer, first, product);
     if (deleted == 0)
-        throw BatchUsageError{u"customer %1 has no stop from %2"_qs.arg(customer).arg(first.toString(Qt::ISODate))};
+        throw BatchRefusal{u"customer %1 has no stop from %2"_qs.arg(customer).arg(first.toString(Qt::ISODate))};
     out << "deleted " << deleted << " stop" << (deleted == 1 ? "" : "s") << " of customer " << customer << " from "
         << first.toString(Qt::ISODate) << '\n';
     return 0;

@@ -36,6 +36,12 @@ void printHelp(QTextStream &out)
     std::sort(commands.begin(), commands.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
     for (const BatchCommand &c : commands)
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+    out << "\nexit codes:\n"
+           "  " << ExitDone << "  done\n"
+           "  " << ExitStoreFailed << "  the store or a file could not be read or written (nothing was changed)\n"
+           "  " << ExitUsage << "  the command line is wrong (unknown command or option, a value missing or malformed)\n"
+           "  " << ExitRefused << "  the data refuse the request (an unknown customer, an overlapping stop, nothing to\n"
+           "     delete or print, a store that exists already); nothing was changed\n";
 }
 
 } // namespace
@@ -55,7 +61,7 @@ int main(int argc, char **argv)
 
     if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
         printHelp(out);
-        return args.isEmpty() ? 2 : 0;
+        return args.isEmpty() ? ExitUsage : ExitDone;
     }
     QString dataDir;
     if (args.size() >= 2 && args[0] == u"--data") {
@@ -64,11 +70,11 @@ int main(int argc, char **argv)
     }
     if (dataDir.isEmpty()) {
         err << "rondo-batch: --data DIR is required (the office folder)\n";
-        return 2;
+        return ExitUsage;
     }
     if (args.isEmpty()) {
         err << "rondo-batch: no command given (see --help)\n";
-        return 2;
+        return ExitUsage;
     }
     const QString name = args.takeFirst();
     for (const BatchCommand &c : batchCommands()) {
@@ -82,13 +88,17 @@ int main(int argc, char **argv)
         } catch (const BatchUsageError &e) {
             out.flush();
             err << "rondo-batch: " << e.reason << '\n';
-            return 2;
+            return ExitUsage;
+        } catch (const BatchRefusal &e) {
+            out.flush();
+            err << "rondo-batch: " << e.reason << '\n';
+            return ExitRefused;
         } catch (const StoreError &e) {
             out.flush();
             err << "rondo-batch: " << e.description() << " (" << e.source() << ")\n";
-            return 1;
+            return ExitStoreFailed;
         }
     }
     err << "rondo-batch: unknown command '" << name << "' (see --help)\n";
-    return 2;
+    return ExitUsage;
 }

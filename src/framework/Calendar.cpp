@@ -118,6 +118,22 @@ QString NextMonthKey(const QString &key, const OperatingSettings &settings)
     return TrimStr(NextMonthKey(TypedCode(key), settings));
 }
 
+int PreviousMonthKey(int key, const OperatingSettings &settings)
+{
+    key = clampedKey(key);
+    if (key == 0 || key == startMonth(settings))
+        return 0;
+    return key == 1 ? 12 : key - 1;
+}
+
+int MonthKeyPosition(int key, const OperatingSettings &settings)
+{
+    key = clampedKey(key);
+    if (key == 0)
+        return 0;
+    return (key - startMonth(settings) + 12) % 12 + 1;
+}
+
 int CalendarMonthOfMonthKey(int key, const OperatingSettings &settings)
 {
     key = clampedKey(key);

@@ -48,6 +48,15 @@ int NextMonthKey(int key, const OperatingSettings &settings);
 // and gives "1"); the answer as text without blanks.
 QString NextMonthKey(const QString &key, const OperatingSettings &settings);
 
+// The month key before `key` in the fiscal chain: FiscalStartMonth gives 0, 1 gives 12, any other
+// key k gives k - 1; 0 has none before it and gives 0. Keys and start months are clamped as for
+// NextMonthKey.
+int PreviousMonthKey(int key, const OperatingSettings &settings);
+// The place of a month key in the fiscal chain: 0 for key 0, 1 for FiscalStartMonth, up to 12
+// for the fiscal year's last month (clamped as for NextMonthKey). A key comes before another
+// in the year exactly when its place is lower.
+int MonthKeyPosition(int key, const OperatingSettings &settings);
+
 // The calendar month of a month key: the key itself for 1..12, and for 0 the month before
 // FiscalStartMonth (12 when the fiscal year starts in January). Keys and start months are
 // clamped as for NextMonthKey, so the answer is always 1..12.

@@ -2,6 +2,7 @@
 
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
+#include "framework/ShiftJis.h"
 #include "reports/PaperHeight.h"
 #include "reports/PB.h"
 #include "reports/PeriodSelection.h"
@@ -12,6 +13,23 @@
 namespace {
 
 constexpr int LineStep = 240;
+
+// The customer's texts on its first list line: where each stands and the half-width characters
+// (CP932 bytes, 100 twips each at 10 points) it may take, one less than the room up to the
+// next text, so that the longest text a field may hold keeps a blank before its neighbour.
+struct Field
+{
+    int x;
+    int bytes;
+};
+constexpr Field NameField{1680, 30};       // up to the postcode at 4800
+constexpr Field PostcodeField{4800, 11};   // up to the first address line at 6000
+constexpr Field Address1Field{6000, 44};   // up to the second address line at 10560
+constexpr Field Address2Field{10560, 44};  // up to the telephone at 15120
+constexpr Field TelField{15120, 18};       // up to the fax at 17040
+constexpr Field FaxField{17040, 35};       // up to the page's edge at 20640
+constexpr Field StaffField{18720, 18};     // the second line: up to the page's edge
+constexpr Field ProductField{720, 87};     // a contract line: up to the pattern code at 9600
 constexpr int FirstLine = 8;
 constexpr int BreakAfterLine = 55;
 constexpr int LastLine = 61;
@@ -72,6 +90,12 @@ public:
 private:
     int y() const { return m_line * LineStep; }
 
+    // The text on the current line, cut to its field (between characters); the CSV keeps it whole.
+    void fit(const Field &field, const QString &text)
+    {
+        m_pages.free(field.x, y(), CutToMaxLength(text, field.bytes));
+    }
+
     void printCustomer(const Statement &st)
     {
         std::vector<ContractLine> lines;
@@ -97,12 +121,12 @@ private:
         const QString staff = st.column(9).isNull() ? u" "_qs : text(st.column(9));
         m_pages.free(240, y(), FormatRight(st.column(0).toInt64(), u"00-"_qs));
         m_pages.free(720, y(), FormatRight(st.column(1).toInt64(), u"00000"_qs));
-        const int xs[] = {1680, 4800, 6000, 10560, 15120, 17040};
+        const Field fields[] = {NameField, PostcodeField, Address1Field, Address2Field, TelField, FaxField};
         for (int i = 0; i < 6; ++i)
-            m_pages.free(xs[i], y(), text(st.column(2 + i)));
+            fit(fields[i], text(st.column(2 + i)));
         ++m_line;
         m_pages.free(720, y(), FormatRight(st.column(8).toInt64(), u"#####"_qs));
-        m_pages.free(18720, y(), staff);
+        fit(StaffField, staff);
         ++m_line;
 
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -111,7 +135,7 @@ private:
             if (m_line > LastLine)   // more contract lines than a page holds
                 finishPage();
             const ContractLine &c = lines[i];
-            m_pages.free(720, y(), c.product);
+            fit(ProductField, c.product);
             m_pages.free(9600, y(), c.pattern);
             m_pages.free(10800, y(), c.week);
             m_pages.free(14400, y(), c.from);

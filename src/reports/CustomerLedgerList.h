@@ -9,7 +9,9 @@ struct Context;
 // followed by its delivery contract lines (product, pattern, weekly quantities, contract
 // period). Lines stand 240 twips apart from line 8 (Y = 1920); a page ends after the customer
 // that takes it past line 55, and a customer is never split over two pages (one with more
-// contract lines than a page holds starts on a fresh page and runs on).
+// contract lines than a page holds starts on a fresh page and runs on). Each text is cut to
+// the room its column has before the next one (a name to 30 half-width characters), never
+// inside a character, so a long name never runs into the postcode.
 enum class LedgerListOrder
 {
     Delivery,   // "配達順に印刷": district, then route number

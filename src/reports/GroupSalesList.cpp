@@ -40,6 +40,38 @@ constexpr ListColumn Columns[] = {
     {u"粗利金額", u"@4", u"N", u"###,###,##0", 240, true},
 };
 
+// The purchase amount of each line as the list prints it: a detail line's standard purchase
+// price × quantity in whole yen; a subtotal line's the sum of its group's detail lines, the
+// grand total's the sum of all, so that purchase and gross profit add up like the quantity
+// and the sales. The lines come in the listing's order (a group's subtotal after its details).
+class PurchaseAmounts
+{
+public:
+    Currency next(const ReportRows &rows)
+    {
+        switch (rows.field(u"No"_qs).toInt()) {
+        case 1: {
+            const Currency amount =
+                Currency::fromYen(rows.number(u"STeika"_qs).multipliedBy(rows.number(u"Suu"_qs)).toWholeYen());
+            m_group += amount;
+            m_total += amount;
+            return amount;
+        }
+        case 9: {
+            const Currency amount = m_group;
+            m_group = Currency();
+            return amount;
+        }
+        default:
+            return m_total;
+        }
+    }
+
+private:
+    Currency m_group;
+    Currency m_total;
+};
+
 // Group code and name on a group's first line only, a customer's name where it changes, and
 // the purchase figures.
 class GroupOwner : public RuledListOwner
@@ -62,16 +94,15 @@ public:
         case 2:
             return changed(u"TorNamae"_qs, m_customerName);
         case 3:
-            return purchase().toString();
+            m_purchase = m_purchases.next(m_rows);
+            return m_purchase.toString();
         case 4:
-            return (m_rows.number(u"UGaku"_qs) - purchase()).toString();
+            return (m_rows.number(u"UGaku"_qs) - m_purchase).toString();
         }
         return QString();
     }
 
 private:
-    Currency purchase() const { return m_rows.number(u"STeika"_qs).multipliedBy(m_rows.number(u"Suu"_qs)); }
-
     // The field's text unless it is Null or the same as the line before's; Null forgets.
     QString changed(const QString &field, QString &previous) const
     {
@@ -92,6 +123,8 @@ private:
     bool m_hasCode = false;
     QString m_groupName;
     QString m_customerName;
+    PurchaseAmounts m_purchases;
+    Currency m_purchase; // of the current line, kept for its gross profit
 };
 
 void writeCsv(Database &db, const ListOutput &output, SalesGroup group)
@@ -101,10 +134,11 @@ void writeCsv(Database &db, const ListOutput &output, SalesGroup group)
                      u"戸配先コード"_qs, u"戸配先名"_qs, u"商品コード"_qs, u"商品名"_qs, u"商品名１"_qs, u"本数"_qs,
                      u"販売単価"_qs, u"販売金額"_qs, u"仕入単価"_qs, u"仕入金額"_qs, u"粗利金額"_qs, u"税率"_qs});
     StatementRows rows(db.prepare(ReadSql), MoneyFields);
+    PurchaseAmounts purchases;
     for (; !rows.atEnd(); rows.next()) {
         const int no = rows.field(u"No"_qs).toInt();
         const bool detail = no == 1;
-        const Currency purchase = rows.number(u"STeika"_qs).multipliedBy(rows.number(u"Suu"_qs));
+        const Currency purchase = purchases.next(rows);
         const long long code = rows.field(u"CkuCode"_qs).toInt64();
         output.writeRow({code == TotalGroup && no == 99 ? QString() : TrimStr(code), rows.text(u"CkuNamae"_qs),
                          detail ? rows.text(u"TorCode"_qs) : QString(), rows.text(u"TorNamae"_qs),
@@ -128,18 +162,18 @@ int BuildGroupSales(Context &ctx, const GroupSalesRequest &request)
     if (district)
         db.execute(u"INSERT INTO TempUri (CkuCode, TorCode, HinCode, ZeiFlag, Utanka, No, Suu, UGaku, Zeiritu)"
                    " SELECT Tor.CkuCode, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, 1, SUM(Dud.Suu), SUM(Dud.UGaku),"
-                   " COALESCE(Dud.Zeiritu, ?)"
+                   " Dud.Zeiritu"
                    " FROM Dud INNER JOIN Tor ON Dud.TorCode = Tor.Code WHERE Dud.Getudo = ?"
                    " GROUP BY Tor.CkuCode, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, Dud.Zeiritu"_qs,
-                   {ctx.settings.TaxRate, request.month});
+                   {request.month});
     else
         db.execute(u"INSERT INTO TempUri (CkuCode, TorCode, HinCode, ZeiFlag, Utanka, No, Suu, UGaku, Zeiritu)"
                    " SELECT Tan.Code, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, 1, SUM(Dud.Suu), SUM(Dud.UGaku),"
-                   " COALESCE(Dud.Zeiritu, ?)"
+                   " Dud.Zeiritu"
                    " FROM (Dud INNER JOIN Tor ON Dud.TorCode = Tor.Code) INNER JOIN Tan ON Tor.TanCode = Tan.Code"
                    " WHERE Dud.Getudo = ?"
                    " GROUP BY Tan.Code, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.UTanka, Dud.Zeiritu"_qs,
-                   {ctx.settings.TaxRate, request.month});
+                   {request.month});
     // Names only where the group, the product and the customer all exist.
     const QString groupTable = district ? u"Cku"_qs : u"Tan"_qs;
     db.execute(u"UPDATE TempUri SET"

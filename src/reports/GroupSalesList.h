@@ -11,6 +11,10 @@ struct Context;
 // and prints it as a table report, 28 lines a page at 480 twips, the group code and name only
 // on a group's first line and a customer's name only where it changes.
 //
+// Each line's purchase amount is its standard purchase price × quantity; on the subtotal and
+// grand-total lines purchase and gross profit are the sums of their detail lines, like the
+// quantity and the sales (PDF and CSV alike).
+//
 // The month is selected by the slip lines' month key alone (every office). Without any slip
 // line the page with only the grand-total line is still printed, as the office has always had
 // it.

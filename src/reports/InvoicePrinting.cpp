@@ -8,6 +8,8 @@
 #include "store/Statement.h"
 #include "store/WorkTables.h"
 
+#include <stdexcept>
+
 namespace {
 
 constexpr int PageWidth = 17280;
@@ -38,6 +40,13 @@ constexpr int RateAmountX = 7320;
 constexpr int RateTaxCaptionX = 8736;
 constexpr int RateTaxX = 9672;
 constexpr int MarkX = 5904;
+// The legend of the mark stands on the first rate line, right of its tax, so that it needs no
+// line of its own below the rates (where the form's paper may end).
+constexpr int LegendX = 11040;
+// An invoice of more than one page: its page number right of the heading's month, "続き" on the
+// pages after the first, whose totals line says where the totals are.
+constexpr int PageMarkX = 10080;
+constexpr int PageMarkY = 1;
 
 const QString Amount = QStringLiteral("###,###,##0");
 
@@ -78,7 +87,7 @@ void addTaxByRate(PB &engine, const InvoiceData &data, int firstRow, bool first)
     for (const InvoiceRow &row : data.rows)
         reduced = reduced || row.reducedRate;
     if (reduced)
-        engine.AddScriptLine(freeLine(RateCaptionX, y, QString::fromUtf16(ReducedRateLegend)));
+        engine.AddScriptLine(freeLine(LegendX, RateLinesY, QString::fromUtf16(ReducedRateLegend)));
 }
 
 } // namespace
@@ -133,6 +142,13 @@ int PrintOneInvoice(PB &engine, const InvoiceData &data, const OperatingSettings
             engine.AddScriptLine(freeLine(11880, lowerY, FormatRight(row.amount, Amount)));
         }
 
+        if (pages > 1) {
+            engine.AddScriptLine(freeLine(PageMarkX, PageMarkY,
+                                          (first ? QString() : QStringLiteral("続き "))
+                                              + QStringLiteral("%1/%2枚").arg(page + 1).arg(pages)));
+            if (!first)
+                engine.AddScriptLine(freeLine(6120, TotalsY, QStringLiteral("（合計は1枚目）")));
+        }
         if (first) {
             engine.AddScriptLine(freeLine(6120, TotalsY, FormatRight(data.previousBalance, Amount)));
             engine.AddScriptLine(freeLine(7320, TotalsY, FormatRight(data.previousPayment, Amount)));
@@ -233,6 +249,22 @@ bool InvoicePrinter::Qualifies(int customer)
     return yes;
 }
 
+std::optional<RequestProblem> CheckInvoiceSelection(const InvoiceSelection &selection)
+{
+    if (auto problem = CheckRequestMonth(selection.month))
+        return problem;
+    if (auto problem = CheckRequestClosingDay(selection.closingDay))
+        return problem;
+    const auto backwards = [](int from, int to) { return from < 0 || (from != 0 && to < from); };
+    if (backwards(selection.districtFrom, selection.districtTo))
+        return RequestProblem{RequestProblem::District,
+                              u"地区の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての地区)"_qs};
+    if (backwards(selection.customerFrom, selection.customerTo))
+        return RequestProblem{RequestProblem::Customer,
+                              u"得意先の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての得意先)"_qs};
+    return std::nullopt;
+}
+
 std::vector<int> SelectInvoiceCustomers(Context &ctx, const InvoiceSelection &selection)
 {
     Database &db = ctx.YearDatabase;
@@ -281,6 +313,8 @@ std::vector<int> SelectInvoiceCustomers(Context &ctx, const InvoiceSelection &se
 InvoicePrintResult PrintInvoices(Context &ctx, const InvoiceSelection &selection, ReportTarget &target,
                                  const InvoicePrintProgress &progress)
 {
+    if (const std::optional<RequestProblem> problem = CheckInvoiceSelection(selection))
+        throw std::invalid_argument(problem->message.toStdString());
     InvoicePrintResult result;
     const std::vector<int> codes = SelectInvoiceCustomers(ctx, selection);
     result.selected = static_cast<int>(codes.size());

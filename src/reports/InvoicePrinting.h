@@ -1,9 +1,11 @@
 #pragma once
 
 #include "billing/InvoiceData.h"
+#include "billing/RequestProblem.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct Context;
@@ -25,12 +27,15 @@ class ReportTarget;
 // A qualified invoice (ShowsTaxByRate: a registration number set, or more than one rate in the
 // month) also carries the dealer's name and registration number right of the heading, one
 // line per rate under the totals line ("10%対象", the amount, "消費税", the tax) and "※" left of
-// each reduced-rate product with the legend "※は軽減税率対象"; all of it in the form's free
-// space, so nothing else moves. Any other invoice prints exactly as it always has.
+// each reduced-rate product with the legend "※は軽減税率対象" right of the first rate line; all
+// of it in the form's free space, so nothing else moves. Any other invoice prints exactly as
+// it always has.
 //
 // The form has five product rows. A month with more products goes on over further pages of
-// the same invoice, five products a page under the same heading; the stubs and the totals
-// line stand on the first page only. No delivery is ever left off a printed bill.
+// the same invoice, five products a page under the same heading, each page numbered right of
+// the heading ("1/2枚", "続き 2/2枚"); the stubs and the totals line stand on the first page
+// only, and a continuation page's totals line says so ("（合計は1枚目）"). No delivery is ever
+// left off a printed bill.
 
 inline constexpr int InvoiceRowsPerPage = 5;
 
@@ -89,6 +94,11 @@ struct InvoiceSelection
     int customerTo = 0;
 };
 
+// Nothing when the selection can be printed, else the first problem: a month outside 1..12,
+// a closing day outside 1..31, a district range or a customer range that is given (its lower
+// bound not 0) and runs backwards or below 0 (an upper bound left blank reads as 0).
+std::optional<RequestProblem> CheckInvoiceSelection(const InvoiceSelection &selection);
+
 // The selected customers in printing order (district, then collection order; by code for a
 // customer range alone). With both ranges the connection's own work table Temp is rewritten
 // (OpenWorkTable: nothing is written into the store).
@@ -104,7 +114,9 @@ struct InvoicePrintResult
 
 // Prints the selection's invoices onto the target, in selection order; the caller ends the
 // document. progress(done, total) follows the customers; the customer callback names each
-// printed one. A callback that throws stops the run. Store failures throw StoreError.
+// printed one. A callback that throws stops the run. A selection CheckInvoiceSelection refuses
+// throws std::invalid_argument with its message (nothing printed); store failures throw
+// StoreError.
 struct InvoicePrintProgress
 {
     std::function<void(int done, int total)> progress;

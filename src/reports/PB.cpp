@@ -4,6 +4,7 @@
 #include "framework/Era.h"
 #include "framework/NumberPictures.h"
 #include "framework/OperatingSettings.h"
+#include "framework/ShiftJis.h"
 #include "framework/TypedNumbers.h"
 #include "reports/ReportOwner.h"
 #include "reports/ReportRows.h"
@@ -348,11 +349,17 @@ QString PB::CellText(int slot)
 {
     const ColumnDef &column = m_columns[slot];
     const bool numeric = column.ColKind == u"N";
+    // A text column is as wide as its format says, in half-width characters (CP932 bytes): a
+    // longer text is cut there, between characters, so it never runs into the next column.
+    const auto fitted = [&column](const QString &text) {
+        const int bytes = NumToInt(column.ColFormat);
+        return bytes > 0 ? CutToMaxLength(text, bytes) : text;
+    };
     const qsizetype at = column.ColSource.indexOf(u'@');
     if (at >= 0) {
         const QString answer = m_owner ? m_owner->alpha(NumToInt(column.ColSource.mid(at + 1))) : QString();
         if (!numeric)
-            return answer;
+            return fitted(answer);
         if (!HasText(answer))
             return QString();   // an empty answer stays empty and adds nothing
         // An answer beyond money's range is printed as it was given and adds nothing.
@@ -365,7 +372,7 @@ QString PB::CellText(int slot)
         return cell;
     }
     if (!numeric)
-        return m_source->text(column.ColSource);
+        return fitted(m_source->text(column.ColSource));
     // A field the rows lack (a pivot's date without deliveries) or that holds no number is 0.
     const Currency value = m_source->number(column.ColSource);
     if (column.ColSummed)

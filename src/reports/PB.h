@@ -26,7 +26,8 @@ class ReportTarget;
 //   engine.RunReport();
 //
 // The script runs once per page; a table report fills each page with up to DTCNT rows under
-// a header row and ends each page with its totals. Everything is in twips. One engine serves
+// a header row and ends each page with its totals. A text ("S") column prints at most as many
+// half-width characters (CP932 bytes) as its format gives. Everything is in twips. One engine serves
 // one report at a time; it keeps no reference to anything after the owner drops it.
 class PB
 {

@@ -7,7 +7,12 @@
 
 int DefaultListMonth(const OperatingSettings &settings, const QDate &today)
 {
-    if (today.day() < settings.ClosingDay)
+    return WorkingMonth(today, settings.ClosingDay);
+}
+
+int WorkingMonth(const QDate &today, int closingDay)
+{
+    if (today.day() < closingDay)
         return today.month();
     return today.month() == 12 ? 1 : today.month() + 1;
 }
@@ -30,10 +35,25 @@ ListPeriod CalendarMonthPeriod(const OperatingSettings &settings, int month)
 
 ListPeriod BillingMonthPeriod(const OperatingSettings &settings, int month, int closingDay)
 {
-    if (closingDay <= 0 || closingDay >= 31)
-        return CalendarMonthPeriod(settings, month);
-    const int year = ListCalendarYear(settings, month);
-    return {BillingPeriodStart(year, month, closingDay), BillingPeriodEnd(year, month, closingDay)};
+    ListPeriod period = CalendarMonthPeriod(settings, month);
+    if (closingDay > 0 && closingDay < 31) {
+        const int year = ListCalendarYear(settings, month);
+        period.start = BillingPeriodStart(year, month, closingDay);
+        period.end = BillingPeriodEnd(year, month, closingDay);
+    }
+    period.monthKey = month;
+    return period;
+}
+
+QString PeriodLines(const ListPeriod &period, const QString &lines, std::vector<Value> &params)
+{
+    if (period.billingMonth()) {
+        params.emplace_back(period.monthKey);
+        return lines + u".Getudo = ?"_qs;
+    }
+    params.emplace_back(period.start);
+    params.emplace_back(period.end);
+    return lines + u".Hizuke >= ? AND "_qs + lines + u".Hizuke <= ?"_qs;
 }
 
 QString ListMonthLabel(const QString &yearText, int month, const QString &suffix)

@@ -15,7 +15,7 @@ namespace {
 constexpr ListColumn Columns[] = {
     {u"商品コード", u"HinCode", u"S", u"13", 960, false},
     {u"商品名", u"@0", u"S", u"30", 960, false},
-    {u"商品名", u"@1", u"S", u"20", 960, false},
+    {u"商品名（略）", u"@1", u"S", u"20", 960, false},
     {u"本数", u"tSuu", u"N", u"###,##0", 480, true},
     {u"平均単価", u"hUTanka", u"N", u"#,###,##0.00", 480, false},
     {u"販売金額", u"tUGaku", u"N", u"###,###,##0", 480, true},
@@ -60,7 +60,6 @@ void writeCsv(const ListOutput &output, const std::vector<ProductSalesRow> &rows
     TableRow header;
     for (const ListColumn &c : Columns)
         header.push_back(QString::fromUtf16(c.caption));
-    header[2] = u"商品名（略）"_qs;
     header.push_back(u"税率"_qs);
     output.writeRow(header);
     long long quantity = 0;
@@ -94,29 +93,28 @@ ListPeriod ProductSalesPeriod(const Context &ctx, const ProductSalesRequest &req
 std::vector<ProductSalesRow> ProductSalesRows(Context &ctx, const ProductSalesRequest &request)
 {
     const ListPeriod period = ProductSalesPeriod(ctx, request);
-    // The average is taken here, exactly: SQL's AVG of the stored ten-thousandths would be a
-    // floating-point number.
+    std::vector<Value> params{ctx.settings.SalesOfficeCode};
     Statement st = ctx.YearDatabase.prepare(
-        u"SELECT g.HinCode, g.tSuu, g.sUTanka, g.nLines, g.tUGaku, Hin.Code, Hin.Namae, Hin.Ryaku, Hin.STeika, g.rate"
-        " FROM (SELECT Dud.HinCode AS HinCode, SUM(Dud.Suu) AS tSuu, SUM(Dud.UTanka) AS sUTanka,"
-        " COUNT(*) AS nLines, SUM(Dud.UGaku) AS tUGaku, COALESCE(Dud.Zeiritu, ?) AS rate FROM Dud"
-        " WHERE Dud.EigCode = ? AND Dud.Hizuke >= ? AND Dud.Hizuke <= ? GROUP BY Dud.HinCode, Dud.Zeiritu) g"
+        u"SELECT g.HinCode, g.tSuu, g.tUGaku, Hin.Code, Hin.Namae, Hin.Ryaku, Hin.STeika, g.rate"
+        " FROM (SELECT Dud.HinCode AS HinCode, SUM(Dud.Suu) AS tSuu, SUM(Dud.UGaku) AS tUGaku, Dud.Zeiritu AS rate"
+        " FROM Dud WHERE Dud.EigCode = ? AND "_qs + PeriodLines(period, u"Dud"_qs, params) +
+        u" GROUP BY Dud.HinCode, Dud.Zeiritu) g"
         " LEFT JOIN Hin ON Hin.Code = g.HinCode ORDER BY g.HinCode, g.rate DESC"_qs);
-    // Lines written before the rates were kept on them count at the standard rate.
-    st.bindAll({ctx.settings.TaxRate, ctx.settings.SalesOfficeCode, period.start, period.end});
+    st.bindAll(params);
     std::vector<ProductSalesRow> rows;
     while (st.step()) {
         ProductSalesRow r;
         r.code = st.column(0).toString();
         r.quantity = st.column(1).toInt64();
-        const long long lines = st.column(3).toInt64();
-        r.averagePrice = lines > 0 ? Currency::fromRaw(divideHalfEven(st.column(2).toInt64(), lines)) : Currency();
-        r.sales = st.column(4).toCurrency();
-        const bool known = !st.column(5).isNull();
-        r.name = known ? st.column(6).toString() : CodeLookups::NoMatch;
-        r.shortName = known ? st.column(7).toString() : CodeLookups::NoMatch;
-        r.purchasePrice = st.column(8).toCurrency();
-        r.rate = st.column(9).toCurrency();
+        r.sales = st.column(2).toCurrency();
+        // The average price is sales ÷ quantity, exact to four places: SQL's AVG would be a
+        // floating-point number, and an average of the lines' prices would not weigh them.
+        r.averagePrice = r.quantity != 0 ? Currency::fromRaw(divideHalfEven(r.sales.raw(), r.quantity)) : Currency();
+        const bool known = !st.column(3).isNull();
+        r.name = known ? st.column(4).toString() : CodeLookups::NoMatch;
+        r.shortName = known ? st.column(5).toString() : CodeLookups::NoMatch;
+        r.purchasePrice = st.column(6).toCurrency();
+        r.rate = st.column(7).toCurrency();
         rows.push_back(std::move(r));
     }
     return rows;

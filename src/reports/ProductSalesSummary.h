@@ -9,14 +9,15 @@
 struct Context;
 
 // The product sales summary "商品別売上集計": the current sales office's slip lines of one month
-// totalled per product (quantity, plain average of the selling prices, sales amount), shown in
+// totalled per product (quantity, average selling price, sales amount), shown in
 // the screen's grid and printed with the standard purchase price, purchase amount and gross
 // profit, 50 products a page, each page ending with its page totals ("頁計：") and the running
 // totals ("累計：") of quantity, sales, purchase and gross profit.
 enum class ProductPeriodKind
 {
-    CalendarMonth,   // "１～末日": day 1 to the month's last day
-    CompanyPeriod,   // "会社締日": the billing period of the company's closing day
+    CalendarMonth,   // "１～末日": the lines dated day 1 to the month's last day
+    CompanyPeriod,   // "会社締日": the billing month (its month key), laid out on the billing
+                     // period of the company's closing day
 };
 
 struct ProductSalesRequest
@@ -34,7 +35,7 @@ struct ProductSalesRow
     QString shortName;       // Hin.Ryaku; "NoMatch" when missing
     Currency purchasePrice;  // Hin.STeika; 0 when missing
     long long quantity = 0;
-    Currency averagePrice;   // the plain average of the lines' selling prices, four places
+    Currency averagePrice;   // sales ÷ quantity, four places (0 for a quantity of 0)
     Currency sales;          // the sum of the lines' selling amounts
     Currency rate;           // the rate the lines were taxed at, percent (a product sold at two
                              // rates in the period has a row for each)

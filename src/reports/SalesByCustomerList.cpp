@@ -4,7 +4,7 @@
 #include "framework/Calendar.h"
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
-#include "framework/ProductCodes.h"
+#include "framework/ShiftJis.h"
 #include "reports/PaperHeight.h"
 #include "reports/PB.h"
 #include "reports/ReportTarget.h"
@@ -21,31 +21,33 @@ constexpr int BreakAfterLine = 55;  // a page ends after the customer that passe
 constexpr int LastLine = 61;        // the lowest line a page holds
 constexpr int DayX = 4080;
 constexpr int DayStep = 360;
+// A product's name stands left of the first day, at X 240: at most 37 half-width characters
+// (CP932 bytes, 100 twips each), so it keeps a blank before the day's quantity.
+constexpr int ProductNameBytes = 37;
 constexpr int PriceX = 15360;
 constexpr int QuantityX = 16320;
 constexpr int AmountX = 17040;
 constexpr int TaxX = 17760;
 
+// The lines of one product at one tax flag, rate and unit price.
 struct ProductLine
 {
     QString code;
     QString name;
     std::vector<long long> days;   // quantity per day of the period
-    Currency unitPrice;            // the first slip line's price, whole yen
+    Currency unitPrice;            // the lines' price
     long long quantity = 0;
-    Currency tax;                  // the slips' tax, later as the line shows it
-    Currency amount;               // as the line shows it
-    bool untaxed = false;          // the customer's contract line for the product: ZeiFlag 1
-    Currency rate;                 // the rate the slip lines were taxed at, percent
+    Currency amount;               // the lines' amounts, without tax
+    Currency tax;                  // per-line customers: the lines' tax
+    int taxFlag = 0;               // the lines' ZeiFlag: 1 not taxed
+    Currency rate;                 // the rate the lines were taxed at, percent
 };
 
 struct CustomerSales
 {
     long long code = 0;
     QString name;
-    int notice = 0;
-    int hsuType = 0;
-    int hsu = 0;
+    CustomerTaxRule rule;
     std::vector<ProductLine> products;
     Currency amount;
     Currency tax;
@@ -60,8 +62,7 @@ public:
           m_pages(m_engine, {u"<AREA>20640,%1"_qs.arg(ReportPaperHeight(ctx.YearDatabase, ListPaperSetting, ListPaperDefault)), u"<FONT>ＭＳ 明朝"_qs,
                              u"<SIZE>10"_qs, u"<XOFFSET>%1"_qs.arg(XOffset)},
                   936, 1464),
-          m_contractFlag(ctx.YearDatabase.prepare(
-              u"SELECT ZeiFlag FROM PatTor WHERE TorCode = ? AND HinCode = ? ORDER BY TorNo"_qs))
+          m_registeredDealer(DealerRegistered(ctx.YearDatabase))
     {
         m_engine.setToday(output.today);
         m_engine.setReportTarget(output.target);
@@ -71,18 +72,17 @@ public:
 
     ListResult run()
     {
+        std::vector<Value> params{m_ctx.settings.CustomerClass};
         QString sql = u"SELECT Tor.Code, Tor.Namae, Tor.Zeituuchi, Tor.HsuType, Tor.Hsu, Dud.HinCode, Hin.Namae,"
-                      " Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.Zeigaku, COALESCE(Dud.Zeiritu, ?)"
+                      " Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.UGaku, Dud.Zeigaku, Dud.ZeiFlag, Dud.Zeiritu"
                       " FROM (Tor INNER JOIN Dud ON Tor.Code = Dud.TorCode) LEFT JOIN Hin ON Hin.Code = Dud.HinCode"
-                      " WHERE Tor.TbnCode = ? AND Dud.Hizuke >= ? AND Dud.Hizuke <= ?"_qs;
-        // Lines written before the rates were kept on them count at the standard rate.
-        std::vector<Value> params{m_ctx.settings.TaxRate, m_ctx.settings.CustomerClass, m_period.start, m_period.end};
+                      " WHERE Tor.TbnCode = ? AND "_qs + PeriodLines(m_period, u"Dud"_qs, params);
         if (m_request.closingDay != 0) {
             sql += u" AND Tor.Sime = ?"_qs;
             params.push_back(m_request.closingDay);
         }
-        sql += u" ORDER BY Tor.CkuCode, Tor.Seikyu, Tor.Code, Dud.HinCode, 12 DESC, Dud.Hizuke, Dud.EigCode, Dud.Dno,"
-               " Dud.Eda"_qs;
+        sql += u" ORDER BY Tor.CkuCode, Tor.Seikyu, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.Zeiritu DESC, Dud.UTanka,"
+               " Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs;
         Statement st = m_ctx.YearDatabase.prepare(sql);
         st.bindAll(params);
 
@@ -100,20 +100,22 @@ public:
                 customer = CustomerSales{};
                 customer.code = code;
                 customer.name = st.column(1).toString();
-                customer.notice = st.column(2).toInt();
-                customer.hsuType = st.column(3).toInt();
-                customer.hsu = st.column(4).toInt();
+                customer.rule = {st.column(2).toInt(), st.column(3).toInt(), st.column(4).toInt(), m_registeredDealer};
             }
             const QString product = st.column(5).toString();
-            const Currency rate = st.column(11).toCurrency();
+            const Currency price = st.column(9).toCurrency();
+            const int flag = st.column(12).toInt();
+            const Currency rate = st.column(13).toCurrency();
             if (customer.products.empty() || customer.products.back().code != product
-                || customer.products.back().rate != rate) {
+                || customer.products.back().taxFlag != flag || customer.products.back().rate != rate
+                || customer.products.back().unitPrice != price) {
                 ProductLine line;
                 line.code = product;
+                line.taxFlag = flag;
                 line.rate = rate;
+                line.unitPrice = price;
                 line.name = st.column(6).toString();
                 line.days.assign(static_cast<size_t>(m_period.days()), 0);
-                line.unitPrice = Currency::fromYen(st.column(9).toCurrency().toWholeYen());
                 customer.products.push_back(std::move(line));
             }
             ProductLine &line = customer.products.back();
@@ -122,7 +124,8 @@ public:
             if (day >= 0 && day < static_cast<qint64>(line.days.size()))
                 line.days[static_cast<size_t>(day)] += quantity;
             line.quantity += quantity;
-            line.tax += st.column(10).toCurrency();
+            line.amount += st.column(10).toCurrency();
+            line.tax += st.column(11).toCurrency();
         }
         if (!any)
             return {};
@@ -133,34 +136,19 @@ public:
     }
 
 private:
-    bool untaxed(long long customer, const QString &product)
-    {
-        m_contractFlag.reset();
-        m_contractFlag.bindAll({customer, ProductCodeKey(product)});
-        const bool flag = m_contractFlag.step() && m_contractFlag.column(0).toInt() == 1;
-        m_contractFlag.reset();
-        return flag;
-    }
-
-    void figure(CustomerSales &c)
+    // Amounts are the lines' as stored, without tax; a per-line customer's product lines show
+    // the lines' own tax, and the customer's tax is its month's tax by its tax rule.
+    static void figure(CustomerSales &c)
     {
         RateTotals taxed;
         for (ProductLine &p : c.products) {
-            p.untaxed = untaxed(c.code, p.code);
-            const Currency net = p.unitPrice * p.quantity;
-            c.amount += net;
-            if (c.notice == TaxPerLine) {
-                if (p.untaxed)
-                    p.tax = Currency();
-                p.amount = net + p.tax;
-            } else {
+            if (p.taxFlag != 0 || c.rule.notice != TaxPerLine)
                 p.tax = Currency();
-                p.amount = net;
-            }
-            if (!p.untaxed)
-                taxed.add(p.rate, net, p.tax);
+            c.amount += p.amount;
+            if (p.taxFlag == 0)
+                taxed.add(p.rate, p.amount, p.tax);
         }
-        c.tax = taxed.tax(c.notice, c.hsuType, c.hsu);
+        c.tax = c.rule.monthTax(taxed);
     }
 
     int y() const { return m_line * LineStep; }
@@ -185,7 +173,7 @@ private:
             if (m_line >= LastLine)   // more products than a whole page holds
                 finishPage(false);
             ++m_line;
-            m_pages.free(240, y(), p.name);
+            m_pages.free(240, y(), CutToMaxLength(p.name, ProductNameBytes));
             for (size_t j = 0; j < p.days.size(); ++j)
                 if (p.days[j] != 0)
                     m_pages.free(DayX + static_cast<int>(j) * DayStep, y(), FormatRight(p.days[j], u"###"_qs));
@@ -225,6 +213,7 @@ private:
             m_pages.free(DayX + j * DayStep, 1200, u' ' + WeekdayName(m_period.start.addDays(j)).left(1));
         m_pages.free(PriceX, 1200, u"単 価"_qs);
         m_pages.free(QuantityX, 1200, u"数 量"_qs);
+        m_pages.free(AmountX, 960, u"税抜"_qs); // the amounts of product and customer lines alike
         m_pages.free(AmountX, 1200, last ? u"合  計"_qs : u"合 計"_qs);
         m_pages.free(TaxX, 1200, u"消費税"_qs);
         m_pages.add(u"<BKGRD>"_qs);
@@ -237,7 +226,7 @@ private:
         TableRow header{u"戸配先ｺｰﾄﾞ"_qs, u"戸配先名"_qs, u"商品名"_qs};
         for (int j = 0; j < m_period.days(); ++j)
             header.push_back(m_period.start.addDays(j).toString(u"M/d"_qs));
-        header.insert(header.end(), {u"単価"_qs, u"数量"_qs, u"金額"_qs, u"消費税"_qs, u"税率"_qs});
+        header.insert(header.end(), {u"単価"_qs, u"数量"_qs, u"金額（税抜）"_qs, u"消費税"_qs, u"税率"_qs});
         m_output.writeRow(header);
     }
 
@@ -252,7 +241,7 @@ private:
             row.push_back(p ? CountCell(p->days[static_cast<size_t>(j)], true) : TableCell());
         if (p)
             row.insert(row.end(), {YenCell(p->unitPrice), CountCell(p->quantity), YenCell(p->amount), YenCell(p->tax),
-                                   RateCell(p->untaxed ? Currency() : p->rate)});
+                                   RateCell(p->taxFlag != 0 ? Currency() : p->rate)});
         else
             row.insert(row.end(), {TableCell(), TableCell(), YenCell(c.amount), YenCell(c.tax), TableCell()});
         m_output.writeRow(row);
@@ -264,7 +253,7 @@ private:
     PB m_engine;
     ListPeriod m_period;
     FreeTextPages m_pages;
-    Statement m_contractFlag;
+    bool m_registeredDealer;
     int m_line = FirstLine;
     int m_rows = 0;
 };

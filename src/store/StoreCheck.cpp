@@ -18,9 +18,10 @@ struct Missing
     QString table;
     QString column;
 
+    // Whether the step adds this part (a step that fills rows adds nothing).
     bool is(const StoreUpgrade &step) const
     {
-        return table.compare(step.table, Qt::CaseInsensitive) == 0
+        return !step.fillsRows() && table.compare(step.table, Qt::CaseInsensitive) == 0
                && column.compare(step.column, Qt::CaseInsensitive) == 0;
     }
     QString text() const { return column.isEmpty() ? u"テーブル "_qs + table : u"項目 "_qs + table + u'.' + column; }
@@ -63,6 +64,15 @@ QString listed(const std::vector<Missing> &missing)
     if (missing.size() > shown)
         list += u" ほか "_qs + QString::number(missing.size() - shown) + u" 件"_qs;
     return list;
+}
+
+// The rows of step.table whose step.column is Null take the value of step.fillFrom. Every name
+// comes from the list of steps, none from outside.
+void fillRows(Database &db, const StoreUpgrade &step)
+{
+    const QStringList from = step.fillFrom.split(u'.');
+    db.execute(u"UPDATE "_qs + step.table + u" SET "_qs + step.column + u" = (SELECT "_qs + from.value(1)
+               + u" FROM "_qs + from.value(0) + u") WHERE "_qs + step.column + u" IS NULL"_qs);
 }
 
 void apply(Database &db, const StoreUpgrade &step)
@@ -119,10 +129,15 @@ void CheckYearStore(Database &db)
     // written into Schema but before versions were recorded.
     Transaction tx(db);
     const auto &steps = StoreUpgrades();
-    for (size_t i = static_cast<size_t>(version); i < steps.size(); ++i)
+    for (size_t i = static_cast<size_t>(version); i < steps.size(); ++i) {
+        if (steps[i].fillsRows()) {
+            fillRows(db, steps[i]);
+            continue;
+        }
         for (const Missing &m : missing)
             if (m.is(steps[i]))
                 apply(db, steps[i]);
+    }
     db.execute(u"PRAGMA user_version = "_qs + QString::number(current));
     tx.commit();
 }

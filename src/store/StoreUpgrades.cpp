@@ -10,10 +10,12 @@ const std::vector<StoreUpgrade> &StoreUpgrades()
         {u"Com"_qs, u"KeigenZeiritu"_qs, Currency::fromYen(8)},
         {u"Com"_qs, u"TorokuNo"_qs, u" "_qs},
         {u"Hin"_qs, u"Keigen"_qs, 0},
-        // Lines made before the rate was kept on them: Null, which every reader takes for the
-        // company's standard rate, as they were taxed.
+        // Lines made before the rate was kept on them: Null, filled below.
         {u"Dud"_qs, u"Zeiritu"_qs, Value()},
         {u"TempUri"_qs, u"Zeiritu"_qs, Value()},
+        // They were taxed at the company's standard rate: it is written into them once, so a
+        // later change of the company's rate leaves their months as they were billed.
+        {u"Dud"_qs, u"Zeiritu"_qs, Value(), u"Com.Zeiritu"_qs},
     };
     return steps;
 }

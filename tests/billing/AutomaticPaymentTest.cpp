@@ -1,4 +1,5 @@
 #include "billing/AutomaticPayment.h"
+#include "billing/BillingLedger.h"
 #include "billing/CustomerLedger.h"
 #include "framework/SlipCounters.h"
 #include "store/Statement.h"
@@ -8,7 +9,9 @@
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 using namespace BillingRows;
 
@@ -17,7 +20,7 @@ namespace {
 // Fiscal 2010 from April (201004 to 201103), office 1, customer class 1.
 class AutomaticPaymentTest : public ::testing::Test
 {
-protected:
+public:
     Database &db() { return store.db(); }
 
     // A customer of class 1 with its collection method and route number.
@@ -148,7 +151,7 @@ TEST_F(AutomaticPaymentTest, BooksTheBilledAmountAsASlipAndPostsItAsTheCollectio
     EXPECT_EQ(ReadSlipCounter(db(), u"Dny"_qs, 1), 41);
 
     Statement q = db().prepare(u"SELECT Dno, Eda, Hizuke, TanCode, TbnCode, TorCode, NouCode, Kubun, Ngaku, NNo, "
-                               "Getudo, EigCode FROM Dny"_qs);
+                               "Getudo, EigCode, Nnaiyo FROM Dny"_qs);
     ASSERT_TRUE(q.step());
     EXPECT_EQ(q.column(0).toInt(), 40);
     EXPECT_EQ(q.column(1).toInt(), 1);
@@ -162,6 +165,7 @@ TEST_F(AutomaticPaymentTest, BooksTheBilledAmountAsASlipAndPostsItAsTheCollectio
     EXPECT_EQ(q.column(9).toInt(), 0);
     EXPECT_EQ(q.column(10).toInt(), 6);
     EXPECT_EQ(q.column(11).toInt(), 1);
+    EXPECT_EQ(q.column(12).toString(), u"自動入金"_qs);
     EXPECT_FALSE(q.step());
 
     EXPECT_EQ(ledger(db(), 1, 6, u"Furikomi"_qs), yen(3300));
@@ -171,25 +175,117 @@ TEST_F(AutomaticPaymentTest, BooksTheBilledAmountAsASlipAndPostsItAsTheCollectio
     EXPECT_EQ(headerBalance(db(), 1), yen(0));
 }
 
-TEST_F(AutomaticPaymentTest, ARepeatedRunBooksNothingAndAChangedAmountBooksASecondSlip)
+// What a run books for one customer (closing day 20, cash) after what happened before it:
+// never more than is still owed on the month's invoice.
+struct PaymentCase
+{
+    const char *name;
+    std::function<void(AutomaticPaymentTest &)> before;
+    int month;
+    int closingDay;
+    int customer;
+    PaymentOutcome outcome;
+    std::vector<long long> slips; // the customer's payment slips afterwards, by number
+    long long noted;              // the note's amount (Overpaid) or later month (LaterMonthPaid)
+};
+
+void PrintTo(const PaymentCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PaymentCaseTest : public AutomaticPaymentTest, public ::testing::WithParamInterface<PaymentCase>
+{
+};
+
+TEST_P(PaymentCaseTest, BooksOnlyWhatIsStillOwed)
+{
+    const PaymentCase &c = GetParam();
+    customer(1, 20, 1);
+    c.before(*this);
+    const PaymentResult r = pay(c.month, c.closingDay, c.customer);
+
+    const int counted[] = {r.booked, r.toppedUp, r.alreadyPaid, r.overpaid, r.nothingToPay, r.otherClosingDay,
+                           r.laterMonthPaid};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(counted[i], i == static_cast<int>(c.outcome) ? 1 : 0) << "outcome " << i;
+    std::vector<long long> slips;
+    Statement q = db().prepare(u"SELECT Ngaku FROM Dny WHERE TorCode = 1 ORDER BY Dno"_qs);
+    while (q.step())
+        slips.push_back(q.column(0).toCurrency().toWholeYen());
+    EXPECT_EQ(slips, c.slips);
+
+    const bool noted = c.outcome == PaymentOutcome::Overpaid || c.outcome == PaymentOutcome::OtherClosingDay
+                       || c.outcome == PaymentOutcome::LaterMonthPaid;
+    ASSERT_EQ(r.notes.size(), noted ? 1u : 0u);
+    if (!noted)
+        return;
+    const PaymentNote &note = r.notes.front();
+    EXPECT_EQ(note.customer, 1);
+    EXPECT_EQ(note.outcome, c.outcome);
+    if (c.outcome == PaymentOutcome::Overpaid) {
+        EXPECT_EQ(note.amount, yen(c.noted));
+    }
+    if (c.outcome == PaymentOutcome::LaterMonthPaid) {
+        EXPECT_EQ(note.laterMonthKey, c.noted);
+    }
+    EXPECT_TRUE(note.message().startsWith(u"得意先 1 得意先1: "_qs)) << note.message().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaymentCaseTest,
+    ::testing::Values(
+        PaymentCase{"FirstRunBooksTheMonthsBill", [](auto &t) { t.sales(1, 6, 1000, 100); }, 6, 20, 0,
+                    PaymentOutcome::Booked, {1100}, 0},
+        PaymentCase{"RepeatBooksNothing",
+                    [](auto &t) {
+                        t.sales(1, 6, 1000, 100);
+                        t.pay(6, 20);
+                    },
+                    6, 20, 0, PaymentOutcome::AlreadyPaid, {1100}, 0},
+        PaymentCase{"RiseBooksTheDifference",
+                    [](auto &t) {
+                        t.sales(1, 6, 1000, 100);
+                        t.pay(6, 20);
+                        t.sales(1, 6, 500, 50);
+                    },
+                    6, 20, 0, PaymentOutcome::ToppedUp, {1100, 550}, 0},
+        PaymentCase{"FallBooksNothingAndIsNoted",
+                    [](auto &t) {
+                        t.sales(1, 6, 1500, 150);
+                        t.pay(6, 20);
+                        t.sales(1, 6, -500, -50);
+                    },
+                    6, 20, 0, PaymentOutcome::Overpaid, {1650}, 550},
+        PaymentCase{"ARunOfAnotherClosingDayBooksNothing", [](auto &t) { t.sales(1, 5, 1000, 100); }, 5, 25, 1,
+                    PaymentOutcome::OtherClosingDay, {}, 0},
+        PaymentCase{"ClosingDayZeroPaysEveryCustomer", [](auto &t) { t.sales(1, 5, 1000, 100); }, 5, 0, 1,
+                    PaymentOutcome::Booked, {1100}, 0},
+        PaymentCase{"AnEarlierMonthAfterALaterOneBooksNothing",
+                    [](auto &t) {
+                        t.sales(1, 4, 4000, 400);
+                        t.sales(1, 5, 1000, 100);
+                        t.pay(5, 20); // May's bill carries April's 4,400
+                    },
+                    4, 20, 0, PaymentOutcome::LaterMonthPaid, {5500}, 5},
+        PaymentCase{"AnotherMonthPaidByHandDoesNotStopTheRun",
+                    [](auto &t) {
+                        t.sales(1, 4, 4000, 400);
+                        ReplaceMonthPayments(t.store.ctx, 1, 5, yen(300)); // typed in the billing ledger
+                    },
+                    4, 20, 0, PaymentOutcome::Booked, {300, 4400}, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AutomaticPaymentTest, AfterAnEarlierMonthIsRefusedTheYearCarriesNothingTwice)
 {
     customer(1, 20, 1);
-    sales(1, 6, 1000, 100);
-    EXPECT_EQ(pay(6, 20).booked, 1);
-
-    const PaymentResult again = pay(6, 20);
-    EXPECT_EQ(again.booked, 0);
-    EXPECT_EQ(again.alreadyBooked, 1);
-    EXPECT_EQ(payments(1), 1);
-    EXPECT_EQ(ledger(db(), 1, 6, u"Genkin"_qs), yen(1100));
-
-    // More sales in the month: the month's billed amount is now 1,650, a new payment.
-    sales(1, 6, 500, 50);
-    const PaymentResult changed = pay(6, 20);
-    EXPECT_EQ(changed.booked, 1);
-    EXPECT_EQ(payments(1), 2);
-    EXPECT_EQ(db().scalar(u"SELECT Ngaku FROM Dny WHERE TorCode = 1 ORDER BY Dno DESC"_qs).toCurrency(), yen(1650));
-    EXPECT_EQ(ledger(db(), 1, 6, u"Genkin"_qs), yen(1100 + 1650));
+    sales(1, 4, 4000, 400);
+    sales(1, 5, 1000, 100);
+    pay(5, 20);
+    pay(4, 20);
+    // April's bill was paid with May's: nothing is owed, nothing is paid twice.
+    EXPECT_EQ(ledger(db(), 1, 6, u"Zenkaigaku"_qs), yen(0));
+    EXPECT_EQ(headerBalance(db(), 1), yen(0));
 }
 
 TEST_F(AutomaticPaymentTest, NoSlipForAnAmountOfZeroOrBelow)
@@ -250,10 +346,10 @@ TEST_F(AutomaticPaymentTest, ClosingDayZeroDatesEachPaymentOnItsOwnClosingDay)
     EXPECT_EQ(dateOf(1), u"2010-06-20"_qs);
     EXPECT_EQ(dateOf(2), u"2010-06-30"_qs);
     EXPECT_EQ(dateOf(3), u"2010-06-30"_qs);
-    EXPECT_EQ(pay(6, 0).alreadyBooked, 3);
+    EXPECT_EQ(pay(6, 0).alreadyPaid, 3);
 }
 
-TEST_F(AutomaticPaymentTest, FiscalStartMonthBooksTheClosingBalance)
+TEST_F(AutomaticPaymentTest, EveryMonthBooksItsClosingBalance)
 {
     customer(1, 31, 1);
     customer(2, 31, 1);
@@ -261,7 +357,7 @@ TEST_F(AutomaticPaymentTest, FiscalStartMonthBooksTheClosingBalance)
     LedgerAmounts paid;
     paid.Genkin = yen(400);
     PostCustomerMonth(store.ctx, 1, 1, paid, 4, 1, 1);
-    // Any other month books brought forward + sales + tax, receipts not subtracted.
+    // Any other month too: what the month's receipts leave of its bill.
     sales(2, 5, 1000, 100);
     PostCustomerMonth(store.ctx, 2, 1, paid, 5, 1, 1);
 
@@ -269,10 +365,11 @@ TEST_F(AutomaticPaymentTest, FiscalStartMonthBooksTheClosingBalance)
     EXPECT_EQ(db().scalar(u"SELECT Ngaku FROM Dny WHERE TorCode = 1 AND Getudo = 4 ORDER BY Dno DESC"_qs)
                   .toCurrency(),
               yen(700));
-    pay(5, 31);
+    const PaymentResult may = pay(5, 31);
+    EXPECT_EQ(may.toppedUp, 1);
     EXPECT_EQ(db().scalar(u"SELECT Ngaku FROM Dny WHERE TorCode = 2 AND Getudo = 5 ORDER BY Dno DESC"_qs)
                   .toCurrency(),
-              yen(1100));
+              yen(700));
 }
 
 TEST_F(AutomaticPaymentTest, MarchOfTheFiscalYearTakesAndBooksMonthKeyZero)
@@ -298,15 +395,18 @@ TEST_F(AutomaticPaymentTest, MarchOfTheFiscalYearTakesAndBooksMonthKeyZero)
               u"2011-03-31"_qs);
 }
 
-TEST_F(AutomaticPaymentTest, CollectionMethodZeroWritesTheSlipButNoReceiptField)
+// A customer without a collection method keeps kind 0 on its slip and pays in cash, as every
+// payment lowers what is owed: a second run finds the month paid.
+TEST_F(AutomaticPaymentTest, CollectionMethodZeroIsBookedAsCash)
 {
     customer(1, 20, 0);
     sales(1, 6, 1000, 100);
     EXPECT_EQ(pay(6, 20).booked, 1);
     EXPECT_EQ(db().scalar(u"SELECT Kubun FROM Dny WHERE TorCode = 1"_qs).toInt(), 0);
-    for (const QString &f : {u"Genkin"_qs, u"Kogite"_qs, u"Furikomi"_qs, u"Tegata"_qs, u"Sousai"_qs, u"Chousei"_qs,
-                             u"NTotal"_qs})
-        EXPECT_EQ(ledger(db(), 1, 6, f), yen(0)) << f.toStdString();
+    EXPECT_EQ(ledger(db(), 1, 6, u"Genkin"_qs), yen(1100));
+    EXPECT_EQ(ledger(db(), 1, 6, u"NTotal"_qs), yen(1100));
+    EXPECT_EQ(pay(6, 20).alreadyPaid, 1);
+    EXPECT_EQ(payments(1), 1);
 }
 
 TEST_F(AutomaticPaymentTest, AFailureHalfWayLeavesTheStoreAsItWas)

@@ -13,7 +13,12 @@ namespace {
 class CustomerLedgerTest : public ::testing::Test
 {
 protected:
-    CustomerLedgerTest() { store.ctx.settings.TaxRate = yen(5); }
+    // The company's rate is 5 %: the lines made in the tests are taxed at it.
+    CustomerLedgerTest()
+    {
+        store.ctx.settings.TaxRate = yen(5);
+        store.db().execute(u"UPDATE Com SET Zeiritu = ?"_qs, {yen(5)});
+    }
 
     Database &db() { return store.db(); }
 

@@ -155,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownCustomer", {}, {9, aug3, aug10, {}, {}}, StopProblem::Customer, u"得意先が登録"},
         RefusalCase{"UnknownProduct", {}, {1, aug3, aug10, u"0000000000099"_qs, {}}, StopProblem::Product, u"商品が"},
         RefusalCase{"NoteTooLong", {}, {1, aug3, aug10, {}, u"一二三四五六七八九十一"_qs}, StopProblem::Note, u"備考"},
+        RefusalCase{"NoteWithALineBreak", {}, {1, aug3, aug10, {}, u"旅行\n帰省"_qs}, StopProblem::Note,
+                    u"備考に改行"},
+        RefusalCase{"NoteWithATab", {}, {1, aug3, aug10, {}, u"旅行\t"_qs}, StopProblem::Note, u"備考に改行"},
         RefusalCase{"OverlapSameProduct", {1, aug3, aug10, milk, {}}, {1, QDate(2010, 8, 10), QDate(2010, 8, 12), milk, {}},
                     StopProblem::First, u"他の留守止め（8/3～8/10）"},
         RefusalCase{"OverlapEveryProductWithOne", {1, aug3, aug10, milk, {}}, {1, QDate(2010, 8, 1), aug3, {}, {}},
@@ -222,8 +225,33 @@ TEST_F(DeliveryStopsTest, NextStopAndCaption)
     EXPECT_EQ(NextStop(db(), 1, QDate(2010, 7, 6))->first, aug3);
     EXPECT_EQ(NextStop(db(), 1, QDate(2010, 7, 5))->first, QDate(2010, 7, 1));
     EXPECT_FALSE(NextStop(db(), 1, QDate(2010, 8, 11)));
-    EXPECT_EQ(StopCaption(*NextStop(db(), 1, QDate(2010, 7, 6))), u"留守止め: 8/3～8/10"_qs);
-    EXPECT_EQ(StopCaption(stop(1, aug3, aug10, milk), u"牛乳"_qs), u"留守止め: 8/3～8/10 牛乳"_qs);
+    const OperatingSettings &s = store.ctx.settings; // fiscal 2010 from April
+    EXPECT_EQ(StopCaption(*NextStop(db(), 1, QDate(2010, 7, 6)), QString(), s), u"留守止め: 8/3～8/10"_qs);
+    EXPECT_EQ(StopCaption(stop(1, aug3, aug10, milk), u"牛乳"_qs, s), u"留守止め: 8/3～8/10 牛乳"_qs);
+}
+
+// A day outside the fiscal year carries its year, so that August of another year never reads
+// as this year's.
+TEST_F(DeliveryStopsTest, CaptionNamesTheYearOfADayOutsideTheFiscalYear)
+{
+    OperatingSettings s = store.ctx.settings; // fiscal 2010 from April: 2010/4/1 to 2011/3/31
+    const struct
+    {
+        QDate first, last;
+        int eraDisplay;
+        const char16_t *caption;
+    } cases[] = {
+        {QDate(2010, 4, 1), QDate(2011, 3, 31), 0, u"留守止め: 4/1～3/31"},
+        {QDate(2011, 3, 28), QDate(2011, 4, 5), 0, u"留守止め: 3/28～2011/4/5"},
+        {QDate(2009, 8, 3), QDate(2009, 8, 10), 0, u"留守止め: 2009/8/3～2009/8/10"},
+        {QDate(2011, 3, 28), QDate(2011, 4, 5), 1, u"留守止め: 3/28～H23/4/5"},
+        {QDate(2026, 8, 3), QDate(2026, 8, 3), 1, u"留守止め: R8/8/3～R8/8/3"},
+    };
+    for (const auto &c : cases) {
+        s.EraDisplay = c.eraDisplay;
+        EXPECT_EQ(StopCaption(stop(1, c.first, c.last), QString(), s), QString::fromUtf16(c.caption))
+            << c.first.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST_F(DeliveryStopsTest, CustomerDeleteRemovesItsStops)

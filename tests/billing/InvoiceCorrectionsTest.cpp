@@ -126,7 +126,7 @@ TEST_F(InvoiceCorrectionsTest, DeletingTheMonthTakesOnlyThisCustomersSlipsOfThat
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dud WHERE TorCode = ?"_qs, 2), 1);
     EXPECT_EQ(ledger(db(), 1, 4, u"Gaku"_qs), Currency());
     EXPECT_EQ(ledger(db(), 1, 5, u"Zenkaigaku"_qs), Currency()); // the chain follows at once
-    EXPECT_EQ(headerBalance(db(), 1), before - yen(180));
+    EXPECT_EQ(headerBalance(db(), 1), before - yen(180 + 18)); // the line and its tax (per line)
 }
 
 TEST_F(InvoiceCorrectionsTest, RechainCarriesEachMonthIntoTheNext)
@@ -150,14 +150,14 @@ TEST_F(InvoiceCorrectionsTest, PreviousPaymentGoesIntoTheLedgerAndThePaymentSlip
     ActionAfterWork(store.ctx);
     ASSERT_EQ(ledger(db(), 1, 5, u"Genkin"_qs), yen(1500)); // the opening payment of the new ledger
 
-    EXPECT_TRUE(CorrectPreviousPayment(store.ctx, 1, 6, yen(1980)));
-    EXPECT_EQ(ledger(db(), 1, 5, u"Furikomi"_qs), yen(480)); // the transfer kind takes the rest
+    EXPECT_TRUE(CorrectPreviousPayment(store.ctx, 1, 6, yen(1900)));
+    EXPECT_EQ(ledger(db(), 1, 5, u"Furikomi"_qs), yen(400)); // the transfer kind takes the rest
     EXPECT_EQ(ledger(db(), 1, 5, u"Genkin"_qs), yen(1500));
-    EXPECT_EQ(ledger(db(), 1, 5, u"NTotal"_qs), yen(1980));
-    EXPECT_EQ(db().scalar(u"SELECT Ngaku FROM Dny WHERE TorCode = 1 AND Getudo = 5"_qs).toCurrency(), yen(1980));
-    EXPECT_EQ(ledger(db(), 1, 6, u"Zenkaigaku"_qs), yen(1800 - 1980));
+    EXPECT_EQ(ledger(db(), 1, 5, u"NTotal"_qs), yen(1900));
+    EXPECT_EQ(db().scalar(u"SELECT Ngaku FROM Dny WHERE TorCode = 1 AND Getudo = 5"_qs).toCurrency(), yen(1900));
+    EXPECT_EQ(ledger(db(), 1, 6, u"Zenkaigaku"_qs), yen(1800 + 180 - 1900)); // sales and their tax per line
 
-    EXPECT_EQ(gather(1, 6).previousPayment, yen(1980));
+    EXPECT_EQ(gather(1, 6).previousPayment, yen(1900));
 
     // Fiscal start: month key 0; no ledger row there: nothing written.
     EXPECT_FALSE(CorrectPreviousPayment(store.ctx, 2, 4, yen(10)));

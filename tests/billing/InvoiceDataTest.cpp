@@ -1,5 +1,7 @@
 #include "billing/CustomerLedger.h"
 #include "billing/InvoiceData.h"
+#include "billing/LedgerRun.h"
+#include "billing/TaxRules.h"
 
 #include "support/BillingRows.h"
 #include "support/CasePrinting.h"
@@ -81,35 +83,48 @@ protected:
     TempStore store;
 };
 
-TEST_F(InvoiceDataTest, PivotsTheMonthIntoOneRowPerProductAtTheCustomersLevel)
+TEST_F(InvoiceDataTest, PivotsTheMonthsLinesIntoOneRowPerProductAndPriceAsStored)
 {
     addCustomer(db(), {.code = 1, .closingDay = 31, .priceLevel = 2});
-    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 2);
-    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 1); // a second line of the day adds up
-    deliver(db(), 2, 1, 4, QDate(2010, 4, 30), milk, 3);
+    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 2, yen(160));
+    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 1, yen(160)); // a second line of the day adds up
+    deliver(db(), 2, 1, 4, QDate(2010, 4, 30), milk, 3, yen(160));
     deliver(db(), 2, 1, 4, QDate(2010, 4, 30), yoghurt, 1);
-    deliver(db(), 3, 1, 5, QDate(2010, 5, 1), milk, 9); // the next period
+    deliver(db(), 5, 1, 4, QDate(2010, 4, 20), milk, 1, yen(150)); // another price: a row of its own
+    deliver(db(), 3, 1, 5, QDate(2010, 5, 1), milk, 9, yen(160)); // the next month
+    deliver(db(), 6, 1, 5, QDate(2010, 4, 29), milk, 7, yen(160)); // dated in April, billed in May
     addProduct(db(), u"0000000000009"_qs, u"消えた"_qs, yen(1));
-    deliver(db(), 4, 1, 4, QDate(2010, 4, 15), u"0000000000008"_qs, 4); // product gone from the master
+    deliver(db(), 4, 1, 4, QDate(2010, 4, 15), u"0000000000008"_qs, 4, yen(20)); // product gone from the master
+    // A later change of the master's price changes nothing billed.
+    db().execute(u"UPDATE Hin SET Uri2 = ? WHERE Code = ?"_qs, {yen(175), milk});
 
     bool empty = true;
     const InvoiceData d = gather(1, 4, 31, &empty);
     EXPECT_FALSE(empty);
-    ASSERT_EQ(d.rows.size(), 3u);
+    ASSERT_EQ(d.rows.size(), 4u);
     EXPECT_EQ(d.rows[0].productName, u"牛乳"_qs);
-    EXPECT_EQ(d.rows[0].days[0], 3);
-    EXPECT_EQ(d.rows[0].days[29], 3);
-    EXPECT_EQ(d.rows[0].days[1], 0);
-    EXPECT_EQ(d.rows[0].days[30], NoInvoiceDay); // April has 30 days
-    EXPECT_EQ(d.rows[0].quantityTotal, 6);
-    EXPECT_EQ(d.rows[0].unitPrice, yen(160)); // level 2
-    EXPECT_EQ(d.rows[0].amount, yen(960));
-    EXPECT_EQ(d.rows[1].productName, u"ヨーグルト"_qs);
-    EXPECT_EQ(d.rows[1].unitPrice, Currency()); // no level-2 price
-    EXPECT_EQ(d.rows[2].productName, u"NoMatch"_qs);
-    EXPECT_EQ(d.rows[2].unitPrice, Currency());
-    EXPECT_EQ(d.rows[2].quantityTotal, 4);
-    EXPECT_EQ(d.sales, yen(960));
+    EXPECT_EQ(d.rows[0].unitPrice, yen(150));
+    EXPECT_EQ(d.rows[0].days[19], 1);
+    EXPECT_EQ(d.rows[1].unitPrice, yen(160));
+    EXPECT_EQ(d.rows[1].days[0], 3);
+    EXPECT_EQ(d.rows[1].days[29], 3);
+    EXPECT_EQ(d.rows[1].days[28], 0);
+    EXPECT_EQ(d.rows[1].days[30], NoInvoiceDay); // April has 30 days
+    EXPECT_EQ(d.rows[1].quantityTotal, 6);
+    EXPECT_EQ(d.rows[1].amount, yen(960));
+    EXPECT_EQ(d.rows[2].productName, u"ヨーグルト"_qs);
+    EXPECT_EQ(d.rows[2].unitPrice, Currency()); // written without a price
+    EXPECT_EQ(d.rows[3].productName, u"NoMatch"_qs);
+    EXPECT_EQ(d.rows[3].quantityTotal, 4);
+    EXPECT_EQ(d.rows[3].amount, yen(80));
+    EXPECT_EQ(d.sales, yen(150 + 960 + 80));
+
+    // May's lines are May's, also the one dated in April: it counts in the row, on no day.
+    const InvoiceData may = gather(1, 5);
+    ASSERT_EQ(may.rows.size(), 1u);
+    EXPECT_EQ(may.rows[0].quantityTotal, 16);
+    EXPECT_EQ(may.rows[0].days[0], 9);
+    EXPECT_EQ(may.rows[0].amount, yen(16 * 160));
 }
 
 TEST_F(InvoiceDataTest, ACustomerWithoutSlipsAndNothingToBillIsEmpty)
@@ -126,38 +141,60 @@ TEST_F(InvoiceDataTest, ACustomerWithoutSlipsAndNothingToBillIsEmpty)
     EXPECT_EQ(missing.customerName, u"該当得意先無"_qs);
 }
 
-TEST_F(InvoiceDataTest, TaxPerLineTaxesEachDayAndPerInvoiceTaxesTheSumOnce)
+// Three days of one 105-yen product at 10 %, cut off, beside a not-taxed product: per line
+// each line carries 10, per invoice the sum carries 31 (31.5 cut). A registered dealer's
+// invoice taxes the sum once whatever the notice kind, while a per-line customer's row still
+// shows its lines' taxes; an exempt customer stays untaxed.
+struct NoticeCase
 {
-    // Three days of one 105-yen product at 10 %, cut off: per line 10 + 10 + 10, per invoice
-    // 31 (31.5 cut). A not-taxed product adds to the sales only.
-    for (int notice : {1, 2, 3}) {
-        TempStore s;
-        addProduct(s.db(), yoghurt, u"ヨーグルト"_qs, yen(105));
-        addProduct(s.db(), juice, u"ジュース"_qs, yen(105));
-        addCustomer(s.db(), {.code = 1, .closingDay = 31, .taxNotice = notice, .fractionUnit = 1, .rounding = 1});
-        for (int day = 1; day <= 3; ++day) {
-            deliver(s.db(), day, 1, 4, QDate(2010, 4, day), yoghurt, 1);
-            deliver(s.db(), day, 1, 4, QDate(2010, 4, day), juice, 1, {}, 1);
-        }
-        InvoiceData d;
-        GatherInvoiceData(s.ctx, d, 1, 4, 31);
-        ASSERT_EQ(d.rows.size(), 2u);
-        const InvoiceRow &taxed = d.rows[0].taxFlag == 0 ? d.rows[0] : d.rows[1];
-        const InvoiceRow &untaxed = d.rows[0].taxFlag == 0 ? d.rows[1] : d.rows[0];
-        EXPECT_EQ(untaxed.rowTax, Currency()) << notice;
-        EXPECT_EQ(d.sales, yen(630)) << notice;
-        if (notice == 2) {
-            EXPECT_EQ(taxed.rowTax, yen(30));
-            EXPECT_EQ(d.tax, 30);
-        } else if (notice == 1) {
-            EXPECT_EQ(taxed.rowTax, Currency());
-            EXPECT_EQ(d.tax, 31);
-        } else {
-            EXPECT_EQ(d.tax, 0);
-        }
-        EXPECT_EQ(d.billed, yen(630 + d.tax)) << notice;
+    const char *name;
+    int notice;
+    bool registered;
+    long long rowTax;
+    long long tax;
+};
+
+class InvoiceNoticeTest : public ::testing::TestWithParam<NoticeCase>
+{
+};
+
+TEST_P(InvoiceNoticeTest, TheMonthIsTaxedByTheCustomersRule)
+{
+    const NoticeCase &c = GetParam();
+    TempStore s;
+    if (c.registered)
+        s.db().execute(u"UPDATE Com SET TorokuNo = 'T1234567890123'"_qs);
+    addProduct(s.db(), yoghurt, u"ヨーグルト"_qs, yen(105));
+    addProduct(s.db(), juice, u"ジュース"_qs, yen(105));
+    addCustomer(s.db(), {.code = 1, .closingDay = 31, .taxNotice = c.notice, .fractionUnit = 1, .rounding = 1});
+    for (int day = 1; day <= 3; ++day) {
+        deliver(s.db(), day, 1, 4, QDate(2010, 4, day), yoghurt, 1, yen(105));
+        deliver(s.db(), day, 1, 4, QDate(2010, 4, day), juice, 1, yen(105), 1);
     }
+    InvoiceData d;
+    GatherInvoiceData(s.ctx, d, 1, 4, 31);
+    ASSERT_EQ(d.rows.size(), 2u);
+    const InvoiceRow &taxed = d.rows[0].taxFlag == 0 ? d.rows[0] : d.rows[1];
+    const InvoiceRow &untaxed = d.rows[0].taxFlag == 0 ? d.rows[1] : d.rows[0];
+    EXPECT_EQ(untaxed.rowTax, Currency());
+    EXPECT_EQ(taxed.rowTax, yen(c.rowTax));
+    EXPECT_EQ(d.sales, yen(630));
+    EXPECT_EQ(d.tax, c.tax);
+    EXPECT_EQ(d.billed, yen(630 + c.tax));
+
+    // The ledger posting of the same lines taxes the month alike.
+    ActionAfterWork(s.ctx);
+    EXPECT_EQ(ledger(s.db(), 1, 4, u"Zeigaku"_qs), yen(c.tax));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvoiceNoticeTest,
+                         ::testing::Values(NoticeCase{"PerInvoice", 1, false, 0, 31},
+                                           NoticeCase{"PerLine", 2, false, 30, 30},
+                                           NoticeCase{"Exempt", 3, false, 0, 0},
+                                           NoticeCase{"RegisteredPerInvoice", 1, true, 0, 31},
+                                           NoticeCase{"RegisteredPerLineIsTaxedOncePerRate", 2, true, 30, 31},
+                                           NoticeCase{"RegisteredExempt", 3, true, 0, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Milk at the reduced rate (2 × 617 = 1,234) and yoghurt at the standard rate (567), cut off:
 // the invoice taxes each rate once (98 + 56), agrees with the ledger posting to the yen and
@@ -252,19 +289,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BalanceCase{"OpeningMonthShowsItsOwnBroughtForwardBalance", 6, 6, 7000, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(InvoiceDataTest, RecalcFollowsTheDaysTyped)
+// A level price with a fraction: the lines were made at the whole-yen price, and the
+// invoice bills the lines, not the master's price.
+TEST_F(InvoiceDataTest, ALevelPriceWithAFractionIsBilledAtTheLinesWholeYenPrice)
 {
-    addCustomer(db(), {.code = 1, .closingDay = 31, .taxNotice = 2});
-    deliver(db(), 1, 1, 4, QDate(2010, 4, 1), yoghurt, 1);
-    InvoiceData d = gather(1, 4);
+    addCustomer(db(), {.code = 1, .closingDay = 31, .priceLevel = 1});
+    db().execute(u"UPDATE Hin SET Uri1 = ? WHERE Code = ?"_qs, {Currency::parse(u"67.5"_qs).value(), milk});
+    const Currency price = SlipUnitPrice(db(), milk, 1).value();
+    EXPECT_EQ(price, yen(68));
+    for (int day = 1; day <= 13; ++day)
+        deliver(db(), day, 1, 4, QDate(2010, 4, day), milk, 1, price);
+    ActionAfterWork(store.ctx);
+
+    const InvoiceData d = gather(1, 4);
     ASSERT_EQ(d.rows.size(), 1u);
-    d.rows[0].days[1] = 2;
-    RecalcInvoice(d, store.ctx.settings);
-    EXPECT_EQ(d.rows[0].quantityTotal, 3);
-    EXPECT_EQ(d.rows[0].amount, yen(315));
-    EXPECT_EQ(d.rows[0].rowTax, yen(10 + 21));
-    EXPECT_EQ(d.tax, 31);
-    EXPECT_EQ(d.billed, yen(346));
+    EXPECT_EQ(d.rows[0].unitPrice, yen(68));
+    EXPECT_EQ(d.rows[0].amount, yen(13 * 68));
+    EXPECT_EQ(d.sales, ledger(db(), 1, 4, u"Gaku"_qs));
+    EXPECT_EQ(Currency::fromYen(d.tax), ledger(db(), 1, 4, u"Zeigaku"_qs));
 }
 
 } // namespace

@@ -12,7 +12,12 @@ namespace {
 class LedgerRunTest : public ::testing::Test
 {
 protected:
-    LedgerRunTest() { store.ctx.settings.TaxRate = yen(5); }
+    // The company's rate is 5 %: the lines made in the tests are taxed at it.
+    LedgerRunTest()
+    {
+        store.ctx.settings.TaxRate = yen(5);
+        store.db().execute(u"UPDATE Com SET Zeiritu = ?"_qs, {yen(5)});
+    }
 
     Database &db() { return store.db(); }
     int flagged() { return db().scalar(u"SELECT COUNT(*) FROM Dud WHERE ThiFlag = -1"_qs).toInt(); }

@@ -477,7 +477,8 @@ TEST_F(SlipGenerationTest, MissingProductIsReportedAndDeliversNothing)
     EXPECT_EQ(r.lines, 16);
     // Counted from what was written: customer 2 got nothing and is not counted as generated.
     EXPECT_EQ(r.customersGenerated, 2);
-    EXPECT_EQ(r.customersWithoutSlips, 1);
+    ASSERT_EQ(r.customersWithoutSlips.size(), 1u);
+    EXPECT_EQ(r.customersWithoutSlips[0].code, 2);
     EXPECT_EQ(r.linesWithoutProduct, 2);
     EXPECT_EQ(r.unpricedLines, 8);
 }

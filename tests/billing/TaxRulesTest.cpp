@@ -138,17 +138,12 @@ TEST(RateTotals, OneRateIsTheTaxOfTheSum)
     EXPECT_EQ(RateTotals().tax(TaxPerInvoice, 1, 3), money("0"));
 }
 
-TEST(RateTotals, RateOfClassAndStoredRate)
+TEST(RateTotals, RateOfClass)
 {
     const TaxRates rates{money("10"), money("8")};
     EXPECT_EQ(rates.ofClass(StandardRateClass), money("10"));
     EXPECT_EQ(rates.ofClass(ReducedRateClass), money("8"));
     EXPECT_EQ(rates.ofClass(7), money("10"));
-    OperatingSettings s;
-    s.TaxRate = money("10");
-    // A line made before the rates were kept counts at the standard rate; a kept one keeps its own.
-    EXPECT_EQ(StoredLineRate(s, Value()), money("10"));
-    EXPECT_EQ(StoredLineRate(s, Value(money("5"))), money("5"));
 }
 
 TEST(AmountRules, LineAmountIsExact)
@@ -174,3 +169,38 @@ TEST(AmountRules, WholeYenUnitPriceHalfGoesToEven)
 }
 
 } // namespace
+
+// The customer-month rule over two taxed lines of 30 at 5 %, cut off, carrying 1 each.
+TEST(CustomerTaxRule, ARegisteredDealerTaxesTheMonthOncePerRate)
+{
+    const struct
+    {
+        int notice;
+        bool registered;
+        const char *lineTax;
+        const char *monthTax;
+    } cases[] = {
+        {TaxPerInvoice, false, "0", "3"}, {TaxPerLine, false, "1", "2"}, {TaxExempt, false, "0", "0"},
+        {TaxPerInvoice, true, "0", "3"},  {TaxPerLine, true, "1", "3"},  {TaxExempt, true, "0", "0"},
+    };
+    for (const auto &c : cases) {
+        const CustomerTaxRule rule{c.notice, 1, 1, c.registered};
+        EXPECT_EQ(rule.lineTax(0, money("30"), money("5")), money(c.lineTax)) << c.notice << c.registered;
+        EXPECT_EQ(rule.lineTax(1, money("30"), money("5")), money("0")); // a line not taxed
+        RateTotals totals;
+        totals.add(money("5"), money("30"), rule.lineTax(0, money("30"), money("5")));
+        totals.add(money("5"), money("30"), rule.lineTax(0, money("30"), money("5")));
+        EXPECT_EQ(rule.monthTax(totals), money(c.monthTax)) << c.notice << c.registered;
+    }
+}
+
+TEST(AmountRules, ASlipLinesUnitPriceIsTheLevelsPriceInWholeYen)
+{
+    const std::array<Currency, 6> prices{money("150"), money("67.5"), money("76.5"), money("85.5"), money("128.25"),
+                                         money("99")};
+    const char *expected[] = {"150", "68", "76", "86", "128", "99"};
+    for (int level = 0; level < 6; ++level)
+        EXPECT_EQ(SlipUnitPrice(prices, level), money(expected[level])) << level;
+    EXPECT_FALSE(SlipUnitPrice(prices, 6));
+    EXPECT_FALSE(SlipUnitPrice(prices, -1));
+}

@@ -88,7 +88,7 @@ TEST(AnnualUpdateCommand, TheNewYearStartsOnce)
     TempStore store;
     addOffice(store.db());
     const BatchRun early = BatchRun::run(store.dataDir(), update(31, {u"--start-new-year"_qs}));
-    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_EQ(early.exitCode, 3); // refused by the data
     EXPECT_EQ(early.err, u"rondo-batch: 締日 20日 の得意先の残高は、まだ2011年度に繰り越されていません。 "
                          "(--force starts the new year all the same)\n"_qs);
     EXPECT_FALSE(QFileInfo::exists(store.dataDir() + u"/2011"_qs));
@@ -98,12 +98,12 @@ TEST(AnnualUpdateCommand, TheNewYearStartsOnce)
     EXPECT_EQ(ReadYearMarker(store.dataDir()), 2011);
 
     const BatchRun again = BatchRun::run(store.dataDir(), update(31, {u"--start-new-year"_qs}));
-    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.exitCode, 3); // refused by the data
     EXPECT_TRUE(again.err.contains(u"2011年度には伝票も入金もありません"_qs)) << again.err.toStdString();
     EXPECT_EQ(again.err.count(u'\n'), 1);
     const BatchRun named = BatchRun::run(store.dataDir(), update(31, {u"--year"_qs, u"2010"_qs, u"--start-new-year"_qs,
                                                                       u"--force"_qs}));
-    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.exitCode, 3); // refused by the data
     EXPECT_TRUE(named.err.startsWith(u"rondo-batch: 2011年度はもう始まっています"_qs)) << named.err.toStdString();
     EXPECT_EQ(ReadYearMarker(store.dataDir()), 2011);
     EXPECT_FALSE(QFileInfo::exists(store.dataDir() + u"/2012"_qs));

@@ -73,7 +73,7 @@ TEST_F(InvoicesCommandTest, NothingSelectedFailsAndLeavesTheEarlierFile)
     const QString pdf = out.filePath(u"invoices.pdf"_qs);
     const QStringList args = {u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"15"_qs, u"--pdf"_qs, pdf};
     const BatchRun none = rondoBatch(store.dataDir(), args);
-    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.exitCode, 3); // refused by the data
     EXPECT_EQ(none.err, u"rondo-batch: no invoices for month 6, closing day 15 (0 customers passed over); nothing written\n"_qs);
     EXPECT_FALSE(QFile::exists(pdf));
 
@@ -83,7 +83,7 @@ TEST_F(InvoicesCommandTest, NothingSelectedFailsAndLeavesTheEarlierFile)
         earlier.write("May's invoices");
     }
     const BatchRun again = rondoBatch(store.dataDir(), args);
-    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.exitCode, 3); // refused by the data
     EXPECT_TRUE(again.err.endsWith(u"nothing written, "_qs + pdf + u" is an earlier file, left as it was\n"_qs))
         << again.err.toStdString();
     EXPECT_TRUE(again.out.isEmpty());
@@ -104,7 +104,7 @@ TEST_F(InvoicesCommandTest, BadInputGivesOneLineAndNoFile)
         {QStringList{u"invoices"_qs, u"--month"_qs, u"13"_qs} + base.mid(1), u"--month"},
         {QStringList{u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs}, u"--pdf"},
         {base + QStringList{u"--month"_qs, u"6"_qs, u"--districts"_qs, u"5"_qs}, u"--districts"},
-        {base + QStringList{u"--month"_qs, u"6"_qs, u"--customers"_qs, u"9-2"_qs}, u"--customers"},
+        {base + QStringList{u"--month"_qs, u"6"_qs, u"--customers"_qs, u"9-2"_qs}, u"得意先の範囲は"},
         {QStringList{u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs, u"--pdf"_qs,
                      out.filePath(u"no/such/folder/x.pdf"_qs)},
          u"folder"},

@@ -71,7 +71,8 @@ TEST_F(PayCommandTest, BooksEveryBilledCustomerOnceAndCountsTheRest)
     const int booked = figure(r.out, u"payments booked"_qs);
     const int nothing = figure(r.out, u"with nothing to pay"_qs);
     EXPECT_GT(booked, 0) << r.out.toStdString();
-    EXPECT_EQ(figure(r.out, u"skipped as already booked"_qs), 0);
+    EXPECT_EQ(figure(r.out, u"already paid"_qs), 0);
+    EXPECT_EQ(figure(r.out, u"topped up to the bill"_qs), 0);
     EXPECT_TRUE(r.out.contains(u"2010-06 (month key 6)"_qs)) << r.out.toStdString();
 
     Context ctx;
@@ -90,7 +91,30 @@ TEST_F(PayCommandTest, BooksEveryBilledCustomerOnceAndCountsTheRest)
     const BatchRun again = BatchRun::run(dir.path(), {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"0"_qs});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(figure(again.out, u"payments booked"_qs), 0) << again.out.toStdString();
-    EXPECT_EQ(figure(again.out, u"skipped as already booked"_qs), booked);
+    EXPECT_EQ(figure(again.out, u"already paid"_qs), booked);
+}
+
+// A customer is paid in a run of its own closing day only; another closing day's run names it.
+TEST_F(PayCommandTest, ACustomerOfAnotherClosingDayIsNotedAndNotPaid)
+{
+    int code = 0, closingDay = 0;
+    {
+        Context ctx;
+        open(ctx);
+        Statement q(ctx.YearDatabase, u"SELECT Code, Sime FROM Tor WHERE TbnCode = 1 ORDER BY Code"_qs);
+        ASSERT_TRUE(q.step());
+        code = q.column(0).toInt();
+        closingDay = q.column(1).toInt();
+    }
+    const QString other = QString::number(closingDay == 25 ? 20 : 25);
+    const QByteArray before = paymentsHash();
+    const BatchRun r = BatchRun::run(dir.path(), {u"pay"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, other,
+                                                  u"--customer"_qs, QString::number(code)});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(figure(r.out, u"payments booked"_qs), 0) << r.out.toStdString();
+    EXPECT_EQ(figure(r.out, u"of another closing day"_qs), 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"締日 %1 日の得意先です。"_qs.arg(closingDay))) << r.out.toStdString();
+    EXPECT_EQ(paymentsHash(), before);
 }
 
 // A compaction started at the same moment: every payment that pay reports is in the store

@@ -60,11 +60,13 @@ TEST_F(StopsCommandTest, AddListAndDelete)
     EXPECT_EQ(stops(2).size(), before + 1);
 }
 
+// A mistyped command line ends with 2, a request the data refuse with 3 (rondo-batch --help).
 struct BadCase
 {
     const char *name;
     QStringList args;
     const char16_t *reason;
+    int exitCode;
 };
 
 void PrintTo(const BadCase &c, std::ostream *os)
@@ -79,30 +81,35 @@ class StopsCommandBadInputTest : public StopsCommandTest, public ::testing::With
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopsCommandBadInputTest,
     ::testing::Values(
-        BadCase{"NoAction", {}, u"stops needs add, list or delete"},
-        BadCase{"UnknownAction", {u"stop"_qs}, u"unknown stops action"},
+        BadCase{"NoAction", {}, u"stops needs add, list or delete", 2},
+        BadCase{"UnknownAction", {u"stop"_qs}, u"unknown stops action", 2},
         BadCase{"NotADate",
                 {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110230"_qs, u"--to"_qs, u"20110305"_qs},
-                u"--from must be a date"},
+                u"--from must be a date", 2},
+        BadCase{"MissingTo", {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110301"_qs}, u"--to", 2},
         BadCase{"LastBeforeFirst",
                 {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110305"_qs, u"--to"_qs, u"20110301"_qs},
-                u"終了日が開始日より前です。"},
+                u"終了日が開始日より前です。", 3},
         BadCase{"UnknownCustomer",
                 {u"add"_qs, u"--customer"_qs, u"99"_qs, u"--from"_qs, u"20110301"_qs, u"--to"_qs, u"20110301"_qs},
-                u"得意先が登録されていません。"},
+                u"得意先が登録されていません。", 3},
         BadCase{"UnknownProduct",
                 {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110301"_qs, u"--to"_qs, u"20110301"_qs,
                  u"--product"_qs, u"77"_qs},
-                u"商品が登録されていません。"},
-        BadCase{"MissingTo", {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110301"_qs}, u"--to"},
+                u"商品が登録されていません。", 3},
+        // A note with a line break would break the list's one line per stop.
+        BadCase{"NoteWithALineBreak",
+                {u"add"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110301"_qs, u"--to"_qs, u"20110301"_qs,
+                 u"--note"_qs, u"旅行\n帰省"_qs},
+                u"備考に改行やタブなどの制御文字は使えません。", 3},
         BadCase{"DeleteNothing", {u"delete"_qs, u"--customer"_qs, u"1"_qs, u"--from"_qs, u"20110301"_qs},
-                u"customer 1 has no stop from 2011-03-01"}));
+                u"customer 1 has no stop from 2011-03-01", 3}));
 
 TEST_P(StopsCommandBadInputTest, RefusesWithOneLineAndWritesNothing)
 {
     const size_t before = stops(0).size();
     const BatchRun r = stopsRun(GetParam().args);
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, GetParam().exitCode);
     EXPECT_TRUE(r.err.contains(QString::fromUtf16(GetParam().reason))) << r.err.toStdString();
     EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
     EXPECT_EQ(stops(0).size(), before);
@@ -115,7 +122,7 @@ TEST_F(StopsCommandTest, OverlappingStopOfTheSameProductIsRefused)
               0);
     const BatchRun r = stopsRun({u"add"_qs, u"--customer"_qs, u"3"_qs, u"--from"_qs, u"20110310"_qs, u"--to"_qs,
                                  u"20110312"_qs, u"--product"_qs, u"4900000000016"_qs});
-    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.exitCode, 3);
     EXPECT_TRUE(r.err.contains(u"他の留守止め（3/3～3/10）と期間が重なっています。"_qs)) << r.err.toStdString();
 }
 
@@ -150,6 +157,20 @@ TEST_F(StopsCommandTest, GenerateLeavesTheDemoStopOutAndSaysSo)
                   .toInt(),
               0);
     EXPECT_GT(ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Dud WHERE TorCode = 3"_qs).toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of end has its own exit code, and --help lists them.
+TEST(BatchHelp, ListsTheExitCodes)
+{
+    const BatchRun r = BatchRun::run(QString(), {u"--help"_qs});
+    ASSERT_EQ(r.exitCode, 0);
+    for (const char16_t *line : {u"exit codes:", u"  0  done", u"  1  the store or a file could not be read or written",
+                                 u"  2  the command line is wrong", u"  3  the data refuse the request"})
+        EXPECT_TRUE(r.out.contains(QString::fromUtf16(line))) << QString::fromUtf16(line).toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,34 @@ TEST_F(SlipCounters, missingOfficeIsLeftAlone)
 {
     RaiseSlipCounter(db(), u"Dur"_qs, 9, 100);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM Eig"_qs).toInt64(), 2);
+}
+
+// The taker hands out numbers from the counter, passes over numbers stored slips already have
+// (a counter lowered outside the program), and raises the counter only when finished.
+TEST_F(SlipCounters, takerPassesOverStoredNumbersAndRaisesTheCounterWhenFinished)
+{
+    db().execute(u"UPDATE Eig SET DnyNo = 5 WHERE Code = 1"_qs);
+    for (int dno : {6, 7, 9})
+        db().execute(u"INSERT INTO Dny (Dno, Eda, EigCode) VALUES (?, 1, 1)"_qs, {dno});
+    db().execute(u"INSERT INTO Dny (Dno, Eda, EigCode) VALUES (5, 1, 2)"_qs); // another office's
+    {
+        SlipNumberTaker unfinished(db(), u"Dny"_qs, 1);
+        EXPECT_EQ(unfinished.take(), 5);
+    }
+    EXPECT_EQ(stored(u"DnyNo"_qs, 1), 5);
+
+    SlipNumberTaker taker(db(), u"Dny"_qs, 1);
+    std::vector<int> taken;
+    for (int i = 0; i < 4; ++i) {
+        taken.push_back(taker.take());
+        db().execute(u"INSERT INTO Dny (Dno, Eda, EigCode) VALUES (?, 1, 1)"_qs, {taken.back()});
+    }
+    EXPECT_EQ(taken, (std::vector<int>{5, 8, 10, 11}));
+    taker.finish();
+    EXPECT_EQ(taker.firstNumber(), 5);
+    EXPECT_EQ(taker.nextNumber(), 12);
+    EXPECT_EQ(stored(u"DnyNo"_qs, 1), 12);
+    EXPECT_THROW(SlipNumberTaker(db(), u"Tor"_qs, 1), std::invalid_argument);
 }
 
 TEST_F(SlipCounters, refusesOtherTableNames)

@@ -1,9 +1,12 @@
+#include "reports/CsvWriter.h"
 #include "reports/GroupSalesList.h"
 #include "reports/RecordingTarget.h"
 #include "reports/ReportFonts.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace BillingRows;
@@ -75,13 +78,35 @@ TEST_F(GroupSalesListTest, DetailSubtotalAndTotalLinesByDistrict)
     EXPECT_EQ(line(first + 480), (QStringList{u"牛乳"_qs, u"牛"_qs, u"1"_qs, u"110"_qs, u"110"_qs, u"80"_qs,
                                               u"80"_qs, u"30"_qs}));
     EXPECT_EQ(line(first + 2 * 480).first(), u"客2"_qs);
-    // The subtotal: no prices, purchase 0 and the amount again as profit.
+    // The subtotal: no prices; quantity, sales, purchase and profit are the sums of the
+    // group's detail lines (purchase 160 + 80 + 240).
     EXPECT_EQ(line(first + 3 * 480),
-              (QStringList{u"<  小  計  >"_qs, u"6"_qs, u"610"_qs, u"0"_qs, u"610"_qs}));
+              (QStringList{u"<  小  計  >"_qs, u"6"_qs, u"610"_qs, u"480"_qs, u"130"_qs}));
     // The next group starts with its code and name.
     EXPECT_EQ(line(first + 4 * 480).mid(0, 3), (QStringList{u"002"_qs, u"西町"_qs, u"客3"_qs}));
-    EXPECT_EQ(line(first + 5 * 480), (QStringList{u"<  小  計  >"_qs, u"4"_qs, u"400"_qs, u"0"_qs, u"400"_qs}));
-    EXPECT_EQ(line(first + 6 * 480), (QStringList{u"<  合  計  >"_qs, u"10"_qs, u"1,010"_qs, u"0"_qs, u"1,010"_qs}));
+    EXPECT_EQ(line(first + 5 * 480), (QStringList{u"<  小  計  >"_qs, u"4"_qs, u"400"_qs, u"320"_qs, u"80"_qs}));
+    EXPECT_EQ(line(first + 6 * 480), (QStringList{u"<  合  計  >"_qs, u"10"_qs, u"1,010"_qs, u"800"_qs, u"210"_qs}));
+}
+
+// The CSV's subtotal and total rows carry the same sums as the pages.
+TEST_F(GroupSalesListTest, TheCsvAddsUpLikeThePages)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"d.csv"_qs);
+    {
+        CsvWriter csv(path);
+        ListOutput out;
+        out.csv = &csv;
+        PrintGroupSales(store.ctx, {SalesGroup::District, 6, {}}, out);
+        ASSERT_TRUE(csv.commit());
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList totals;
+    for (const QString &row : QString::fromUtf8(file.readAll().mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts))
+        if (row.contains(u"計  >"_qs))
+            totals << row.section(u',', 7).remove(u'"');
+    EXPECT_EQ(totals, (QStringList{u"6,,610,,480,130,"_qs, u"4,,400,,320,80,"_qs, u"10,,1010,,800,210,"_qs}));
 }
 
 TEST_F(GroupSalesListTest, ByStaffAndAnEmptyMonthPrintsTheTotalLineOnly)

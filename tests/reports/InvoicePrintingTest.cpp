@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace BillingRows;
 using InvoiceRows::addLedgerMonth;
@@ -147,7 +148,7 @@ TEST_F(InvoicePrintingTest, ASixthProductGoesOnAFurtherPageNeverDropped)
     for (int p = 2; p <= 6; ++p)
         addProduct(db(), u"000000000000"_qs + QString::number(p), u"商品"_qs + QString::number(p), yen(100));
     for (int p = 1; p <= 6; ++p)
-        deliver(db(), 1, 1, 4, QDate(2010, 4, 2), u"000000000000"_qs + QString::number(p), p, yen(100));
+        deliver(db(), 1, 1, 4, QDate(2010, 4, 2), u"000000000000"_qs + QString::number(p), p, yen(p == 1 ? 180 : 100));
     const QList<RecordedPage> pages = print(1, 4, 31);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].findText(u"商品5"_qs));
@@ -156,7 +157,16 @@ TEST_F(InvoicePrintingTest, ASixthProductGoesOnAFurtherPageNeverDropped)
     ASSERT_TRUE(sixth);
     EXPECT_EQ(sixth->y, 1680); // first row of the continuation page
     EXPECT_TRUE(pages[1].findText(u"山田商店"_qs));  // under the same heading
-    EXPECT_TRUE(itemsAt(pages[1], 5400).isEmpty()); // totals and stubs on the first page only
+    // Each page says which it is, the continuation that it goes on, right of the heading.
+    const RecordedItem *firstMark = pages[0].findText(u"1/2枚"_qs);
+    const RecordedItem *secondMark = pages[1].findText(u"続き 2/2枚"_qs);
+    ASSERT_TRUE(firstMark && secondMark);
+    EXPECT_EQ(firstMark->y, 1);
+    EXPECT_EQ(secondMark->x, firstMark->x);
+    // Totals and stubs on the first page only; the continuation's totals line says so.
+    const QList<const RecordedItem *> totals = itemsAt(pages[1], 5400);
+    ASSERT_EQ(totals.size(), 1);
+    EXPECT_EQ(totals[0]->text, u"（合計は1枚目）"_qs);
     EXPECT_TRUE(itemsAt(pages[1], 2280).isEmpty());
     // The first page's sales hold all six products: 180 × 1 + 100 × (2 + ... + 6).
     EXPECT_TRUE(pages[0].findText(u"      2,180"_qs));
@@ -214,7 +224,7 @@ TEST_F(InvoicePrintingTest, AMixedMonthShowsTheAmountAndTaxOfEachRate)
                               u"7320,6000:      1,234"_qs,
                               u"8736,6000:消費税"_qs,
                               u"9672,6000:         98"_qs,
-                              u"6120,6240:※は軽減税率対象"_qs,
+                              u"11040,5760:※は軽減税率対象"_qs,
                           }));
 }
 
@@ -263,6 +273,39 @@ TEST_F(InvoiceSelectionTest, BothRangesOnAReadOnlyStoreLeaveNoWorkRows)
     EXPECT_EQ(select(1, 2, 120, 200), (std::vector<int>{150, 180}));
     EXPECT_EQ(select(2, 3, 100, 200), (std::vector<int>{150, 180, 120}));
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM main.Temp"_qs).toInt(), 0);
+}
+
+// The one check of a print request, which the invoice screen and rondo-batch both use: each
+// refusal names its entry, and the printing refuses it too.
+TEST_F(InvoiceSelectionTest, RequestsThatCannotBePrintedAreRefusedByTheOneCheck)
+{
+    const struct
+    {
+        InvoiceSelection selection;
+        RequestProblem::Field field;
+        const char16_t *message;
+    } bad[] = {
+        {{0, 20, 0, 0, 0, 0}, RequestProblem::Month, u"月度は 1 から 12 までの数字で入れて下さい。"},
+        {{6, 0, 0, 0, 0, 0}, RequestProblem::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。"},
+        {{6, 32, 0, 0, 0, 0}, RequestProblem::ClosingDay, u"締日は 1 から 31 までの数字で入れて下さい。"},
+        {{6, 20, 3, 1, 0, 0}, RequestProblem::District,
+         u"地区の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての地区)"},
+        {{6, 20, 0, 0, 200, 100}, RequestProblem::Customer,
+         u"得意先の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての得意先)"},
+        {{6, 20, 0, 0, -1, 5}, RequestProblem::Customer,
+         u"得意先の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての得意先)"},
+    };
+    RecordingTarget target;
+    for (const auto &c : bad) {
+        const std::optional<RequestProblem> problem = CheckInvoiceSelection(c.selection);
+        ASSERT_TRUE(problem) << qPrintable(QString::fromUtf16(c.message));
+        EXPECT_EQ(problem->field, c.field);
+        EXPECT_EQ(problem->message, QString::fromUtf16(c.message));
+        EXPECT_THROW(PrintInvoices(store.ctx, c.selection, target), std::invalid_argument);
+    }
+    EXPECT_TRUE(target.pages().isEmpty());
+    EXPECT_FALSE(CheckInvoiceSelection({6, 20, 0, 5, 100, 200}));   // a range from 0 is every one
+    EXPECT_FALSE(CheckInvoiceSelection({6, 31, 2, 2, 150, 150}));
 }
 
 TEST_F(InvoiceSelectionTest, OnlyCustomersWithSomethingToBillGetAnInvoice)

@@ -77,7 +77,8 @@ TEST_F(SalesByCustomerListTest, PageOfABillingPeriodStandsWhereTheLayoutPutsIt)
     addProduct(db, u"0000000000001"_qs, u"低脂肪乳"_qs, yen(100));
     addDelivery(db, 1, 12, QDate(2010, 12, 1), u"0000000000001"_qs, 2, yen(100), yen(20));
     addDelivery(db, 2, 12, QDate(2010, 12, 3), u"0000000000001"_qs, 2, yen(100), yen(20));
-    addDelivery(db, 3, 12, QDate(2010, 12, 21), u"0000000000001"_qs, 9, yen(100), yen(90));   // next period
+    addDelivery(db, {.dno = 3, .customer = 12, .day = QDate(2010, 12, 21), .product = u"0000000000001"_qs,
+                     .quantity = 9, .price = yen(100), .tax = yen(90), .monthKey = 1});   // billed in January
 
     const ListResult r = print(12, 20);
     ASSERT_EQ(r.pages, 1);
@@ -103,7 +104,9 @@ TEST_F(SalesByCustomerListTest, PageOfABillingPeriodStandsWhereTheLayoutPutsIt)
     EXPECT_EQ(textAt(0, 1680 + X, 1680), u"山田商店"_qs);
     EXPECT_EQ(textAt(0, 17040 + X, 1680), u"   400"_qs);
     EXPECT_EQ(textAt(0, 17760 + X, 1680), u"    40"_qs);
-    EXPECT_EQ(textsAt(0, 1920), (QStringList{u"低脂肪乳"_qs, u"  2"_qs, u"  2"_qs, u"  100"_qs, u"  4"_qs, u"   440"_qs,
+    // The product's amount without tax, as the customer's: the heading says so.
+    EXPECT_EQ(textAt(0, 17040 + X, 960), u"税抜"_qs);
+    EXPECT_EQ(textsAt(0, 1920), (QStringList{u"低脂肪乳"_qs, u"  2"_qs, u"  2"_qs, u"  100"_qs, u"  4"_qs, u"   400"_qs,
                                              u"    40"_qs}));
     EXPECT_EQ(at(0, 4080 + 10 * 360 + X, 1920)->text, u"  2"_qs);
     EXPECT_EQ(at(0, 4080 + 12 * 360 + X, 1920)->text, u"  2"_qs);
@@ -117,6 +120,7 @@ struct TaxCase
     const char *name;
     int notice;
     const char16_t *customerTax, *line1Amount, *line1Tax, *line2Amount, *line2Tax;
+    bool registered = false; // the dealer has a registration number
 };
 
 class SalesByCustomerTax : public SalesByCustomerListTest, public ::testing::WithParamInterface<TaxCase>
@@ -132,6 +136,8 @@ TEST_P(SalesByCustomerTax, FollowsTheNoticeKind)
     c.fractionUnit = 1;
     c.rounding = 1;   // cut off: 31.5 -> 31
     addCustomer(db, c);
+    if (t.registered)
+        db.execute(u"UPDATE Com SET TorokuNo = 'T1234567890123'"_qs);
     addProduct(db, u"0000000000001"_qs, u"牛乳"_qs, yen(105));
     addProduct(db, u"0000000000002"_qs, u"ジュース"_qs, yen(50));
     addContract(db, 1, 1, u"0000000000001"_qs, 1, u" "_qs, 0);
@@ -153,9 +159,12 @@ TEST_P(SalesByCustomerTax, FollowsTheNoticeKind)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SalesByCustomerTax,
     ::testing::Values(TaxCase{"PerInvoiceOnTheTaxedProductsOnly", 1, u"    31", u"   315", u"<none>", u"   100", u"<none>"},
-                      TaxCase{"PerLineFromTheSlipsButNotForAnUntaxedContract", 2, u"    30", u"   345", u"    30",
+                      TaxCase{"PerLineFromTheSlipsButNotForAnUntaxedLine", 2, u"    30", u"   315", u"    30",
                               u"   100", u"<none>"},
-                      TaxCase{"ExemptShowsNoTax", 3, u"<none>", u"   315", u"<none>", u"   100", u"<none>"}),
+                      TaxCase{"ExemptShowsNoTax", 3, u"<none>", u"   315", u"<none>", u"   100", u"<none>"},
+                      // A registered dealer taxes the month once per rate; the lines keep theirs.
+                      TaxCase{"RegisteredPerLineTaxesTheMonthOnce", 2, u"    31", u"   315", u"    30", u"   100",
+                              u"<none>", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Eight customers of six products each (seven lines): the sixth product is printed, and the
@@ -202,7 +211,7 @@ TEST_F(SalesByCustomerListTest, EveryProductIsPrintedAndNoCustomerIsSplit)
     QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1 + 8 * 7);
     const QStringList header = lines.takeFirst().split(u',');
-    const qsizetype amountColumn = header.indexOf(u"\"金額\""_qs);
+    const qsizetype amountColumn = header.indexOf(u"\"金額（税抜）\""_qs);
     ASSERT_GT(amountColumn, 0);
     QStringList printed;
     for (const RecordedPage &page : target.pages())

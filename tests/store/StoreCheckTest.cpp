@@ -33,15 +33,25 @@ QString openRefusal(const QString &dataDir)
 
 TEST(StoreCheck, EveryUpgradeStepNamesATableOrColumnOfTheSchema)
 {
+    const auto hasColumn = [](const Schema::Table *table, const QString &column) {
+        bool found = false;
+        for (const Schema::Field &f : table->fields)
+            found = found || f.name == column;
+        return found;
+    };
     for (const StoreUpgrade &step : StoreUpgrades()) {
         const Schema::Table *table = Schema::table(step.table);
         ASSERT_NE(table, nullptr) << step.table.toStdString();
         if (step.column.isEmpty())
             continue;
-        bool found = false;
-        for (const Schema::Field &f : table->fields)
-            found = found || f.name == step.column;
-        EXPECT_TRUE(found) << step.column.toStdString();
+        EXPECT_TRUE(hasColumn(table, step.column)) << step.column.toStdString();
+        if (!step.fillsRows())
+            continue;
+        const QStringList from = step.fillFrom.split(u'.');
+        ASSERT_EQ(from.size(), 2) << step.fillFrom.toStdString();
+        const Schema::Table *source = Schema::table(from[0]);
+        ASSERT_NE(source, nullptr) << step.fillFrom.toStdString();
+        EXPECT_TRUE(hasColumn(source, from[1])) << step.fillFrom.toStdString();
     }
 }
 
@@ -141,12 +151,14 @@ TEST(StoreCheck, StoreWithoutVersionButWithEveryTableOnlyGetsItsVersion)
 }
 
 // A store made before the tax rates were kept: the columns are added with values that keep
-// its results (no reduced-rate products, lines at the company's rate), the rows stay.
+// its results (no reduced-rate products, lines at the company's rate written into them), the
+// rows stay.
 TEST(StoreCheck, StoreBeforeTaxRatesGetsItsColumns)
 {
     TempStore store;
     Database &db = store.db();
     db.execute(u"INSERT INTO Hin (Code, Namae) VALUES ('0000000000001', ?)"_qs, {u"牛乳"_qs});
+    db.execute(u"INSERT INTO Dud (Dno, Eda, EigCode, HinCode) VALUES (1, 1, 1, '0000000000001')"_qs);
     db.executeScript(u"ALTER TABLE Com DROP COLUMN KeigenZeiritu; ALTER TABLE Com DROP COLUMN TorokuNo;"
                      "ALTER TABLE Hin DROP COLUMN Keigen; ALTER TABLE Dud DROP COLUMN Zeiritu;"
                      "ALTER TABLE TempUri DROP COLUMN Zeiritu; PRAGMA user_version = 1"_qs);
@@ -160,4 +172,6 @@ TEST(StoreCheck, StoreBeforeTaxRatesGetsItsColumns)
     EXPECT_EQ(again.scalar(u"SELECT TorokuNo FROM Com"_qs).toString(), u" "_qs);
     EXPECT_EQ(again.scalar(u"SELECT Keigen FROM Hin"_qs).toInt(), 0);
     EXPECT_EQ(again.scalar(u"SELECT Namae FROM Hin"_qs).toString(), u"牛乳"_qs);
+    EXPECT_EQ(again.scalar(u"SELECT Zeiritu FROM Dud"_qs).toCurrency(),
+              again.scalar(u"SELECT Zeiritu FROM Com"_qs).toCurrency());
 }

@@ -53,9 +53,9 @@ void addSlipLine(Database &db, int dno, int eda, int customer, int monthKey, Cur
                  Currency lineTax, int kind, int office, int quantity)
 {
     db.execute(u"INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, SizCode, HinNamae, "
-               "SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, ThiFlag) "
+               "SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, ThiFlag, Zeiritu) "
                "VALUES (?, ?, ?, ?, '2010-06-01', ?, ?, '0000000000001', '0000000000000', ' ', ' ', 1, ?, 0, 0, "
-               "?, ?, ?, ?, -1)"_qs,
+               "?, ?, ?, ?, -1, (SELECT Zeiritu FROM Com))"_qs,
                {dno, eda, office, monthKey, customer, kind, quantity, amount, amount, zeiFlag, lineTax});
 }
 
@@ -68,9 +68,10 @@ void addDelivery(Database &db, const Delivery &d)
 {
     const Currency amount = d.price * d.quantity;
     db.execute(u"INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, SizCode, HinNamae, "
-               "SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, ThiFlag) "
-               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, '0000000000000', ' ', ' ', 1, ?, ?, ?, ?, ?, ?, ?, 0)"_qs,
-               {d.dno, d.eda, d.office, d.day.month(), d.day, d.customer, d.product, d.quantity, d.purchasePrice,
+               "SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, ThiFlag, Zeiritu) "
+               "VALUES (?, ?, ?, ?, ?, ?, 0, ?, '0000000000000', ' ', ' ', 1, ?, ?, ?, ?, ?, ?, ?, 0, "
+               "(SELECT Zeiritu FROM Com))"_qs,
+               {d.dno, d.eda, d.office, d.monthKey != 0 ? d.monthKey : d.day.month(), d.day, d.customer, d.product, d.quantity, d.purchasePrice,
                 d.purchasePrice * d.quantity, d.price, amount, d.zeiFlag, d.tax});
 }
 

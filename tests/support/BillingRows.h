@@ -42,8 +42,8 @@ void addSlip(Database &db, int dno, int customer, const QDate &day, int office =
 void addSlipLine(Database &db, int dno, int eda, int customer, int monthKey, Currency amount, int zeiFlag = 0,
                  Currency lineTax = {}, int kind = 0, int office = 1, int quantity = 1);
 
-// The rate in percent a slip line was taxed at (Dud.Zeiritu); lines left without one count
-// at the company's standard rate.
+// The rate in percent a slip line was taxed at (Dud.Zeiritu); the writers above give every
+// line the company's standard rate, as a line made now gets it.
 void setLineRate(Database &db, int dno, int eda, Currency rate, int office = 1);
 // One delivered slip line of the month's lists: a product on a day at a price, amount
 // quantity × price, with its tax and tax flag. Slip numbers come from `dno`; each line is a
@@ -55,12 +55,13 @@ struct Delivery
     QDate day;
     QString product = QStringLiteral("0000000000001");
     int quantity = 1;
-    Currency price;
-    Currency tax;
+    Currency price{};
+    Currency tax{};
     int zeiFlag = 0;
     int office = 1;
     int eda = 1;
-    Currency purchasePrice;   // STanka
+    Currency purchasePrice{};   // STanka
+    int monthKey = 0;         // Getudo; 0: the day's calendar month (a month-end customer's)
 };
 void addDelivery(Database &db, const Delivery &d);
 // The common case: a line of its own slip.

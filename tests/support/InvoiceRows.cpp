@@ -1,6 +1,8 @@
 #include "support/InvoiceRows.h"
 
+#include "billing/TaxRules.h"
 #include "store/Database.h"
+#include "store/Statement.h"
 
 namespace InvoiceRows {
 
@@ -16,10 +18,19 @@ void deliver(Database &db, int dno, int customer, int monthKey, const QDate &day
     else
         dno = existing.toInt();
     const int eda = db.scalar(u"SELECT COUNT(*) FROM Dud WHERE EigCode = 1 AND Dno = ?"_qs, {dno}).toInt() + 1;
+    // The line's tax as the program makes it: the customer's tax rule at the company's rate.
+    CustomerTaxRule rule;
+    Statement c(db, u"SELECT Zeituuchi, HsuType, Hsu FROM Tor WHERE Code = ?"_qs);
+    c.bind(1, customer);
+    if (c.step())
+        rule = {c.column(0).toInt(), c.column(1).toInt(), c.column(2).toInt(), false};
+    const Currency rate = db.scalar(u"SELECT Zeiritu FROM Com"_qs).toCurrency();
+    const Currency amount = unitPrice * quantity;
     db.execute(u"INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, SizCode, HinNamae, "
-               "SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, ThiFlag) "
-               "VALUES (?, ?, 1, ?, ?, ?, 0, ?, '0000000000000', ' ', ' ', 1, ?, 0, 0, ?, ?, ?, 0, -1)"_qs,
-               {dno, eda, monthKey, day, customer, product, quantity, unitPrice, unitPrice * quantity, zeiFlag});
+               "SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, Zeigaku, ThiFlag, Zeiritu) "
+               "VALUES (?, ?, 1, ?, ?, ?, 0, ?, '0000000000000', ' ', ' ', 1, ?, 0, 0, ?, ?, ?, ?, -1, ?)"_qs,
+               {dno, eda, monthKey, day, customer, product, quantity, unitPrice, amount, zeiFlag,
+                rule.lineTax(zeiFlag, amount, rate), rate});
 }
 
 void addLedgerMonth(Database &db, int customer, int monthKey, const LedgerMonth &m)

@@ -13,7 +13,8 @@ namespace InvoiceRows {
 
 // One delivered line of a product on a day: the customer's slip of that day (office 1) is
 // added when missing (under number dno), and the line gets the slip's next Eda. Priced at
-// unitPrice, flagged for the ledger run.
+// unitPrice, at the company's rate, with the line tax the customer's tax rule gives it, and
+// flagged for the ledger run.
 void deliver(Database &db, int dno, int customer, int monthKey, const QDate &day, const QString &product,
              int quantity, Currency unitPrice = {}, int zeiFlag = 0);
 

@@ -7,6 +7,8 @@
 #include "framework/screens/Alert_frm.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QStyle>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QPointer>
@@ -175,14 +177,27 @@ private:
     std::vector<QPointer<QWidget>> m_answering;
 };
 
-// Adds a step that expects the error window Alert_frm, keeps its message in `text` and
-// closes it with Return.
-inline void answerAlert(ModalAnswers &answers, QString *text)
+// The icon an alert window shows: SP_MessageBoxInformation (a run that did all it was asked),
+// SP_MessageBoxWarning, or SP_CustomBase for any other picture.
+inline QStyle::StandardPixmap alertIcon(const Alert_frm *alert)
 {
-    answers.then([text](QWidget *w) {
+    const QImage shown = alert->Icon->pixmap().toImage();
+    for (QStyle::StandardPixmap kind : {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning})
+        if (shown == QApplication::style()->standardIcon(kind).pixmap(32, 32).toImage())
+            return kind;
+    return QStyle::SP_CustomBase;
+}
+
+// Adds a step that expects the alert window Alert_frm, keeps its message in `text` (and its
+// icon in `icon`) and closes it with Return.
+inline void answerAlert(ModalAnswers &answers, QString *text, QStyle::StandardPixmap *icon = nullptr)
+{
+    answers.then([text, icon](QWidget *w) {
         auto *alert = qobject_cast<Alert_frm *>(w);
         ASSERT_NE(alert, nullptr) << w->metaObject()->className();
         *text = alert->text();
+        if (icon)
+            *icon = alertIcon(alert);
         press(Qt::Key_Return, Qt::NoModifier, alert);
     });
 }

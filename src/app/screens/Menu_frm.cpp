@@ -5,6 +5,7 @@
 #include "framework/Calendar.h"
 #include "framework/Context.h"
 #include "framework/OperatingSettingsLoader.h"
+#include "framework/screens/CommandGrid.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/TypedNumbers.h"
@@ -72,17 +73,19 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
     m_office = new QLabel(ctx.settings.SalesOfficeName, this);
     m_office->setObjectName(u"EigListBox"_qs);
     placeTwips(m_office, 5150, 900, 2800, 300);
-    eigLabel->hide();
-    m_office->hide();
+    // Space changes the office: where there is more than one, the menu shows which is current.
+    const bool offices = ctx.YearDatabase.scalar(u"SELECT COUNT(*) FROM Eig"_qs).toInt() > 1;
+    eigLabel->setVisible(offices);
+    m_office->setVisible(offices);
 
-    int left = 0;
-    int right = 0;
+    std::vector<std::vector<QPushButton *>> columns(2);
     for (const MenuCommand &c : MenuCommands()) {
         auto *b = new QPushButton(c.caption, this);
         b->setObjectName(u"Command%1"_qs.arg(c.index));
         const bool isLeft = inLeftColumn(c.index);
-        const int row = isLeft ? left++ : right++;
-        placeTwips(b, isLeft ? 600 : 4350, 1400 + row * 480, 3450, 420);
+        std::vector<QPushButton *> &column = columns[isLeft ? 0 : 1];
+        placeTwips(b, isLeft ? 600 : 4350, 1400 + static_cast<int>(column.size()) * 480, 3450, 420);
+        column.push_back(b);
         const QString name = c.name;
         connect(b, &QPushButton::clicked, this, [this, name] { RunMenuCommand(name); });
         b->setEnabled(m_catalog.has(c.name));
@@ -91,6 +94,9 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
             b->hide();
         m_commands.push_back(b);
     }
+    // Installed after the menu's own filter: the grid sees the keys first and leaves Space and
+    // Esc to the menu.
+    m_grid = new CommandGrid(this, std::move(columns));
 
     auto *info2 = new QLabel(u"ロンド"_qs, this);
     info2->setObjectName(u"Info2"_qs);
@@ -100,6 +106,8 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
     info->setObjectName(u"Info"_qs);
     placeTwips(info, 6600, 7500, 1500, 400);
     setFixedSize(size());
+    // The keys start on the first command the menu can open.
+    m_grid->focus(m_grid->first());
 }
 
 void Menu_frm::RunMenuCommand(const QString &name)
@@ -184,10 +192,19 @@ void Menu_frm::keyPressEvent(QKeyEvent *event)
         } catch (const StoreError &e) {
             ShowStoreError(e);
             endProgram();
+            return;
         }
+        m_office->setText(m_ctx.settings.SalesOfficeName);
         return;
     case Qt::Key_Escape:
         DoEndingAction();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // No command has the focus (a click on the background took it): the keys start again.
+        m_grid->focus(m_grid->first());
         return;
     default:
         QWidget::keyPressEvent(event);

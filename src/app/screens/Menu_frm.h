@@ -4,14 +4,17 @@
 #include <QWidget>
 #include <vector>
 
+class CommandGrid;
 class QLabel;
 class QPushButton;
 struct Context;
 struct ScreenCatalog;
 
-// The main menu: the program's first and last window. Space cycles the sales office, Esc
-// asks to end, the close box offers the ledger run, and Shift+Ctrl+Alt with a click on the
-// background opens the system-settings editor.
+// The main menu: the program's first and last window. The arrow keys and Tab move the focus
+// over the commands in their two columns and Return (or keypad Enter) opens the focused one
+// (CommandGrid); Space cycles the sales office (shown beside "営業所" when there are several),
+// Esc asks to end, the close box offers the ledger run, and Shift+Ctrl+Alt with a click on
+// the background opens the system-settings editor.
 class Menu_frm : public QWidget
 {
     Q_OBJECT
@@ -35,6 +38,7 @@ public:
     QPushButton *Command(int index) const { return m_commands.at(index); }
     QLabel *Title(int index) const { return index == 0 ? m_title0 : m_title1; }
     QLabel *nendo() const { return m_nendo; }
+    QLabel *EigListBox() const { return m_office; }
 
 signals:
     // The operator ended the program (the database is closed by then).
@@ -57,5 +61,6 @@ private:
     QLabel *m_title1 = nullptr;
     QLabel *m_nendo = nullptr;
     QLabel *m_office = nullptr;
+    CommandGrid *m_grid = nullptr;
     bool m_ended = false;
 };

@@ -4,6 +4,7 @@
 #include "framework/Context.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindowParts.h"
+#include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 
 #include <QLabel>
@@ -70,6 +71,15 @@ LedgerRunResult AfterWork_frm::ActionAfterWork(int aThiFlag)
     LedgerRunResult result;
     runShown([&](const LedgerRunProgress &p) { result = ::ActionAfterWork(m_services.context(), aThiFlag, p); });
     return result;
+}
+
+void ShowLedgerRunEnd(const QString &done, int linesPosted, const LedgerRunResult &run,
+                      const OperatingSettings &settings, QWidget *parent)
+{
+    QString text = done + u"\n明細 %1 行を台帳に計上しました。"_qs.arg(linesPosted);
+    if (run.groupsSkipped > 0)
+        text += u"\n月度が 0～12 にない明細 %1 組は計上していません。"_qs.arg(run.groupsSkipped);
+    ShowRunEnd(text, run.groupsSkipped > 0 ? RunEnd::LeftOut : RunEnd::Done, settings, parent);
 }
 
 void RunAfterWorkWindow(ScreenServices &services, QWidget *parent)

@@ -8,6 +8,7 @@
 class QLabel;
 class QProgressBar;
 class ScreenServices;
+struct OperatingSettings;
 
 // The ledger run window "台帳処理": an image, the message line `message` (white on blue) and
 // the progress bar `Bar` (groups posted of all groups). It shows what a ledger run is doing
@@ -42,6 +43,12 @@ public:
 private:
     ScreenServices &m_services;
 };
+
+// Tells the operator how a ledger run ended: `done` (what ended: "台帳処理が終了しました。"),
+// the slip lines put into the ledger and, with the warning icon, the groups it could not post
+// (their month lies outside 0..12).
+void ShowLedgerRunEnd(const QString &done, int linesPosted, const LedgerRunResult &run,
+                      const OperatingSettings &settings, QWidget *parent);
 
 // The ledger after-work as the main menu runs it (its command and the program's end): shows
 // the window, runs the ledger run over every slip line not yet posted and closes the window.

@@ -48,6 +48,7 @@ int BatchRequestWindow::fieldOf(RequestProblem::Field field, Field officeField)
         return ClosingDayField;
     case RequestProblem::Customer:
         return CustomerField;
+    case RequestProblem::District: // not a field of these windows
     case RequestProblem::SalesOffice:
         break;
     }

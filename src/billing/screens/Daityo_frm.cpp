@@ -1,6 +1,7 @@
 #include "billing/screens/Daityo_frm.h"
 
 #include "billing/screens/FieldNumbers.h"
+#include "framework/Calendar.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
 #include "framework/NumberPictures.h"
@@ -90,8 +91,14 @@ Daityo_frm::Daityo_frm(ScreenServices &services, QWidget *parent)
         placeLabel(this, QString::fromUtf16(h.caption), h.x, 1380, h.x == MonthX ? 500 : ColumnWidth,
                    Qt::AlignCenter);
 
-    for (int k = 0; k <= 12; ++k) {
-        const int top = LineTops[k];
+    // The lines in the order of the fiscal year: month 0, then the fiscal months in calendar
+    // order (with an April start: 4 .. 12, 1, 2, 3).
+    m_rowKeys[0] = 0;
+    for (int row = 1; row <= 12; ++row)
+        m_rowKeys[row] = NextMonthKey(m_rowKeys[row - 1], services.context().settings);
+    for (int row = 0; row <= 12; ++row) {
+        const int k = m_rowKeys[row];
+        const int top = LineTops[row];
         lMonth[k] = placeLabel(this, QString(), MonthX, top, 450, Qt::AlignRight | Qt::AlignVCenter);
         lMonth[k]->setObjectName(u"lMonth%1"_qs.arg(k));
         ebox[ZenkaigakuField(k)] = figureBox(this, u"ebox%1"_qs.arg(ZenkaigakuField(k)), ZenkaigakuX, top);
@@ -123,16 +130,8 @@ Daityo_frm::Daityo_frm(ScreenServices &services, QWidget *parent)
         ClearLedgerScreen();
         moveTo(0);
     });
-    connect(Command[2], &QPushButton::clicked, this, [this] {
-        if (RecomputeBalances())
-            focusLineStart(0);
-    });
-    connect(Command[10], &QPushButton::clicked, this, [this] {
-        if (SaveLedger()) {
-            ClearLedgerScreen();
-            moveTo(0);
-        }
-    });
+    connect(Command[2], &QPushButton::clicked, this, &Daityo_frm::recomputeAndShow);
+    connect(Command[10], &QPushButton::clicked, this, &Daityo_frm::saveAndClear);
 
     placeLabel(this, u"確認"_qs, 8250, 6255, 540, Qt::AlignRight | Qt::AlignVCenter);
     RecField = new QLineEdit(this);
@@ -151,9 +150,9 @@ Daityo_frm::Daityo_frm(ScreenServices &services, QWidget *parent)
         fSyoki[k]->installEventFilter(this);
     }
     RecField->installEventFilter(this);
-    for (int i = 0; i + 1 < static_cast<int>(ebox.size()); ++i)
-        setTabOrder(ebox[i], ebox[i + 1]);
-    setTabOrder(ebox[52], RecField);
+    for (int i = 0; i != lastField(); i = nextField(i))
+        setTabOrder(ebox[i], ebox[nextField(i)]);
+    setTabOrder(ebox[lastField()], RecField);
 
     ClearLedgerScreen();
     moveTo(0);
@@ -172,7 +171,43 @@ void Daityo_frm::focusLineStart(int k)
 
 void Daityo_frm::focusAfterLine(int k)
 {
-    focusLineStart(k == 12 ? 0 : k + 1);
+    const int row = rowOfKey(k);
+    focusLineStart(m_rowKeys[row == 12 ? 0 : row + 1]);
+}
+
+int Daityo_frm::rowOfKey(int k) const
+{
+    for (int row = 0; row <= 12; ++row)
+        if (m_rowKeys[row] == k)
+            return row;
+    return 0;
+}
+
+int Daityo_frm::lastField() const
+{
+    return NTotalField(m_rowKeys[12]);
+}
+
+int Daityo_frm::nextField(int index) const
+{
+    if (index == 0)
+        return ZenkaigakuField(m_rowKeys[0]);
+    const int k = (index - 1) / 4;
+    if (index != NTotalField(k))
+        return index + 1;
+    const int row = rowOfKey(k);
+    return row == 12 ? index : ZenkaigakuField(m_rowKeys[row + 1]);
+}
+
+int Daityo_frm::previousField(int index) const
+{
+    if (index == 0)
+        return 0;
+    const int k = (index - 1) / 4;
+    if (index != ZenkaigakuField(k))
+        return index - 1;
+    const int row = rowOfKey(k);
+    return row == 0 ? 0 : NTotalField(m_rowKeys[row - 1]);
 }
 
 void Daityo_frm::showAmount(QLineEdit *box, Currency value)
@@ -257,6 +292,12 @@ void Daityo_frm::RecalcLine(int k)
 {
     if (k < 0 || k > 12)
         return;
+    if (m_customer == 0) {
+        // A cleared screen (the cursor leaving a field as it clears): no figures to add up.
+        lUrikei[k]->clear();
+        lSeikyu[k]->clear();
+        return;
+    }
     // Only what can be read: a figure too large for money leaves the totals blank.
     LedgerLine line;
     for (auto [field, target] : {std::pair{ZenkaigakuField(k), &line.Zenkaigaku}, std::pair{GakuField(k), &line.Gaku},
@@ -360,7 +401,20 @@ bool Daityo_frm::writeLines(const QString &failure,
 
 bool Daityo_frm::SaveLedger()
 {
-    return writeLines(u"保存できませんでした。"_qs, ::SaveLedger);
+    // The save carries the balances through the year, as the recomputation does: a figure
+    // changed in one month reaches the months after it and the customer's balance.
+    return writeLines(u"保存できませんでした。"_qs, ::RecomputeBalances);
+}
+
+void Daityo_frm::saveAndClear()
+{
+    const int customer = m_customer;
+    const QString name = sNamae->text();
+    if (!SaveLedger())
+        return;
+    ClearLedgerScreen();
+    moveTo(0);
+    message->setText(u"得意先 %1 %2 の台帳を保存し、残高を繰り越しました。"_qs.arg(customer).arg(name) + CodeGuide);
 }
 
 bool Daityo_frm::RecomputeBalances()
@@ -370,6 +424,14 @@ bool Daityo_frm::RecomputeBalances()
     ebox[0]->setText(TrimStr(m_customer));
     ShowLedger();
     return true;
+}
+
+void Daityo_frm::recomputeAndShow()
+{
+    if (!RecomputeBalances())
+        return;
+    focusLineStart(0);
+    message->setText(u"残高を再計算して保存しました。"_qs + FieldGuide);
 }
 
 bool Daityo_frm::ReplaceMonthPayments(int k)
@@ -475,14 +537,10 @@ bool Daityo_frm::commonKey(int key)
         moveTo(0);
         return true;
     case Qt::Key_F2:
-        if (RecomputeBalances())
-            focusLineStart(0);
+        recomputeAndShow();
         return true;
     case Qt::Key_F10:
-        if (SaveLedger()) {
-            ClearLedgerScreen();
-            moveTo(0);
-        }
+        saveAndClear();
         return true;
     case Qt::Key_Escape:
         close();
@@ -524,16 +582,16 @@ void Daityo_frm::fieldKey(int index, int key, bool &handled)
             if (*receipts != m_receiptsShown[k] && !ReplaceMonthPayments(k))
                 return;
         }
-        if (index == 52) {
+        if (index == lastField()) {
             message->setText(u"リターンで保存します｡↑で前に戻る｡"_qs);
             RecField->setFocus();
             RecField->selectAll();
         } else {
-            moveTo(index + 1);
+            moveTo(nextField(index));
         }
         return;
     case Qt::Key_Up:
-        moveTo(index - 1);
+        moveTo(previousField(index));
         return;
     case Qt::Key_Right:
         // From the receipts on to the line's payment slips, when the cursor stands at the end.
@@ -572,13 +630,10 @@ bool Daityo_frm::eventFilter(QObject *watched, QEvent *event)
     if (watched == RecField) {
         switch (key) {
         case Qt::Key_Return:
-            if (SaveLedger()) {
-                ClearLedgerScreen();
-                moveTo(0);
-            }
+            saveAndClear();
             return true;
         case Qt::Key_Up:
-            moveTo(52);
+            moveTo(lastField());
             return true;
         default:
             return commonKey(key);
@@ -630,10 +685,11 @@ bool Daityo_frm::sideKey(const std::array<QLineEdit *, 13> &column, int k, int k
 {
     QLineEdit *box = column[k];
     QLineEdit *target = nullptr;
-    if (key == Qt::Key_Up && k > 0)
-        target = column[k - 1];
-    else if (key == Qt::Key_Down && k < 12)
-        target = column[k + 1];
+    const int row = rowOfKey(k);
+    if (key == Qt::Key_Up && row > 0)
+        target = column[m_rowKeys[row - 1]];
+    else if (key == Qt::Key_Down && row < 12)
+        target = column[m_rowKeys[row + 1]];
     else if (key == Qt::Key_Left && box->cursorPosition() == 0 && !box->hasSelectedText())
         target = left;
     else if (key == Qt::Key_Right && box->cursorPosition() == box->text().size() && !box->hasSelectedText())

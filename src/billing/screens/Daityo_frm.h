@@ -13,11 +13,13 @@ class QPushButton;
 class ScreenServices;
 struct Context;
 
-// The billing ledger screen "請求台帳": one customer's ledger as thirteen month lines (month
-// key 0, the month before the fiscal year, to 12) of brought-forward balance, sales, tax and
-// receipts, with the computed sales total and amount billed, the month's payment slips
-// (入金累計) and the opening balance (初期値). The office corrects the figures by hand and saves
-// them (F10, or Return in "確認"); F2 saves and chains the balances through the year.
+// The billing ledger screen "請求台帳": one customer's ledger as thirteen month lines of
+// brought-forward balance, sales, tax and receipts, with the computed sales total and amount
+// billed, the month's payment slips (入金累計) and the opening balance (初期値). The lines stand
+// in the order of the fiscal year: month key 0 (the month before it) first, then the fiscal
+// months in calendar order. The office corrects the figures by hand and saves them (F10, or
+// Return in "確認"): the save carries the balances through the year and clears the screen,
+// saying what it saved; F2 does the same and shows the customer again.
 // Payment slips and the opening balance are written at once, field by field: a changed
 // receipts figure (Return in 当月入金 or 入金累計) replaces the month's payment slips by one
 // cash slip, Return in 初期値 sets the opening balance, Delete there removes it.
@@ -45,9 +47,10 @@ public:
     void ClearLedgerScreen();
     // "売上合計" and "請求金額" of line k from its fields.
     void RecalcLine(int k);
-    // Writes the thirteen lines into the ledger; false (after telling why) when nothing was saved.
+    // Writes the thirteen lines into the ledger and carries the balances through the year;
+    // false (after telling why) when nothing was saved.
     bool SaveLedger();
-    // SaveLedger and the balance chain, then the ledger is shown again.
+    // The same save, then the ledger is shown again.
     bool RecomputeBalances();
     // The month's payment slips replaced by one slip of line k's receipts.
     bool ReplaceMonthPayments(int k);
@@ -74,6 +77,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // F10 (also Return in "確認" and the button): save, clear and say so.
+    void saveAndClear();
+    // F2 (and the button): save, show again and say so.
+    void recomputeAndShow();
+    // The screen row (0..12) of month key k, and the walk through the fields in row order:
+    // the code field, then each line's four figures; the last is the last row's receipts.
+    int rowOfKey(int k) const;
+    int nextField(int index) const;
+    int previousField(int index) const;
+    int lastField() const;
     bool commonKey(int key);
     void fieldKey(int index, int key, bool &handled);
     void codeReturn();
@@ -99,4 +112,5 @@ private:
     ScreenServices &m_services;
     int m_customer = 0;
     std::array<Currency, 13> m_receiptsShown{};
+    std::array<int, 13> m_rowKeys{}; // the month key of each screen row, from the top
 };

@@ -110,10 +110,8 @@ void ReDud_frm::RecalcMonthSales()
                         window.runShown(
                             [&](const LedgerRunProgress &p) { result = ::RecalcMonthSales(ctx, month, p); });
                     }
-                    ShowInformation(u"%1月度の売上台帳再集計が終了しました。\n明細 %2 行を台帳に計上しました。"_qs
-                                        .arg(month)
-                                        .arg(result.linesFlagged),
-                                    ctx.settings, this);
+                    ShowLedgerRunEnd(u"%1月度の売上台帳再集計が終了しました。"_qs.arg(month), result.linesFlagged,
+                                     result.run, ctx.settings, this);
                 });
 }
 
@@ -127,8 +125,8 @@ void ReDud_frm::DeleteMonthPayments()
             LongRun run;
             result = ::DeleteMonthPayments(ctx, month);
         }
-        ShowInformation(u"%1月度の入金データを %2 件削除しました。"_qs.arg(month).arg(result.paymentsDeleted),
-                        ctx.settings, this);
+        ShowRunEnd(u"%1月度の入金データを %2 件削除しました。"_qs.arg(month).arg(result.paymentsDeleted), RunEnd::Done,
+                   ctx.settings, this);
     });
 }
 

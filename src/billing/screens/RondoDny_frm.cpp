@@ -208,7 +208,12 @@ bool RondoDny_frm::RunPayments()
                  ClosingDayField);
         return false;
     }
-    ShowAlert(resultText(*request, result), ctx.settings, this);
+    // Customers skipped for a payment already booked, or with nothing billed, are paid as they
+    // should be: the run did all it was asked. A customer left unpaid for a reason the office
+    // must look at (paid more than billed, another closing day, a later month already paid) is
+    // named in the text, under the warning icon.
+    ShowRunEnd(resultText(*request, result), result.notes.empty() ? RunEnd::Done : RunEnd::LeftOut, ctx.settings,
+               this);
     close();
     return true;
 }
@@ -218,12 +223,20 @@ QString RondoDny_frm::resultText(const PaymentRequest &request, const PaymentRes
     QStringList lines;
     lines << u"入金処理が終了しました。"_qs;
     lines << u"%1月度 入金 %2 件 合計 %3 円"_qs.arg(request.month)
-                 .arg(result.booked)
+                 .arg(result.slips())
                  .arg(FormatPicture(result.total, u"#,###,###,##0"_qs));
-    if (result.alreadyBooked > 0)
-        lines << u"同じ入金が既にある得意先 %1 件は入金していません。"_qs.arg(result.alreadyBooked);
+    if (result.toppedUp > 0)
+        lines << u"うち一部入金済みだった得意先の残額の入金 %1 件"_qs.arg(result.toppedUp);
+    if (result.alreadyPaid > 0)
+        lines << u"入金済みの得意先 %1 件は入金していません。"_qs.arg(result.alreadyPaid);
     if (result.nothingToPay > 0)
         lines << u"請求額のない得意先 %1 件"_qs.arg(result.nothingToPay);
+    // The customers to look at, the first few by name: the window stays readable.
+    constexpr size_t shownNotes = 10;
+    for (size_t i = 0; i < result.notes.size() && i < shownNotes; ++i)
+        lines << result.notes[i].message();
+    if (result.notes.size() > shownNotes)
+        lines << u"ほか %1 件"_qs.arg(result.notes.size() - shownNotes);
     return lines.join(u'\n');
 }
 

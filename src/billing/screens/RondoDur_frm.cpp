@@ -31,6 +31,9 @@ namespace {
 const QString AllCustomers = u"すべて"_qs;
 const QString ConfirmGuide = u"リターンキーで伝票を作成します。↑で前に戻る。"_qs;
 const QString RunFailed = u"伝票を作成できませんでした。データは元のままです。"_qs;
+// The customers named one a line in the run's report; the rest are counted (rondo-batch
+// generate lists them all).
+constexpr size_t NamedCustomersShown = 10;
 
 // The office's missing slip counter is told at the closing day, the last entry before the customer.
 constexpr RondoDur_frm::Field OfficeField = RondoDur_frm::ClosingDayField;
@@ -251,10 +254,8 @@ bool RondoDur_frm::GenerateSlips()
         return false;
     }
     message->setText(u"伝票作成が終了しました。"_qs);
-    if (somethingLeftOut(result))
-        ShowAlert(resultText(*request, result), ctx.settings, this);
-    else
-        ShowInformation(resultText(*request, result), ctx.settings, this);
+    ShowRunEnd(resultText(*request, result), somethingLeftOut(result) ? RunEnd::LeftOut : RunEnd::Done, ctx.settings,
+               this);
     m_closing = true;
     close();
     return true;
@@ -279,8 +280,17 @@ QString RondoDur_frm::resultText(const GenerationRequest &request, const Generat
         lines << u"得意先 %1 件に伝票 %2 枚、明細 %3 行を作成しました。"_qs.arg(result.customersGenerated)
                      .arg(result.slips)
                      .arg(result.lines);
-    if (result.customersWithoutSlips > 0)
-        lines << u"契約から伝票のできなかった得意先 %1 件"_qs.arg(result.customersWithoutSlips);
+    if (!result.customersWithoutSlips.empty()) {
+        // Named, so the office can look at their contracts (period, stops, pattern).
+        const auto &without = result.customersWithoutSlips;
+        lines << u"契約から伝票のできなかった得意先 %1 件（契約期間・留守止め・配達パターンを確かめて下さい）:"_qs.arg(
+            without.size());
+        const size_t shown = std::min<size_t>(without.size(), NamedCustomersShown);
+        for (size_t i = 0; i < shown; ++i)
+            lines << u"　%1 %2"_qs.arg(without[i].code).arg(without[i].name);
+        if (without.size() > shown)
+            lines << u"　ほか %1 件"_qs.arg(without.size() - shown);
+    }
     if (result.customersPassedOver > 0)
         lines << u"既に伝票があるか契約のない得意先 %1 件は作成していません。"_qs.arg(result.customersPassedOver);
     if (result.stoppedDays > 0)

@@ -22,6 +22,11 @@ void ClearCombo(QComboBox *box)
 void FillFixedList(QComboBox *box, const ChoiceList &list)
 {
     fill(box, list);
+    // The place of an entry, not the value it stores: the tax rate classes store 0 and 1 but
+    // are picked with 1 and 2 like every other list.
+    int number = 0;
+    for (int i = 0; i < box->count(); ++i)
+        box->setItemData(i, box->itemText(i).isEmpty() ? 0 : ++number, ChoiceNumberRole);
 }
 
 void FillComboFromQuery(QComboBox *box, Database &db, const QString &sql, std::initializer_list<Value> params,

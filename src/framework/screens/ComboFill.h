@@ -4,6 +4,7 @@
 #include "store/Value.h"
 
 #include <QString>
+#include <Qt>
 #include <initializer_list>
 
 class Database;
@@ -13,10 +14,15 @@ class QComboBox;
 // stores; read it back with ComboItemData and show a stored value with SelectComboByData
 // (BoxHelpers.h). Store failures throw StoreError.
 
+// The item data role that numbers the entries of a fixed list for the choice keys
+// (ChoiceKeys.h): 1 for the first entry that has a text, 2 for the next, 0 for an empty one.
+inline constexpr int ChoiceNumberRole = Qt::UserRole + 1;
+
 // Removes every entry.
 void ClearCombo(QComboBox *box);
 
-// A fixed list (ChoiceLists::TaxNoticeList() ...): its entries in order, the first selected.
+// A fixed list (ChoiceLists::TaxNoticeList() ...): its entries in order, numbered for the
+// choice keys, the first selected.
 void FillFixedList(QComboBox *box, const ChoiceList &list);
 
 // One entry per row of the query: the text field (Null read as "") with the code field as

@@ -135,9 +135,9 @@ int captionRoom(QWidget *w)
     return label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
 }
 
-// A caption wider than its control loses its end: the control's font is made smaller, in
-// steps of a quarter point down to two thirds of its size, until the caption fits.
-void fitCaption(QWidget *w)
+} // namespace
+
+void FitCaption(QWidget *w)
 {
     QString text;
     if (auto *button = qobject_cast<QPushButton *>(w))
@@ -153,6 +153,19 @@ void fitCaption(QWidget *w)
     if (font != w->font())
         w->setFont(font);
 }
+
+void SetFittedText(QLabel *label, const QString &text)
+{
+    // The font the label had before its first fitted text (after the window was scaled).
+    const char *const property = "fittedTextFont";
+    if (!label->property(property).isValid())
+        label->setProperty(property, label->font());
+    label->setFont(label->property(property).value<QFont>());
+    label->setText(text);
+    FitCaption(label);
+}
+
+namespace {
 
 // Where a window of the given frame size lies inside the area: moved by as little as
 // possible, and at the area's top left when it is larger than the area.
@@ -208,7 +221,7 @@ void ScaleForm(QWidget *window, double scale)
         forEachControl(window, [scale](QWidget *w) { scaleControl(w, scale); });
         scaleWindowSize(window, scale);
     }
-    forEachControl(window, fitCaption);
+    forEachControl(window, FitCaption);
     CenterForm(window);
 }
 

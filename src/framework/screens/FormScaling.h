@@ -1,5 +1,7 @@
 #pragma once
 
+class QLabel;
+class QString;
 class QWidget;
 struct OperatingSettings;
 
@@ -34,6 +36,14 @@ void placeTwips(QWidget *widget, int left, int top, int width, int height);
 // smaller font (down to two thirds of its size), so that no caption loses its end.
 void ScaleForm(QWidget *window, double scale);
 void ScaleForm(QWidget *window, const OperatingSettings &settings);
+
+// A one-line caption of a button or label that is wider than its control gets a smaller font,
+// in steps of a quarter point down to two thirds of its size, so that it does not lose its
+// end. ScaleForm does it for every caption; a screen that sets a caption later calls it too.
+void FitCaption(QWidget *control);
+// Sets a label's text and fits it (FitCaption), starting from the label's own font each time,
+// so that a short text after a long one is shown at the full size again.
+void SetFittedText(QLabel *label, const QString &text);
 
 // Puts the window in the middle of its screen (inside the available area) and takes every
 // command button, check box and scroll bar out of the Tab order. Buttons and check boxes

@@ -88,9 +88,15 @@ void ShowAlert(const QString &text, double scale, QWidget *parent)
     showAlert(text, QStyle::SP_MessageBoxWarning, scale, parent);
 }
 
-void ShowInformation(const QString &text, const OperatingSettings &settings, QWidget *parent)
+void ShowRunEnd(const QString &text, RunEnd end, const OperatingSettings &settings, QWidget *parent)
 {
-    showAlert(text, QStyle::SP_MessageBoxInformation, settings.ScreenScale, parent);
+    ShowRunEnd(text, end, settings.ScreenScale, parent);
+}
+
+void ShowRunEnd(const QString &text, RunEnd end, double scale, QWidget *parent)
+{
+    showAlert(text, end == RunEnd::Done ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning, scale,
+              parent);
 }
 
 QString AskText(const QString &prompt, const QString &defaultText, const OperatingSettings &settings, QWidget *parent)

@@ -37,8 +37,14 @@ Message_frm *MessageWindow();
 // window is sized to the text and breaks it at words.
 void ShowAlert(const QString &text, const OperatingSettings &settings, QWidget *parent = nullptr);
 void ShowAlert(const QString &text, double scale = 1.0, QWidget *parent = nullptr);
-// The same window with the information icon: the report of a run that went as it should.
-void ShowInformation(const QString &text, const OperatingSettings &settings, QWidget *parent = nullptr);
+
+// How a run or a save ended (a batch, a backup, a renumbering, a file written), told in the
+// same window: Done shows the information icon, for a run that did all it was asked;
+// LeftOut the warning icon, for a run that went through but left out something the text
+// names. A run that failed is told with ShowAlert.
+enum class RunEnd { Done, LeftOut };
+void ShowRunEnd(const QString &text, RunEnd end, const OperatingSettings &settings, QWidget *parent = nullptr);
+void ShowRunEnd(const QString &text, RunEnd end, double scale, QWidget *parent = nullptr);
 
 // Asks for a text: the prompt, a box holding the default text wholly selected; Return or Tab
 // closes the window. Returns the box's text (also when closed with Esc or the close box).

@@ -5,6 +5,7 @@
 #include "framework/Keys.h"
 #include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
+#include "framework/screens/ChoiceKeys.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/TypedNumbers.h"
 #include "store/Recordset.h"
@@ -23,15 +24,11 @@
 namespace {
 
 const QString FieldHint = QStringLiteral("↑で戻ります｡リターンキーで次の項目に移動｡");
-const QString ComboHint =
-    QStringLiteral("Up,Downで切り替え、↑で戻ります｡リターンキーで次の項目に移動｡Deleteでクリア");
 const QString ConfirmHint = QStringLiteral("リターンキーで登録、↑で前に戻る。");
 
-int keypadDigit(int key, Qt::KeyboardModifiers shift)
+QString comboHint()
 {
-    if ((shift & Qt::KeypadModifier) && key >= Qt::Key_0 && key <= Qt::Key_9)
-        return key - Qt::Key_0;
-    return -1;
+    return ChoiceKeys::guide() + QStringLiteral("Deleteでクリア、↑で戻る。");
 }
 
 } // namespace
@@ -114,6 +111,7 @@ void mBureaucrat::formLoad(int aMax, int aEMax, int aCMax, bool aOption)
         item->clearToFirst = tag.endsWith(u'*');
         box->clear();
         box->installEventFilter(this);
+        ChoiceKeys::attach(box); // after the controller's filter: digits are taken before Return walks on
     }
 
     for (int p = 0; p < aMax; ++p)
@@ -125,7 +123,6 @@ void mBureaucrat::formLoad(int aMax, int aEMax, int aCMax, bool aOption)
 
     m_current = 0;
     m_lastCode = 0;
-    m_typedDigits.clear();
 
     // Tab order = tag order.
     for (int p = 0; p + 1 < aMax; ++p)
@@ -215,8 +212,7 @@ void mBureaucrat::eboxGotFocus(int Index)
 void mBureaucrat::cboxGotFocus(int Index)
 {
     if (QLabel *msg = m_sheet.message())
-        msg->setText(ComboHint);
-    m_typedDigits.clear();
+        msg->setText(comboHint());
     const int p = itemOfCbox(Index);
     if (p >= 0)
         m_current = p;
@@ -338,16 +334,8 @@ bool mBureaucrat::cboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shif
     if (p >= 0)
         m_current = p;
 
-    const int digit = keypadDigit(KeyCode, Shift);
-    if (digit >= 0) {
-        m_typedDigits += QString::number(digit);
-        return true;
-    }
-
     switch (KeyCode) {
     case Qt::Key_Return:
-        if (!m_typedDigits.isEmpty())
-            SelectComboByData(box, TypedCode(m_typedDigits));
         walkForward();
         return true;
     case Qt::Key_Down:
@@ -477,6 +465,9 @@ bool mBureaucrat::registerFields()
     showMode(modeCaption(RecordMode::View));
     m_mode = RecordMode::View;
     m_lastCode = 0;
+    // After the fields were cleared (their hint has come and gone): no save goes unsaid.
+    if (QLabel *msg = m_sheet.message())
+        msg->setText(m_sheet.savedMessage());
     return true;
 }
 

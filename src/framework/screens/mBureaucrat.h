@@ -60,6 +60,9 @@ public:
     virtual bool Register(RecordMode aMode) = 0;
     // Shows the current record of myrs() in the fields.
     virtual void Display() {}
+    // What the guidance line says after a save went through (the controller shows it once
+    // the fields are cleared for the next record).
+    virtual QString savedMessage() const { return QStringLiteral("保存しました。"); }
     // Asks, deletes the record named by the code field; true when it deleted.
     virtual bool deleteRec() { return false; }
     // The screen's own clearing, called on "CLEAR" when the screen has no code handling.
@@ -119,15 +122,15 @@ public:
     void eboxGotFocus(int Index);
     void cboxGotFocus(int Index);
     bool eboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
-    // Digits typed on the keypad in a choice field gather into a code (read by TypedCode) that
-    // Return selects; a code beyond the 32-bit range (more than ten digits) stops at its end,
-    // where no entry lies, so it selects nothing.
+    // A choice field's digits and ←→ are taken before this by its choice keys (ChoiceKeys.h),
+    // attached by formLoad: Return here has already selected the number typed.
     bool cboxKeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
     // The confirmation box: Return saves then clears, Up goes back to the last field.
     bool RecFieldKeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
 
     // Does what a command button or its key asks for. Register first cuts every text field to
-    // its width; with code handling it does nothing (beep) while the code field is empty.
+    // its width; with code handling it does nothing (beep) while the code field is empty; a
+    // save that went through is told in the guidance line (savedMessage).
     // Returns false when Register did not save or Delete did not delete; a StoreError from
     // Register or deleteRec is shown in an alert and the fields stay as they are.
     bool Action(EntryAction action);
@@ -201,5 +204,4 @@ private:
     int m_current = 0;
     RecordMode m_mode = RecordMode::View;
     long long m_lastCode = 0;
-    QString m_typedDigits;
 };

@@ -213,16 +213,14 @@ void RondoHin_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
 
 void RondoHin_frm::cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
 {
+    (void)Shift;
     if (Index != 0)
         return;
-    if ((Shift & Qt::KeypadModifier) && KeyCode >= Qt::Key_0 && KeyCode <= Qt::Key_9) {
-        m_unitDigits += QChar(u'0' + (KeyCode - Qt::Key_0));
-        return;
-    }
     if (KeyCode == Qt::Key_F6) {
         KeyCode = openUnitList() ? int(Qt::Key_Return) : 0;
-    } else if (KeyCode == Qt::Key_Return && cbox(0)->currentIndex() < 0 && m_unitDigits.isEmpty()) {
-        // Without a pick the key goes on, so the unit may stay empty.
+    } else if (KeyCode == Qt::Key_Return && cbox(0)->currentIndex() < 0) {
+        // No unit chosen (nor a unit code typed that exists). Without a pick the key goes
+        // on, so the unit may stay empty.
         openUnitList();
     }
 }
@@ -230,7 +228,6 @@ void RondoHin_frm::cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
 bool RondoHin_frm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == cbox(0) && event->type() == QEvent::FocusIn) {
-        m_unitDigits.clear();
         refillUnits();
         if (bureaucrat().recordMode() == RecordMode::Edit)
             mode()->setText(mBureaucrat::modeCaption(RecordMode::Edit));
@@ -298,6 +295,7 @@ bool RondoHin_frm::Register(RecordMode aMode)
     product.STeika = amount(PurchasePriceBox);
     product.Keigen = ComboItemData(cbox(RateClassList));
     SaveProduct(db, product);
+    m_saved = u"商品 %1 %2 を保存しました。"_qs.arg(StripLeadingZeros(code), product.Namae.trimmed());
 
     m_product.close();
     bureaucrat().clearDisplay();

@@ -28,6 +28,8 @@ public:
     static constexpr int RateClassList = 1; // cbox index
 
     bool Register(RecordMode aMode) override;
+    // "商品 <code> <name> を保存しました。" for the product saved last.
+    QString savedMessage() const override { return m_saved; }
     void Display() override;
     bool deleteRec() override;
     void clearDisplay() override;
@@ -60,5 +62,5 @@ private:
 
     Recordset m_product;  // the row of the product shown
     QString m_lastCode;   // display form of the code shown last
-    QString m_unitDigits; // keypad digits typed in the unit list since it got the focus
+    QString m_saved;      // what the guidance line says of the last save
 };

@@ -16,6 +16,7 @@
 #include "masters/DeliveryPatterns.h"
 #include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoRusu_frm.h"
+#include "reports/PeriodSelection.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
@@ -328,7 +329,12 @@ bool RondoPat_frm::CompleteContractEnd(int line)
 void RondoPat_frm::showStop()
 {
     const long long code = customerCode();
-    const std::optional<DeliveryStop> stop = NextStop(context().YearDatabase, static_cast<int>(code), m_today);
+    Database &db = context().YearDatabase;
+    const OperatingSettings &settings = context().settings;
+    // The billing month the office works on, by the customer's closing day, in the store's year.
+    const int closingDay = CodeLookups::CustomerClosingDay(db, code);
+    const ListPeriod period = BillingMonthPeriod(settings, WorkingMonth(m_today, closingDay), closingDay);
+    const std::optional<DeliveryStop> stop = NextStop(db, static_cast<int>(code), period.start);
     if (!stop) {
         m_stopLabel->clear();
         return;
@@ -338,7 +344,8 @@ void RondoPat_frm::showStop()
         const QString n = CodeLookups::ProductShortName(context().YearDatabase, stop->product);
         productName = n == CodeLookups::NoMatch ? QString() : n.trimmed();
     }
-    m_stopLabel->setText(StopCaption(*stop, productName));
+    // A caption with years and a product's name may be long: smaller rather than cut.
+    SetFittedText(m_stopLabel, StopCaption(*stop, productName, settings));
 }
 
 void RondoPat_frm::openStops()

@@ -27,7 +27,10 @@ class RondoPatM_frm;
 // completes an empty end, F2 deletes the line under the cursor, F5 opens the pattern master
 // beside this screen, F6 opens the lookup list of the field, F8 opens the customer's delivery
 // stops (RondoRusu_frm), F10 saves all lines of the customer. Beside the customer's name the
-// screen shows the stop ahead, if any ("留守止め: 8/3～8/10"). The opener scales the window (ScaleForm) before it first shows it.
+// screen shows, in red, the stop that touches the billing month the office works on (by the
+// customer's closing day, in the store's fiscal year), or else the next one ("留守止め:
+// 8/3～8/10"; a day outside the fiscal year with its year). The opener scales the window
+// (ScaleForm) before it first shows it.
 class RondoPat_frm : public EntryForm
 {
     Q_OBJECT
@@ -76,9 +79,9 @@ public:
 
     // F8: the customer's stops window, modal; the stop label follows what was changed there.
     void openStops();
-    // The label of the customer's stop ahead of today ("" when none).
+    // The label of the customer's stop of the working month or after it ("" when none).
     QLabel *stopLabel() const { return m_stopLabel; }
-    // The day the stop label counts from (today unless a test sets another).
+    // The day whose billing month the stop label looks at (today unless a test sets another).
     void setToday(const QDate &today) { m_today = today; }
 
     // The pattern master opened with F5, while it is open.

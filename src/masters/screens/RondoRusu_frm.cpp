@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <stdexcept>
+
 namespace {
 
 constexpr int FormWidth = 8400;
@@ -179,6 +181,7 @@ void RondoRusu_frm::deleteStop(int row)
     try {
         DeleteStops(m_services.db(), s.customer, s.first, s.product);
     } catch (const StoreError &e) {
+        m_status->setText(u"削除できませんでした。"_qs);
         alert(u"削除できませんでした。"_qs + u'\n' + e.description());
         return;
     }
@@ -186,6 +189,7 @@ void RondoRusu_frm::deleteStop(int row)
     if (m_editing && *m_editing == s)
         newStop();
     reload(row);
+    m_status->setText(u"%1～%2 の留守止めを削除しました。"_qs.arg(s.first.toString(u"M/d"_qs), s.last.toString(u"M/d"_qs)));
     m_list->setFocus();
 }
 
@@ -236,6 +240,8 @@ void RondoRusu_frm::save()
     QString status = u"保存しました。"_qs;
     try {
         if (const std::optional<StopProblem> problem = CheckStop(ctx.YearDatabase, stop, m_editing)) {
+            // The line says what became of this save, not of the one before.
+            m_status->setText(u"保存していません。"_qs + problem->message);
             alert(problem->message);
             switch (problem->field) {
             case StopProblem::Last:
@@ -266,7 +272,15 @@ void RondoRusu_frm::save()
             }
         }
     } catch (const StoreError &e) {
+        m_status->setText(u"保存できませんでした。データは元のままです。"_qs);
         alert(u"保存できませんでした。データは元のままです。"_qs + u'\n' + e.description());
+        return;
+    } catch (const std::invalid_argument &e) {
+        // Refused inside the save: another terminal saved an overlapping stop meanwhile.
+        const QString reason = QString::fromStdString(e.what());
+        m_status->setText(u"保存していません。"_qs + reason);
+        alert(reason);
+        focusField(First);
         return;
     }
     int row = 0;

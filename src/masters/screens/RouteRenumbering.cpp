@@ -27,12 +27,21 @@ void RunRouteRenumbering(ScreenServices &services, QWidget *parent)
     request.firstNumber = NumToLong(dialog.ReceiveValue3);
     request.step = NumToLong(dialog.ReceiveValue4);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    RouteRenumberingResult result;
     try {
-        RenumberRoutes(ctx, request);
+        result = RenumberRoutes(ctx, request);
     } catch (const StoreError &e) {
         QApplication::restoreOverrideCursor();
         ShowAlert(u"順路を再設定できませんでした。順路は元のままです。\n"_qs + e.description(), ctx.settings, parent);
         return;
     }
     QApplication::restoreOverrideCursor();
+    if (!result.done)
+        ShowAlert(u"順路は元のままです。地区の範囲と開始番号・増分を確かめてください。"_qs, ctx.settings, parent);
+    else if (result.customers == 0)
+        ShowAlert(u"指定した地区に得意先がありません。順路は元のままです。"_qs, ctx.settings, parent);
+    else
+        ShowRunEnd(u"順路を再設定しました。\n地区 %1 件の得意先 %2 件に順路番号を付けました。"_qs.arg(result.districts)
+                       .arg(result.customers),
+                   RunEnd::Done, ctx.settings, parent);
 }

@@ -2,7 +2,6 @@
 
 #include "reports/PdfTarget.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -10,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,14 +105,12 @@ bool FM::savePdf(const QString &path, QString *error) const
 
 void FM::askAndSavePdf()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(this, u"PDFファイルに保存"_qs, folder + u"/report.pdf"_qs,
-                                                u"PDF (*.pdf)"_qs);
+    const QString path = prompts.askPdfPath(this, u"report"_qs);
     if (path.isEmpty())
         return;
-    if (!path.endsWith(u".pdf"_qs, Qt::CaseInsensitive))
-        path += u".pdf"_qs;
     QString error;
     if (!savePdf(path, &error))
         QMessageBox::warning(this, u"printTest"_qs, error);
+    else
+        prompts.tellPdfWritten(this, path, 1.0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/RecordingTarget.h"
+#include "reports/screens/ReportOutput.h"
 
 #include <QDialog>
 
@@ -9,7 +10,8 @@ class QScrollArea;
 
 // The print preview window: one finished page drawn at its printed size (15 twips to a
 // pixel), shown modally until the operator closes it (Esc or the close box); the next page
-// then opens in a fresh window. "PDF保存(F10)" saves the page shown as a PDF file.
+// then opens in a fresh window. "PDF保存(F10)" saves the page shown as a PDF file, asking for
+// its name, and tells the operator the file written (or why it could not be).
 class FM : public QDialog
 {
     Q_OBJECT
@@ -27,6 +29,10 @@ public:
     // Writes the page shown into a PDF file. False when it could not be written; the reason
     // is then in *error.
     bool savePdf(const QString &path, QString *error = nullptr) const;
+
+    // How F10 asks for the file and tells it was written (askPdfPath, tellPdfWritten); tests
+    // replace them.
+    ReportOutput::Prompts prompts = ReportOutput::systemPrompts();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

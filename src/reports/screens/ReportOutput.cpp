@@ -2,6 +2,7 @@
 
 #include "framework/OperatingSettings.h"
 #include "framework/screens/ModalFocus.h"
+#include "framework/screens/OperatorWindows.h"
 #include "reports/PB.h"
 #include "reports/PdfTarget.h"
 #include "reports/screens/PreviewTarget.h"
@@ -54,12 +55,20 @@ QString ReportOutput::noPrinterMessage()
     return u"プリンタが設定されていません。\nプレビューで表示するか、PDFファイルに保存してください。"_qs;
 }
 
+QString ReportOutput::pdfWrittenMessage(const QString &path)
+{
+    return u"PDFファイルに保存しました。\n"_qs + QDir::toNativeSeparators(path);
+}
+
 ReportOutput::Prompts ReportOutput::systemPrompts()
 {
     Prompts prompts;
     prompts.printers = [] { return QPrinterInfo::availablePrinters(); };
     prompts.askNoPrinter = askNoPrinterWithMessageBox;
     prompts.askPdfPath = askPdfPathWithFileDialog;
+    prompts.tellPdfWritten = [](QWidget *parent, const QString &path, double scale) {
+        ShowRunEnd(pdfWrittenMessage(path), RunEnd::Done, scale, parent);
+    };
     return prompts;
 }
 
@@ -108,6 +117,10 @@ std::unique_ptr<ReportOutput> ReportOutput::open(const OperatingSettings &settin
         auto output = std::unique_ptr<ReportOutput>(
             new ReportOutput(Kind::PdfFile, std::make_unique<PdfTarget>(path, title), parent));
         output->m_pdfPath = path;
+        output->m_tellWritten = [tell = prompts.tellPdfWritten, parent, path, scale = settings.ScreenScale] {
+            if (tell)
+                tell(parent, path, scale);
+        };
         return output;
     }
     case NoPrinterChoice::Cancel:
@@ -121,8 +134,11 @@ bool ReportOutput::finish()
     if (m_finished)
         return true;
     m_finished = true;
-    if (m_target->endDocument())
+    if (m_target->endDocument()) {
+        if (m_tellWritten)
+            m_tellWritten();
         return true;
+    }
     QMessageBox::warning(m_parent, Caption, m_target->errorString());
     return false;
 }

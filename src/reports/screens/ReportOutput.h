@@ -32,6 +32,8 @@ public:
         std::function<QList<QPrinterInfo>()> printers;            // the installed printers
         std::function<NoPrinterChoice(QWidget *)> askNoPrinter;   // the message with the choices
         std::function<QString(QWidget *, const QString &)> askPdfPath;   // "" when cancelled
+        // The file written, told once it is complete (the window's scale given).
+        std::function<void(QWidget *, const QString &path, double scale)> tellPdfWritten;
     };
     static Prompts systemPrompts();
 
@@ -48,11 +50,14 @@ public:
     // The file a PdfFile output writes.
     const QString &pdfPath() const { return m_pdfPath; }
 
-    // Ends the document. On failure the reason is shown in a message (and returned false).
+    // Ends the document. On failure the reason is shown in a message (and returned false); a
+    // PDF file written is named to the operator.
     bool finish();
 
     // The texts of the no-printer message.
     static QString noPrinterMessage();
+    // What the operator is told when a PDF file has been written.
+    static QString pdfWrittenMessage(const QString &path);
 
 private:
     ReportOutput(Kind kind, std::unique_ptr<ReportTarget> target, QWidget *parent);
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<ReportTarget> m_target;
     QWidget *m_parent;
     QString m_pdfPath;
+    std::function<void()> m_tellWritten;
     bool m_finished = false;
 };
 

@@ -3,7 +3,10 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/ProductCodes.h"
+#include "framework/screens/BoxHelpers.h"
+#include "framework/screens/CommandGrid.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/GridColumns.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 #include "store/StoreError.h"
@@ -19,14 +22,22 @@ RondoHinBetuUri_frm::RondoHinBetuUri_frm(ScreenServices &services, QWidget *pare
     const double scale = services.context().settings.ScreenScale > 0 ? services.context().settings.ScreenScale : 1.0;
     const QString captions[4] = {u"最新の情報に更新(１～末日)"_qs, u"最新の情報に更新(会社締日)"_qs,
                                  u"全件印刷（１～末日）"_qs, u"全件印刷（会社締日）"_qs};
+    // Two rows under the boxes, the calendar month on the left and the company period on the
+    // right, each as wide as its longest caption needs.
     for (int i = 0; i < 4; ++i) {
         auto *button = new QPushButton(captions[i], this);
         button->setAutoDefault(false);
-        placeTwips(button, 4440 + (i % 2) * 2760, 1080 + (i / 2) * 420, 2640, 390);
+        placeTwips(button, 240 + (i % 2) * 4080, 1680 + (i / 2) * 450, 3960, 390);
         button->installEventFilter(this);
         (i < 2 ? Action : PrtAll)[static_cast<size_t>(i % 2)] = button;
         button->setObjectName(i < 2 ? u"Action%1"_qs.arg(i) : u"PrtAll%1"_qs.arg(i - 2));
     }
+    auto *grid = new CommandGrid(this, {{Action[0], PrtAll[0]}, {Action[1], PrtAll[1]}});
+    grid->leaveUp = [this] { SelectAllText(ebox[1]); };
+    grid->leaveDown = [this] {
+        if (List->rowCount() > 0)
+            List->setFocus();
+    };
     connect(Action[0], &QPushButton::clicked, this, [this] { fillGrid(ProductPeriodKind::CalendarMonth); });
     connect(Action[1], &QPushButton::clicked, this, [this] { fillGrid(ProductPeriodKind::CompanyPeriod); });
     connect(PrtAll[0], &QPushButton::clicked, this, [this] { print(ProductPeriodKind::CalendarMonth); });
@@ -43,9 +54,12 @@ RondoHinBetuUri_frm::RondoHinBetuUri_frm(ScreenServices &services, QWidget *pare
     const int widths[5] = {1600, 1800, 1200, 1200, 1200};
     for (int c = 0; c < 5; ++c)
         List->setColumnWidth(c, static_cast<int>(widths[c] * scale / 15));
+    List->setColumnWidth(0, CodeColumnWidth(List, List->columnWidth(0)));
+    // The name takes what the whole code leaves of the grid's width.
+    List->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     List->installEventFilter(this);
-    placeTwips(List, 240, 2040, 8040, 4800);
-    placeTwips(this, 0, 0, 8520, 7080);
+    placeTwips(List, 240, 2640, 8040, 4800);
+    placeTwips(this, 0, 0, 8520, 7680);
     setAfterBoxes(Action[0]);
     finishSetup();
 }
@@ -103,14 +117,8 @@ bool RondoHinBetuUri_frm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         for (QPushButton *b : {Action[0], Action[1], PrtAll[0], PrtAll[1]}) {
-            if (watched != b)
-                continue;
-            if (key == Qt::Key_Escape) {
+            if (watched == b && key == Qt::Key_Escape) {
                 close();
-                return true;
-            }
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                b->click();
                 return true;
             }
         }

@@ -1,6 +1,7 @@
 #include "reports/screens/RondoPrt_frm.h"
 
 #include "framework/Context.h"
+#include "framework/screens/CommandGrid.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
@@ -35,9 +36,10 @@ RondoPrt_frm::RondoPrt_frm(ScreenServices &services, QWidget *parent)
     connect(Command[0], &QPushButton::clicked, this, [this] { printList(true); });
     connect(Command[1], &QPushButton::clicked, this, [this] { printList(false); });
     connect(Command[2], &QPushButton::clicked, this, &RondoPrt_frm::renumberRoutes);
+    auto *grid = new CommandGrid(this, {{Command[0], Command[1], Command[2]}});
     placeTwips(this, 0, 0, 5280, 3240);
     setFixedSize(size());
-    Command[0]->setFocus();
+    grid->focus(Command[0]);
 }
 
 void RondoPrt_frm::printList(bool deliveryOrder)
@@ -64,25 +66,10 @@ bool RondoPrt_frm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
-    for (int i = 0; i < 3; ++i) {
-        if (watched != Command[static_cast<size_t>(i)])
-            continue;
-        switch (key) {
-        case Qt::Key_Down:
-            Command[static_cast<size_t>((i + 1) % 3)]->setFocus();
-            return true;
-        case Qt::Key_Up:
-            Command[static_cast<size_t>((i + 2) % 3)]->setFocus();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            Command[static_cast<size_t>(i)]->click();
-            return true;
-        case Qt::Key_Escape:
+    for (QPushButton *button : Command) {
+        if (watched == button && key == Qt::Key_Escape) {
             close();
             return true;
-        default:
-            return false;
         }
     }
     return QWidget::eventFilter(watched, event);

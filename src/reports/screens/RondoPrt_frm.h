@@ -13,7 +13,7 @@ class ScreenServices;
 // The customer ledger "戸配先台帳": Command(0) prints in delivery order, Command(1) in code
 // order, Command(2) renumbers the route numbers: the renumbering (its dialog Jyunro_frm and the
 // run) belongs to the masters and is handed in by whoever opens the screen.
-// Keys: Down and Up move between the buttons, Enter presses one, Esc closes.
+// Keys: Down and Up (Tab) move between the buttons, Enter presses one (CommandGrid), Esc closes.
 class RondoPrt_frm : public QWidget
 {
     Q_OBJECT

@@ -6,7 +6,10 @@
 #include "framework/NumberPictures.h"
 #include "framework/ProductCodes.h"
 #include "framework/screens/BoxHelpers.h"
+#include "framework/screens/ChoiceKeys.h"
 #include "framework/screens/ComboFill.h"
+#include "framework/screens/CommandGrid.h"
+#include "framework/screens/GridColumns.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr int DayColumns = 31;
+const QString KeysGuide = u"ＥＳＣ：戻る Ｆ－１：画面クリア Ｆ－９：印刷"_qs;
 
 } // namespace
 
@@ -63,6 +67,12 @@ RondoSeiOrs_frm::RondoSeiOrs_frm(ScreenServices &services, QWidget *parent)
     }
     connect(Action, &QPushButton::clicked, this, &RondoSeiOrs_frm::refresh);
     connect(PrtAll, &QPushButton::clicked, this, &RondoSeiOrs_frm::printCalendarMonth);
+    // → (or Tab) from "最新の情報に更新" to "全件印刷（商品管理）", ↑ back to the closing day, ↓ into the grid.
+    auto *buttons = new CommandGrid(this, {{Action}, {PrtAll}});
+    buttons->leaveUp = [this] { SelectAllText(ebox[1]); };
+    buttons->leaveDown = [this] { List->setFocus(); };
+    for (QComboBox *box : cbox)
+        ChoiceKeys::attach(box);
 
     List = new QTableWidget(0, 2 + DayColumns, this);
     List->setObjectName(u"List"_qs);
@@ -71,13 +81,13 @@ RondoSeiOrs_frm::RondoSeiOrs_frm(ScreenServices &services, QWidget *parent)
     QFont f = List->font();
     f.setPointSizeF(9);
     List->setFont(f);
-    List->setColumnWidth(0, static_cast<int>(1200 * scale / 15));
+    List->setColumnWidth(0, CodeColumnWidth(List, static_cast<int>(1200 * scale / 15)));
     List->setColumnWidth(1, static_cast<int>(2800 * scale / 15));
     for (int c = 2; c < 2 + DayColumns; ++c)
         List->setColumnWidth(c, static_cast<int>(470 * scale / 15));
     List->installEventFilter(this);
     placeTwips(List, 240, 780, 18960, 7200);
-    message = placeLabel(this, u"ＥＳＣ：戻る Ｆ－１：画面クリア Ｆ－９：印刷"_qs, 240, 8160, 9000);
+    message = placeLabel(this, KeysGuide, 240, 8160, 18960);
     message->setObjectName(u"message"_qs);
     placeTwips(this, 0, 0, 19440, 8640);
 
@@ -207,6 +217,11 @@ void RondoSeiOrs_frm::customerChosen()
 
 bool RondoSeiOrs_frm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        // In a choice list the line says how to choose; elsewhere the screen's keys.
+        const bool choice = watched == cbox[0] || watched == cbox[1];
+        message->setText(choice ? ChoiceKeys::guide() + u"ＥＳＣ：戻る"_qs : KeysGuide);
+    }
     if (event->type() == QEvent::FocusOut && watched == cbox[0]) {
         const int current = ComboItemData(cbox[1]);
         try {
@@ -258,10 +273,6 @@ bool RondoSeiOrs_frm::eventFilter(QObject *watched, QEvent *event)
             SelectAllText(ebox[0]);
             return true;
         }
-    }
-    if ((watched == Action || watched == PrtAll) && key == Qt::Key_Return) {
-        static_cast<QPushButton *>(watched)->click();
-        return true;
     }
     if (watched == List) {
         if (key == Qt::Key_Up && List->currentRow() <= 1) {

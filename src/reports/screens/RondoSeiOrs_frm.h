@@ -19,8 +19,10 @@ class ScreenServices;
 // customer's table for the calendar month, F9 for the period computed last.
 //
 // Keys: Enter or Down moves on (class -> customer -> month -> closing day -> Action), Up back;
-// leaving the customer puts its closing day into ebox(1); in the grid Up on the first rows goes
-// to Action, F1 clears the screen, F9 prints; Esc closes from every control.
+// in the two lists a number (the customer's code) and Enter chooses, ← → step through them
+// (ChoiceKeys); leaving the customer puts its closing day into ebox(1); → or Tab goes from
+// Action to PrtAll, ↓ from either into the grid (CommandGrid); in the grid Up on the first rows
+// goes to Action, F1 clears the screen, F9 prints; Esc closes from every control.
 class RondoSeiOrs_frm : public QWidget
 {
     Q_OBJECT

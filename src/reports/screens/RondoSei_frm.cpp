@@ -2,12 +2,14 @@
 
 #include "billing/InvoiceCorrections.h"
 #include "billing/LedgerRun.h"
+#include "billing/screens/AfterWork_frm.h"
 #include "billing/screens/LongRun.h"
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
 #include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
+#include "framework/screens/ChoiceKeys.h"
 #include "framework/screens/ComboFill.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ModalFocus.h"
@@ -170,6 +172,7 @@ RondoSei_frm::RondoSei_frm(ScreenServices &services, QWidget *parent)
     for (QLineEdit *box : ebox)
         box->installEventFilter(this);
     cbox0->installEventFilter(this);
+    ChoiceKeys::attach(cbox0);
 
     m_range = new RondoBtwn_frm(services, this);
     fillStaff();
@@ -322,10 +325,10 @@ void RondoSei_frm::showTotals()
     const InvoiceData &d = m_data;
     ebox[BalanceField]->setText(FormatRight(d.previousBalance, Amount));
     ebox[PaymentField]->setText(FormatRight(d.previousPayment, Amount));
-    Lbl[32]->setText(FormatRight(d.previousBalance - d.previousPayment, Amount));
+    Lbl[32]->setText(FormatRight(d.carriedOver, Amount));
     Lbl[33]->setText(FormatRight(d.sales, Amount));
     Lbl[34]->setText(FormatRight(static_cast<long long>(d.tax), Amount));
-    Lbl[35]->setText(FormatRight(d.previousBalance - d.previousPayment + d.sales + Currency::fromYen(d.tax), Amount));
+    Lbl[35]->setText(FormatRight(d.billed, Amount));
     showTaxByRate();
 }
 
@@ -350,7 +353,9 @@ void RondoSei_frm::showTaxByRate()
         reduced = reduced || row.reducedRate;
     if (reduced)
         totals << QString::fromUtf16(ReducedRateLegend);
-    RateTotalsLbl->setText(shown ? totals.join(u"　"_qs) : QString());
+    // The label shows the whole line, the legend at its end included: a long line gets a
+    // smaller font rather than losing its end.
+    SetFittedText(RateTotalsLbl, shown ? totals.join(u"　"_qs) : QString());
     RegistrationLbl->setText(shown ? d.registrationNumber : QString());
     for (QLabel *l : {RegistrationCaption, RegistrationLbl, RateColumnCaption, RateTotalsLbl})
         l->setVisible(shown);
@@ -527,37 +532,52 @@ void RondoSei_frm::CorrectPreviousPayment()
 
 void RondoSei_frm::RunLedger()
 {
+    LedgerRunResult result;
     try {
         LongRun run;
-        ActionAfterWork(m_services.context());
+        result = ActionAfterWork(m_services.context());
     } catch (const StoreError &e) {
         storeFailed(u"台帳処理ができませんでした。データは元のままです。"_qs, e.description());
         return;
     }
+    ShowLedgerRunEnd(u"台帳処理が終了しました。"_qs, result.linesCleared, result, m_services.context().settings, this);
     if (m_loaded)
         LoadCustomerMonth();
 }
 
 void RondoSei_frm::PrintInvoices()
 {
-    int month = 0, closingDay = 0;
-    if (!monthAndDay(month, closingDay)) {
-        QApplication::beep();
-        return;
-    }
+    InvoiceSelection selection;
+    selection.month = NumToInt(DigitsOnly(ebox[MonthField]->text()));
+    selection.closingDay = NumToInt(DigitsOnly(ebox[ClosingDayField]->text()));
+    if (!refused(selection))
+        printSelection(selection);
+}
+
+bool RondoSei_frm::refused(const InvoiceSelection &selection)
+{
+    const std::optional<RequestProblem> problem = CheckInvoiceSelection(selection);
+    if (!problem)
+        return false;
+    QApplication::beep();
+    message->setText(problem->message);
+    return true;
+}
+
+void RondoSei_frm::printSelection(InvoiceSelection selection)
+{
     Context &ctx = m_services.context();
     m_range->init(u"Tor"_qs, ctx.settings.CustomerClass, ebox[CodeField]->text());
     ScaleForm(m_range, ctx.settings);
     ExecReturningFocus(*m_range);
     if (!m_range->ReceiveFlg)
         return;
-    InvoiceSelection selection;
-    selection.month = month;
-    selection.closingDay = closingDay;
     selection.districtFrom = NumToLong(m_range->ReceiveValue1);
     selection.districtTo = NumToLong(m_range->ReceiveValue2);
     selection.customerFrom = NumToLong(m_range->ReceiveValue3);
     selection.customerTo = NumToLong(m_range->ReceiveValue4);
+    if (refused(selection))
+        return;
 
     std::unique_ptr<ReportOutput> output;
     ReportTarget *target = printTarget ? printTarget() : nullptr;

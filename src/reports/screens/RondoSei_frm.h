@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/InvoiceData.h"
+#include "reports/InvoicePrinting.h"
 
 #include <QWidget>
 #include <array>
@@ -115,6 +116,9 @@ private:
     void lookupCustomer();
     void showRows(int firstRow);
     bool monthAndDay(int &month, int &closingDay) const;
+    // A selection CheckInvoiceSelection refuses: beep and its message; true when refused.
+    bool refused(const InvoiceSelection &selection);
+    void printSelection(InvoiceSelection selection);
     void storeFailed(const QString &what, const QString &description);
 
     ScreenServices &m_services;

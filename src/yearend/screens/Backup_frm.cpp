@@ -11,6 +11,7 @@
 #include "yearend/YearRestore.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,16 +56,24 @@ void Backup_frm::StartBackup()
     if (isRunning())
         return;
     Context &ctx = m_services.context();
-    bool done = true;
+    QString written;
+    QString failure;
     try {
         Running running(*this);
         LongRun run;
-        BackupYearDatabase(ctx.dataDir, ctx.settings.FiscalYear);
-    } catch (const StoreError &) {
-        done = false;
+        written = BackupYearDatabase(ctx.dataDir, ctx.settings.FiscalYear);
+    } catch (const StoreError &e) {
+        failure = e.description();
     }
-    ShowAlert(done ? u"システムを一旦終了します。"_qs : u"バックアップ機器の電源が入っていないか,\nパスの設定が異なります。"_qs,
-              ctx.settings, this);
+    // Successful or not, the program ends; the operator learns which and where the copy is.
+    const QString ending = u"システムを一旦終了します。"_qs;
+    if (failure.isEmpty())
+        ShowRunEnd(u"バックアップが終わりました。\nバックアップファイル: "_qs + QDir::toNativeSeparators(written) + u'\n' + ending,
+                   RunEnd::Done, ctx.settings, this);
+    else
+        ShowAlert(u"バックアップできませんでした。\n"_qs + failure
+                      + u"\nバックアップ機器の電源が入っていないか,\nパスの設定が異なります。\n"_qs + ending,
+                  ctx.settings, this);
     end();
 }
 
@@ -103,10 +112,9 @@ void Backup_frm::StartRestore()
         ShowAlert(u"元に戻せませんでした。データは元のままです。\n"_qs + failure, ctx.settings, this);
         return;
     }
-    ShowInformation(u"データを元に戻しました。\n今までのデータは %1 として残しています。"_qs.arg(
-                        QFileInfo(result.keptAside).fileName()),
-                    ctx.settings, this);
-    ShowAlert(u"システムを一旦終了します。"_qs, ctx.settings, this);
+    ShowRunEnd(u"データを元に戻しました。\n今までのデータは %1 として残しています。\nシステムを一旦終了します。"_qs.arg(
+                   QFileInfo(result.keptAside).fileName()),
+               RunEnd::Done, ctx.settings, this);
     end();
 }
 

@@ -147,8 +147,8 @@ void Nenji_frm::RunAnnualUpdate()
         SelectAllText(ebox[ClosingDay]);
         return;
     }
-    ShowAlert(u"年次更新は終了しました。"_qs, ctx.settings, this);
-    ShowAlert(u"ロンドを一旦終了します。"_qs, ctx.settings, this);
+    ShowRunEnd(u"年次更新は終了しました。"_qs, RunEnd::Done, ctx.settings, this);
+    ShowRunEnd(u"ロンドを一旦終了します。"_qs, RunEnd::Done, ctx.settings, this);
     if (endProgram)
         endProgram();
     else

@@ -1,4 +1,11 @@
+#include "app/screens/Menu_frm.h"
+#include "app/screens/ScreenCatalog.h"
+#include "app/screens/ScreenCatalogBuilder.h"
+#include "billing/AutomaticPayment.h"
+#include "billing/SlipGeneration.h"
+#include "billing/screens/Daityo_frm.h"
 #include "billing/screens/RondoDur_frm.h"
+#include "framework/NumberPictures.h"
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/Confirm_frm.h"
 #include "framework/screens/FormScaling.h"
@@ -6,16 +13,26 @@
 #include "masters/screens/Deal_frm.h"
 #include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoPat_frm.h"
+#include "masters/screens/RondoRusu_frm.h"
+#include "reports/CustomerLedgerList.h"
+#include "reports/InvoicePrinting.h"
+#include "reports/ProductGrid.h"
+#include "reports/RecordingTarget.h"
 #include "reports/ReportFonts.h"
+#include "reports/screens/RondoHinBetuUri_frm.h"
+#include "reports/screens/RondoSeiOrs_frm.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ScreenKeys;
@@ -53,6 +70,27 @@ protected:
         ASSERT_TRUE(image.save(path)) << path.toStdString();
         const QImage written(path, "PNG");
         EXPECT_EQ(written.size(), image.size()) << path.toStdString();
+    }
+
+    // A printed page as the guide shows it: white paper, `width` pixels wide.
+    static QImage pagePicture(const RecordedPage &page, int width)
+    {
+        const double scale = static_cast<double>(width) / page.width;
+        QImage image(width, static_cast<int>(page.height * scale), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
+        page.paint(painter);
+        return image;
+    }
+
+    // June 2010 generated for every closing day of the demo and posted.
+    void generateJune()
+    {
+        for (int closingDay : {15, 20, 31}) // the demo's closing days
+            GenerateSlips(store.ctx, {6, closingDay, 0});
     }
 
     QTemporaryDir scratch;
@@ -138,6 +176,137 @@ TEST_F(GuideScreenshotsTest, SlipGenerationWindow)
     const QImage picture = screen.grab().toImage();
     EXPECT_EQ(picture.size(), screen.size() * picture.devicePixelRatio());
     save(picture, u"generate.png");
+}
+
+// The menu without a mouse: the focus drawn on the command the arrows moved it to.
+TEST_F(GuideScreenshotsTest, MenuWithTheFocusOnACommand)
+{
+    const ScreenCatalog catalog = BuildScreenCatalog(services);
+    Menu_frm menu(store.ctx, catalog);
+    ScaleForm(&menu, store.ctx.settings);
+    showActive(&menu);
+    press(Qt::Key_Right); // 伝票作成
+    press(Qt::Key_Down);  // 入金処理
+    EXPECT_EQ(focused(), menu.Command(12));
+    save(menu.grab().toImage(), u"menu.png");
+}
+
+// The billing ledger of a customer whose April to September were generated and April to
+// August paid: the lines in the fiscal year's order.
+TEST_F(GuideScreenshotsTest, BillingLedger)
+{
+    for (int month = 4; month <= 9; ++month) {
+        for (int closingDay : {15, 20, 31})
+            GenerateSlips(store.ctx, {month, closingDay, 0});
+        if (month <= 8)
+            RunPayments(store.ctx, {2010, month, 0, 0});
+    }
+    Daityo_frm screen(services);
+    ScaleForm(&screen, store.ctx.settings);
+    showActive(&screen);
+    type(u"1"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen.customer(), 1);
+    save(screen.grab().toImage(), u"ledger.png");
+}
+
+// The product management grid of a customer, and the product sales summary, after June.
+TEST_F(GuideScreenshotsTest, ProductGridAndProductSalesScreens)
+{
+    generateJune();
+    RondoSeiOrs_frm grid(services);
+    ScaleForm(&grid, store.ctx.settings);
+    showActive(&grid);
+    grid.cbox[1]->setCurrentIndex(0);
+    grid.ebox[0]->setText(u"6"_qs);
+    grid.ebox[1]->setText(TrimStr(store.db().scalar(u"SELECT Sime FROM Tor WHERE Code = ?"_qs,
+                                                    {grid.cbox[1]->currentData().toInt()}).toInt()));
+    grid.refresh();
+    EXPECT_GT(grid.List->rowCount(), 0);
+    save(grid.grab().toImage(), u"lists-grid.png");
+
+    RondoHinBetuUri_frm sales(services);
+    ScaleForm(&sales, store.ctx.settings);
+    showActive(&sales);
+    sales.ebox[1]->setText(u"6"_qs);
+    sales.fillGrid(ProductPeriodKind::CalendarMonth);
+    EXPECT_GT(sales.List->rowCount(), 0);
+    sales.PrtAll[1]->setFocus();
+    save(sales.grab().toImage(), u"lists-product-sales-screen.png");
+}
+
+// Customer 3 of the demo stops from 3 to 10 August: the contract screen in August shows it,
+// and the stops window lists it.
+TEST_F(GuideScreenshotsTest, ContractScreenStopLabelAndTheStopsWindow)
+{
+    RondoPat_frm screen(services);
+    screen.setToday(QDate(2010, 8, 1));
+    ScaleForm(&screen, store.ctx.settings);
+    showActive(&screen);
+    type(u"3"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen.stopLabel()->text(), u"留守止め: 8/3～8/10"_qs);
+    save(screen.grab().toImage(), u"contract-stop.png");
+
+    // The window after a second stop was typed over the first: refused, and the line says so.
+    RondoRusu_frm stops(services, 3);
+    ScaleForm(&stops, store.ctx.settings);
+    showActive(&stops);
+    press(Qt::Key_F1);
+    ModalAnswers answers;
+    QString refusal;
+    answerAlert(answers, &refusal);
+    for (const QString &typed : {u"20100805"_qs, u"20100806"_qs, QString(), u"法事"_qs}) {
+        retype(typed);
+        press(Qt::Key_Return);
+    }
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(stops.status()->text().startsWith(u"保存していません。"_qs)) << stops.status()->text().toStdString();
+    save(stops.grab().toImage(), u"stops.png");
+}
+
+// The printed customer ledger and product management table (page 1), as the guide shows pages.
+TEST_F(GuideScreenshotsTest, PrintedListPages)
+{
+    InstallReportFontSubstitutes();
+    generateJune();
+    const auto print = [&](const std::function<ListResult(const ListOutput &)> &run, const char16_t *name) {
+        RecordingTarget target;
+        ListOutput out;
+        out.target = &target;
+        out.today = QDate(2010, 7, 1);
+        ASSERT_GT(run(out).pages, 0);
+        save(pagePicture(target.pages().front(), 860), name);
+    };
+    print([&](const ListOutput &o) { return PrintCustomerLedgerList(store.ctx, LedgerListOrder::Delivery, o); },
+          u"lists-ledger-list.png");
+    print([&](const ListOutput &o) {
+        return PrintProductGrid(store.ctx, {ProductGridPrintPeriod(store.ctx, 6), 6, 20}, o);
+    }, u"lists-product-grid.png");
+}
+
+// An invoice of a month with both rates (a 2020 demo business: milk reduced, detergent
+// standard), as printed.
+TEST_F(GuideScreenshotsTest, PrintedInvoiceOfAMixedMonth)
+{
+    InstallReportFontSubstitutes();
+    NewStoreOptions o = demo();
+    o.year = 2020;
+    TempStore year2020(o);
+    for (int closingDay : {15, 20, 31})
+        GenerateSlips(year2020.ctx, {6, closingDay, 0});
+    // The first customer of closing day 31 that took detergent: both rates on one invoice.
+    const int customer = year2020.db()
+                             .scalar(u"SELECT MIN(Tor.Code) FROM Tor JOIN PatTor ON PatTor.TorCode = Tor.Code"
+                                     " JOIN Hin ON Hin.Code = PatTor.HinCode WHERE Hin.Keigen = 0 AND Tor.Sime = 31"_qs)
+                             .toInt();
+    ASSERT_GT(customer, 0);
+    RecordingTarget target;
+    InvoicePrinter printer(year2020.ctx, target, 6, 31);
+    ASSERT_EQ(printer.Publish(customer), 1);
+    const RecordedPage &page = target.pages().front();
+    EXPECT_TRUE(page.findText(u"※は軽減税率対象"_qs));
+    save(pagePicture(page, 1320), u"invoice-mixed-rates.png");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/MenuCommands.h"
 #include "app/screens/Menu_frm.h"
 #include "app/screens/ScreenCatalog.h"
 #include "app/screens/ScreenCatalogBuilder.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -80,6 +82,97 @@ TEST(Menu, spaceOnAFocusedButtonCyclesTheOfficeInsteadOfPressingIt)
     QTest::mouseClick(menu.Command(0), Qt::LeftButton);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(store.ctx.settings.CurrentTable, u"Cku"_qs);
+}
+
+// True when the button shows the grid's focus mark: pixels of its frame colour.
+bool showsFocusMark(QPushButton *button)
+{
+    const QImage image = button->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == QColor(0x1f, 0x5f, 0xbf))
+                return true;
+    return false;
+}
+
+// Without a mouse: the arrows and Tab move a visible focus over the commands in their two
+// columns (left 0-10, 23, 24; right 11-21), Return and keypad Enter open the focused one.
+TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
+{
+    TempStore store;
+    ScreenCatalog catalog;
+    QStringList opened;
+    // Every command but 商品 (index 3) has a screen; 商品 is passed over.
+    for (const MenuCommand &c : MenuCommands())
+        if (!c.name.isEmpty() && c.name != u"商品")
+            catalog.actions.insert(c.name, [&opened, name = c.name](QWidget *) { opened << name; });
+    Menu_frm menu(store.ctx, catalog);
+    showActive(&menu);
+
+    EXPECT_EQ(focused(), menu.Command(0)); // the first command the menu can open
+    EXPECT_TRUE(showsFocusMark(menu.Command(0)));
+    EXPECT_FALSE(showsFocusMark(menu.Command(1)));
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), menu.Command(1));
+    EXPECT_TRUE(showsFocusMark(menu.Command(1)));
+    EXPECT_FALSE(showsFocusMark(menu.Command(0)));
+    press(Qt::Key_Down); // 2
+    press(Qt::Key_Down); // 3 has no screen: on to 4
+    EXPECT_EQ(focused(), menu.Command(4));
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), menu.Command(2));
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{u"地位"_qs});
+    EXPECT_EQ(store.ctx.settings.CurrentTable, u"Chi"_qs);
+
+    // Across to the right column at the same row, and back.
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), menu.Command(13)); // row 2 of the right column
+    press(Qt::Key_Up);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), menu.Command(11));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(opened.last(), u"伝票作成"_qs);
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), menu.Command(0));
+
+    // Up from the top runs on to the end of the other column; the left column ends with 23, 24.
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), menu.Command(21));
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), menu.Command(10)); // row 10 of the left column
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), menu.Command(23));
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), menu.Command(24));
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened.last(), u"請求台帳"_qs);
+
+    // Tab and Shift+Tab run through all of them in column order, wrapping around.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), menu.Command(11));
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), menu.Command(24));
+    menu.Command(21)->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), menu.Command(0)); // 22 is hidden
+    EXPECT_EQ(opened.size(), 3);
+}
+
+TEST(Menu, spaceShowsTheOfficeItMovedTo)
+{
+    TempStore store;
+    store.db().execute(u"INSERT INTO Eig (Code, Namae) VALUES (2, '北')"_qs);
+    ScreenCatalog catalog;
+    Menu_frm menu(store.ctx, catalog);
+    showActive(&menu);
+    EXPECT_TRUE(menu.EigListBox()->isVisible());
+    const QString first = menu.EigListBox()->text();
+    press(Qt::Key_Space, Qt::NoModifier, &menu); // no command can open: the window has the keys
+    EXPECT_EQ(menu.EigListBox()->text(), u"北"_qs);
+    press(Qt::Key_Space, Qt::NoModifier, &menu);
+    EXPECT_EQ(menu.EigListBox()->text(), first);
 }
 
 TEST(Menu, commandsWithoutAScreenAreDisabledAndTheHiddenOneDoesNothing)

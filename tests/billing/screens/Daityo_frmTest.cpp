@@ -131,7 +131,7 @@ TEST_F(DaityoFrmTest, APaymentOnLineZeroIsDatedTheLastOfMarch)
               u"2010-03-31"_qs);
     EXPECT_EQ(text(Daityo_frm::NTotalField(0)), u"800"_qs);
     EXPECT_EQ(screen->fNyukin[0]->text().trimmed(), u"800"_qs);
-    EXPECT_EQ(focused(), box(Daityo_frm::ZenkaigakuField(1)));
+    EXPECT_EQ(focused(), box(Daityo_frm::ZenkaigakuField(4))); // the line after 0: April
 }
 
 TEST_F(DaityoFrmTest, OpeningBalanceEnteredOnLineSixAndDeleted)
@@ -186,17 +186,19 @@ TEST_F(DaityoFrmTest, ConfirmFieldSavesF1DropsAndCodesThatShowNothing)
     showCustomer();
     box(Daityo_frm::GakuField(7))->setFocus();
     retype(u"700"_qs);
-    box(52)->setFocus();
+    // The last field is the receipts of the fiscal year's last month, March.
+    box(Daityo_frm::NTotalField(3))->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(focused(), screen->RecField);
     press(Qt::Key_Up);
-    EXPECT_EQ(focused(), box(52));
+    EXPECT_EQ(focused(), box(Daityo_frm::NTotalField(3)));
     screen->RecField->setFocus();
     press(Qt::Key_Return);
     EXPECT_EQ(ledger(db(), 1, 7, u"Gaku"_qs), yen(700));
     EXPECT_EQ(ledger(db(), 1, 7, u"KTotal"_qs), yen(700));
-    // A save does not chain: the header takes the fiscal end month's closing as shown.
-    EXPECT_EQ(headerBalance(db(), 1), yen(2200 + 3300 - 3000 + 1100));
+    // The save carries the balance on: August brings July's 700 forward, and so does the header.
+    EXPECT_EQ(ledger(db(), 1, 8, u"Zenkaigaku"_qs), yen(2200 + 3300 - 3000 + 1100 + 700));
+    EXPECT_EQ(headerBalance(db(), 1), yen(2200 + 3300 - 3000 + 1100 + 700));
     EXPECT_EQ(focused(), box(0));
 
     showCustomer(u"99"_qs);
@@ -205,6 +207,54 @@ TEST_F(DaityoFrmTest, ConfirmFieldSavesF1DropsAndCodesThatShowNothing)
     EXPECT_TRUE(screen->message->text().contains(u"99"_qs));
     press(Qt::Key_F10); // nothing shown: nothing saved
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Tto"_qs), 1);
+}
+
+// F10 saves and carries the balances through the year as F2 does, then leaves an empty screen
+// and says what it saved.
+TEST_F(DaityoFrmTest, F10CarriesTheBalancesOnAndLeavesAnEmptyScreenThatSaysSo)
+{
+    showCustomer();
+    box(Daityo_frm::GakuField(4))->setFocus();
+    retype(u"2500"_qs); // April's sales 2,000 -> 2,500
+    press(Qt::Key_F10);
+    EXPECT_EQ(ledger(db(), 1, 4, u"Gaku"_qs), yen(2500));
+    EXPECT_EQ(ledger(db(), 1, 5, u"Zenkaigaku"_qs), yen(2700)); // carried, not only after F2
+    EXPECT_EQ(ledger(db(), 1, 6, u"Zenkaigaku"_qs), yen(2700 + 3300 - 3000));
+    EXPECT_EQ(headerBalance(db(), 1), yen(2700 + 3300 - 3000 + 1100));
+    EXPECT_TRUE(screen->message->text().startsWith(u"得意先 1 山田商店 の台帳を保存し、残高を繰り越しました。"_qs))
+        << screen->message->text().toStdString();
+
+    // Nothing of the customer stays on the screen: no figure, no total of an empty line.
+    EXPECT_EQ(focused(), box(0));
+    for (int k = 0; k <= 12; ++k) {
+        EXPECT_TRUE(screen->lUrikei[k]->text().isEmpty()) << k;
+        EXPECT_TRUE(screen->lSeikyu[k]->text().isEmpty()) << k;
+        EXPECT_TRUE(screen->lMonth[k]->text().isEmpty()) << k;
+    }
+    for (QLineEdit *field : screen->ebox)
+        EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
+}
+
+// Month 0 first, then the fiscal year's months in calendar order: April to December, January
+// to March; Return walks the lines in that order.
+TEST_F(DaityoFrmTest, TheLinesStandAndWalkInTheOrderOfTheFiscalYear)
+{
+    const int order[] = {0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 2, 3};
+    for (int row = 1; row <= 12; ++row)
+        EXPECT_GT(screen->lMonth[order[row]]->y(), screen->lMonth[order[row - 1]]->y()) << order[row];
+    showCustomer();
+    EXPECT_EQ(screen->lMonth[4]->text(), u"4"_qs);
+    box(Daityo_frm::NTotalField(12))->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), box(Daityo_frm::ZenkaigakuField(1)));
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), box(Daityo_frm::NTotalField(12)));
+    box(Daityo_frm::NTotalField(0))->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), box(Daityo_frm::ZenkaigakuField(4)));
+    screen->fNyukin[12]->setFocus();
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), screen->fNyukin[1]);
 }
 
 TEST_F(DaityoFrmTest, ArrowsReachThePaymentAndOpeningBalanceColumns)

@@ -51,12 +51,12 @@ protected:
 
     QLineEdit *field(int i) { return screen->ebox[i]; }
 
-    // Return in the confirm field; the alert that follows is read and closed.
-    QString confirmAndReadAlert()
+    // Return in the confirm field; the alert that follows is read and closed (its icon in `icon`).
+    QString confirmAndReadAlert(QStyle::StandardPixmap *icon = nullptr)
     {
         QString alert;
         ModalAnswers answers;
-        answerAlert(answers, &alert);
+        answerAlert(answers, &alert, icon);
         screen->RecField->setFocus();
         press(Qt::Key_Return, Qt::NoModifier, screen->RecField);
         EXPECT_TRUE(answers.allUsed());
@@ -136,9 +136,11 @@ TEST_F(RondoDnyFrmTest, RunForAClosingDayBooksItsCustomersTellsAndCloses)
     addBilledCustomers();
     field(RondoDny_frm::ClosingDayField)->setText(u"20"_qs);
     field(RondoDny_frm::CustomerField)->setText(u"0"_qs);
-    const QString alert = confirmAndReadAlert();
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    const QString alert = confirmAndReadAlert(&icon);
     EXPECT_TRUE(alert.contains(u"入金 2 件"_qs)) << alert.toStdString();
     EXPECT_TRUE(alert.contains(u"3,300 円"_qs)) << alert.toStdString();
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxInformation); // a normal run: no warning
     EXPECT_TRUE(screen.isNull() || !screen->isVisible());
 
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dny"_qs), 2);
@@ -146,6 +148,34 @@ TEST_F(RondoDnyFrmTest, RunForAClosingDayBooksItsCustomersTellsAndCloses)
     EXPECT_EQ(ledger(db(), 1, 6, u"Genkin"_qs), yen(1100));
     EXPECT_EQ(ledger(db(), 2, 6, u"Furikomi"_qs), yen(2200));
     EXPECT_EQ(ledger(db(), 3, 6, u"NTotal"_qs), yen(0));
+}
+
+// The customer typed closes on the 25th: a run for the 20th pays nothing and names it; its own
+// closing day pays it, and a second run finds the month paid.
+TEST_F(RondoDnyFrmTest, ACustomerIsPaidOnlyInARunOfItsOwnClosingDayAndTheRestIsToldApart)
+{
+    addBilledCustomers();
+    field(RondoDny_frm::CustomerField)->setText(u"3"_qs);
+    field(RondoDny_frm::ClosingDayField)->setText(u"20"_qs);
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    QString alert = confirmAndReadAlert(&icon);
+    EXPECT_TRUE(alert.contains(u"入金 0 件"_qs)) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(u"得意先 3 二十五日締: 締日 25 日の得意先です。"_qs)) << alert.toStdString();
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxWarning); // a customer left unpaid is to be looked at
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dny"_qs), 0);
+
+    for (const char16_t *expected : {u"入金 1 件", u"入金済みの得意先 1 件は入金していません。"}) {
+        delete screen.data();
+        screen = new RondoDny_frm(services);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->setDefaults(QDate(2010, 6, 10));
+        showActive(screen);
+        field(RondoDny_frm::CustomerField)->setText(u"3"_qs);
+        field(RondoDny_frm::ClosingDayField)->setText(u"25"_qs);
+        alert = confirmAndReadAlert();
+        EXPECT_TRUE(alert.contains(QString::fromUtf16(expected))) << alert.toStdString();
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dny"_qs), 1);
 }
 
 TEST_F(RondoDnyFrmTest, ARunThatFailsHalfWayBooksNothingAndSaysSo)

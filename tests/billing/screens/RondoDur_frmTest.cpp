@@ -77,16 +77,7 @@ protected:
     {
         QString alert;
         ModalAnswers answers;
-        answers.then([&](QWidget *w) {
-            auto *window = qobject_cast<Alert_frm *>(w);
-            ASSERT_NE(window, nullptr);
-            alert = window->text();
-            const QImage shown = window->Icon->pixmap().toImage();
-            for (QStyle::StandardPixmap kind : {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning})
-                if (icon && shown == QApplication::style()->standardIcon(kind).pixmap(32, 32).toImage())
-                    *icon = kind;
-            press(Qt::Key_Return, Qt::NoModifier, w);
-        });
+        answerAlert(answers, &alert, icon);
         screen->RecField->setFocus();
         press(Qt::Key_Return, Qt::NoModifier, screen->RecField);
         EXPECT_TRUE(answers.allUsed());
@@ -329,10 +320,29 @@ TEST_F(RondoDurFrmTest, SummarySaysWhatWasWrittenAndWarnsOfALineLeftOut)
     QString alert = confirmAndReadAlert(&icon);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dur WHERE TorCode = 1"_qs), 0);
     EXPECT_TRUE(alert.contains(u"得意先 1 件に伝票 31 枚、明細 31 行を作成しました。"_qs)) << alert.toStdString();
+    // The customers whose contracts gave no slip are named, with code and name.
     EXPECT_TRUE(alert.contains(u"契約から伝票のできなかった得意先 1 件"_qs)) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(u"\n　1 山田商店\n"_qs)) << alert.toStdString();
     EXPECT_TRUE(alert.contains(u"商品マスターにない商品の契約明細 1 件は作成していません。"_qs)) << alert.toStdString();
     EXPECT_FALSE(alert.contains(u"0円"_qs)) << alert.toStdString();
     EXPECT_EQ(icon, QStyle::SP_MessageBoxWarning);
+}
+
+// Of many customers without a slip the first ten are named and the rest counted.
+TEST_F(RondoDurFrmTest, SummaryNamesTenCustomersWithoutSlipsAndCountsTheRest)
+{
+    addBusiness();
+    for (int code = 11; code <= 22; ++code) {
+        addCustomer(db(), {.code = code, .closingDay = 20, .name = u"得意先%1"_qs.arg(code)});
+        addContract(db(), code, 1, milk, 1, u"2011010120111231"_qs); // a contract that starts later
+    }
+    fill(u"2010"_qs, u"6"_qs, u"20"_qs, QString());
+    const QString alert = confirmAndReadAlert();
+    EXPECT_TRUE(alert.contains(u"契約から伝票のできなかった得意先 12 件"_qs)) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(u"　11 得意先11\n"_qs)) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(u"　20 得意先20\n"_qs)) << alert.toStdString();
+    EXPECT_FALSE(alert.contains(u"得意先21"_qs)) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(u"　ほか 2 件"_qs)) << alert.toStdString();
 }
 
 TEST_F(RondoDurFrmTest, SummaryOfARunThatWroteNothingSaysSo)

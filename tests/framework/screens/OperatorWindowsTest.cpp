@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,15 +212,30 @@ TEST(OperatorWindows, alertIsSizedToItsTextAndBreaksAtWords)
     EXPECT_TRUE(area.contains(window));
 }
 
-TEST(OperatorWindows, informationShowsItsIcon)
+// How a run ended: the information icon when it did all it was asked, the warning icon when
+// it left something out; a plain alert keeps the warning icon.
+TEST(OperatorWindows, theEndOfARunShowsWhetherSomethingWasLeftOut)
 {
-    QImage icon;
-    whenShown<Alert_frm>([&](Alert_frm *w) {
-        icon = w->Icon->pixmap().toImage();
-        QTest::keyClick(w, Qt::Key_Return);
-    });
-    ShowInformation(u"伝票作成が終了しました。"_qs, OperatingSettings{});
-    EXPECT_EQ(icon, QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32).toImage());
+    const struct
+    {
+        std::function<void()> show;
+        QStyle::StandardPixmap icon;
+    } cases[] = {
+        {[] { ShowRunEnd(u"伝票作成が終了しました。"_qs, RunEnd::Done, OperatingSettings{}); },
+         QStyle::SP_MessageBoxInformation},
+        {[] { ShowRunEnd(u"明細 2 件は作成していません。"_qs, RunEnd::LeftOut, OperatingSettings{}); },
+         QStyle::SP_MessageBoxWarning},
+        {[] { ShowAlert(u"締め日が不適切です。"_qs); }, QStyle::SP_MessageBoxWarning},
+    };
+    for (const auto &c : cases) {
+        QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+        whenShown<Alert_frm>([&](Alert_frm *w) {
+            icon = ScreenKeys::alertIcon(w);
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        c.show();
+        EXPECT_EQ(icon, c.icon);
+    }
 }
 
 // After a box closes, the window that was active gets the keys back on the field it had:

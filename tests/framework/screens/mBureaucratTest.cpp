@@ -277,8 +277,8 @@ TEST_F(EntryControllerTest, ComboBoxesClearWithDeleteAndTakeKeypadDigits)
     FillFixedList(screen->cbox(1), ChoiceLists::RoundingList());
     press(Qt::Key_Return);
     ASSERT_EQ(focus(), screen->cbox(0));
-    EXPECT_EQ(screen->message()->text(),
-              u"Up,Downで切り替え、↑で戻ります｡リターンキーで次の項目に移動｡Deleteでクリア"_qs);
+    // The guidance says what the keys of a choice field do.
+    EXPECT_EQ(screen->message()->text(), u"番号＋リターンで選択、←→で切替、スペースで一覧。Deleteでクリア、↑で戻る。"_qs);
 
     screen->cbox(0)->setCurrentIndex(2);
     press(Qt::Key_Delete); // "01*": the first entry
@@ -321,6 +321,58 @@ TEST_F(EntryControllerTest, ComboBoxesClearWithDeleteAndTakeKeypadDigits)
     press(Qt::Key_Down);
     EXPECT_EQ(focus(), screen->cbox(1));
     EXPECT_EQ(screen->cbox(0)->currentIndex(), 2);
+}
+
+// Every choice list takes its number the same way: 1 is the first entry, whatever the list
+// stores, typed on the main keyboard or on the keypad; ← and → step through the entries.
+TEST_F(EntryControllerTest, ChoiceListsTakeTheNumberOfTheirEntryFromEitherKeyboard)
+{
+    open({u"00_N####0"_qs}, {u"01*"_qs}, false);
+    QComboBox *box = screen->cbox(0);
+    const struct
+    {
+        const char *name;
+        ChoiceList list;
+        QString digits;
+        Qt::KeyboardModifiers keys;
+        int index; // the entry selected, -1 for none
+    } cases[] = {
+        {"RateClassOneOnTheKeypadIsTheFirst", ChoiceLists::TaxRateClassList(), u"1"_qs, Qt::KeypadModifier, 0},
+        {"RateClassTwoOnTheMainKeyboard", ChoiceLists::TaxRateClassList(), u"2"_qs, Qt::NoModifier, 1},
+        {"RateClassZeroIsNone", ChoiceLists::TaxRateClassList(), u"0"_qs, Qt::KeypadModifier, -1},
+        {"RoundingThreeOnTheMainKeyboard", ChoiceLists::RoundingList(), u"3"_qs, Qt::NoModifier, 2},
+        {"DepositKindOneIsTheFirstWithAText", ChoiceLists::DepositKindList(), u"1"_qs, Qt::NoModifier, 1},
+        {"DepositKindZeroIsTheEmptyEntry", ChoiceLists::DepositKindList(), u"0"_qs, Qt::NoModifier, 0},
+        {"TwoDigits", ChoiceLists::CollectionMethodList(), u"06"_qs, Qt::NoModifier, 5},
+    };
+    for (const auto &c : cases) {
+        FillFixedList(box, c.list);
+        const int before = c.index == 0 ? 1 : 0;
+        box->setCurrentIndex(before);
+        box->setFocus();
+        for (QChar d : c.digits)
+            press(Qt::Key_0 + d.digitValue(), c.keys);
+        EXPECT_EQ(box->currentIndex(), before) << c.name << ": taken on Return only";
+        press(Qt::Key_Return);
+        EXPECT_EQ(box->currentIndex(), c.index) << c.name;
+        EXPECT_EQ(focus(), screen->RecField()) << c.name; // and Return walks on
+    }
+
+    FillFixedList(box, ChoiceLists::TaxRateClassList());
+    box->setFocus();
+    press(Qt::Key_Right);
+    EXPECT_EQ(box->currentText(), u"軽減税率"_qs);
+    press(Qt::Key_Right); // the last stays
+    EXPECT_EQ(box->currentText(), u"軽減税率"_qs);
+    press(Qt::Key_Left);
+    EXPECT_EQ(box->currentText(), u"標準税率"_qs);
+    EXPECT_EQ(focus(), box);
+    // Digits typed and then the field left and entered again are forgotten.
+    press(Qt::Key_2);
+    press(Qt::Key_Up);
+    box->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(box->currentText(), u"標準税率"_qs);
 }
 
 TEST_F(EntryControllerTest, HiddenFieldsAreSkippedBothWays)

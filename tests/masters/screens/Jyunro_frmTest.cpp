@@ -2,6 +2,7 @@
 #include "framework/screens/Help_frm.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/screens/Jyunro_frm.h"
+#include "masters/screens/RouteRenumbering.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
@@ -150,6 +151,52 @@ TEST_F(JyunroFrmTest, f6PicksADistrictAndActsAsReturn)
         EXPECT_EQ(dialog.DistrictName[0]->text(), u"東地区"_qs);
         EXPECT_EQ(focused(), dialog.ebox[1]);
     });
+}
+
+} // namespace
+
+namespace {
+
+// "順路再設定" as the ledger list runs it: the ranges asked, the routes renumbered, and the end
+// told: how many districts and customers, or why nothing changed.
+TEST(RouteRenumbering, TellsWhatItRenumbered)
+{
+    TempStore store;
+    store.db().execute(u"INSERT INTO Cku (Code, Namae) VALUES (1, '北地区'), (3, '東地区')"_qs);
+    store.db().execute(u"INSERT INTO Tor (Code, TbnCode, CkuCode, Seikyu, Namae) VALUES "
+                       "(10, 1, 1, 5, 'あ'), (11, 1, 1, 7, 'い'), (12, 1, 3, 1, 'う')"_qs);
+    ScreenServices services{store.ctx};
+    QWidget parent;
+    showActive(&parent);
+    const struct
+    {
+        QString firstDistrict;
+        const char16_t *text;
+        QStyle::StandardPixmap icon;
+    } cases[] = {
+        {u"0"_qs, u"順路を再設定しました。\n地区 2 件の得意先 3 件に順路番号を付けました。", QStyle::SP_MessageBoxInformation},
+        {u"9"_qs, u"順路は元のままです。地区の範囲と開始番号・増分を確かめてください。", QStyle::SP_MessageBoxWarning},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+        ModalAnswers answers;
+        answers.then([&](QWidget *w) {
+            auto *dialog = qobject_cast<Jyunro_frm *>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->ebox[0]->setText(c.firstDistrict);
+            dialog->ebox[1]->setText(u"0"_qs);
+            dialog->ebox[2]->setText(u"10"_qs);
+            dialog->ebox[3]->setText(u"10"_qs);
+            dialog->Decide->click();
+        });
+        answerAlert(answers, &text, &icon);
+        RunRouteRenumbering(services, &parent);
+        EXPECT_TRUE(answers.allUsed());
+        EXPECT_EQ(text, QString::fromUtf16(c.text));
+        EXPECT_EQ(icon, c.icon);
+    }
+    EXPECT_EQ(store.db().scalar(u"SELECT Seikyu FROM Tor WHERE Code = 11"_qs).toInt(), 20); // 10, 20 in route order
 }
 
 } // namespace

@@ -118,10 +118,24 @@ TEST_F(ProductScreenTest, theTaxRateClassIsStandardUntilChosenAndKeptWithTheProd
     QComboBox *rateClass = screen->cbox(RondoHin_frm::RateClassList);
     EXPECT_EQ(rateClass->currentText(), u"標準税率"_qs);
     ASSERT_EQ(rateClass->count(), 2);
-    rateClass->setCurrentIndex(1);
-    press(Qt::Key_F10);
+    // As in every choice list: 2 (main keyboard or keypad) is the second entry, 1 the first.
+    rateClass->setFocus();
+    press(Qt::Key_2);
+    press(Qt::Key_Return);
+    EXPECT_EQ(rateClass->currentText(), u"軽減税率"_qs);
+    ASSERT_EQ(focused(), screen->RecField());
+    rateClass->setFocus();
+    press(Qt::Key_1, Qt::KeypadModifier);
+    press(Qt::Key_Return);
+    EXPECT_EQ(rateClass->currentText(), u"標準税率"_qs);
+    rateClass->setFocus();
+    press(Qt::Key_2, Qt::KeypadModifier);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return); // in "確認": saves and clears
     EXPECT_EQ(db.scalar(u"SELECT Keigen FROM Hin WHERE Code = '0000000000123'"_qs).toInt(), 1);
     EXPECT_EQ(rateClass->currentText(), u"標準税率"_qs); // cleared for the next product
+    // The save is told, with the product.
+    EXPECT_EQ(screen->message()->text(), u"商品 123 コーヒー牛乳 を保存しました。"_qs);
 
     type(u"123"_qs);
     press(Qt::Key_Return);

@@ -64,6 +64,13 @@ protected:
 
     Database &db() { return store.db(); }
 
+    // After a save the cursor is in the list: F1 starts the next stop in 開始日.
+    void focusStopFields()
+    {
+        press(Qt::Key_F1);
+        ASSERT_EQ(focused(), window->field(RondoRusu_frm::First));
+    }
+
     TempStore store;
     ScreenServices services{store.ctx};
     std::unique_ptr<RondoRusu_frm> window;
@@ -79,6 +86,7 @@ TEST_F(RondoRusuFrmTest, AddsChangesAndDeletesFromTheKeyboard)
     typeStop(u"20100803"_qs, u"20100810"_qs);
     ASSERT_EQ(ReadStops(db(), 1).size(), 1u);
     EXPECT_EQ(ReadStops(db(), 1).front().last, QDate(2010, 8, 10));
+    EXPECT_EQ(window->status()->text(), u"保存しました。"_qs);
     EXPECT_EQ(window->list()->rowCount(), 1);
     EXPECT_EQ(window->list()->item(0, 2)->text(), u"全商品"_qs);
     EXPECT_EQ(focused(), window->list());
@@ -116,6 +124,7 @@ TEST_F(RondoRusuFrmTest, AddsChangesAndDeletesFromTheKeyboard)
     press(Qt::Key_F2, Qt::NoModifier, window->list());
     EXPECT_TRUE(answers.allUsed());
     EXPECT_TRUE(question.contains(u"7/1～7/2"_qs)) << question.toStdString();
+    EXPECT_EQ(window->status()->text(), u"7/1～7/2 の留守止めを削除しました。"_qs);
     ASSERT_EQ(ReadStops(db(), 1).size(), 1u);
     EXPECT_EQ(ReadStops(db(), 1).front().first, QDate(2010, 8, 3));
 }
@@ -151,16 +160,22 @@ TEST_P(RondoRusuRefusalTest, ShowsTheMessageKeepsTheFieldsAndSavesNothing)
     const RefusedCase &c = GetParam();
     SaveStop(db(), DeliveryStop{1, QDate(2010, 8, 3), QDate(2010, 8, 10), milk, QString()});
     open();
+    // A stop saved first: the status line says so ...
     press(Qt::Key_F1);
+    typeStop(u"20100901"_qs, u"20100902"_qs);
+    ASSERT_EQ(window->status()->text(), u"保存しました。"_qs);
+    focusStopFields();
     ModalAnswers answers;
     QString text;
     answerAlert(answers, &text);
     typeStop(QString::fromUtf16(c.first), QString::fromUtf16(c.last), QString::fromUtf16(c.product));
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(text, QString::fromUtf16(c.message));
+    // ... and of the refused one that nothing was saved, not what became of the one before.
+    EXPECT_EQ(window->status()->text(), u"保存していません。"_qs + QString::fromUtf16(c.message));
     EXPECT_EQ(focused(), window->field(c.field));
     EXPECT_EQ(window->field(RondoRusu_frm::First)->text(), QString::fromUtf16(c.first));
-    EXPECT_EQ(ReadStops(db(), 1).size(), 1u);
+    EXPECT_EQ(ReadStops(db(), 1).size(), 2u);
 }
 
 TEST_F(RondoRusuFrmTest, StopOverGeneratedSlipsOffersToTakeTheLinesOut)
@@ -225,6 +240,44 @@ TEST_F(RondoRusuFrmTest, ContractScreenOpensTheStopsWithF8AndShowsTheStopAhead)
     EXPECT_TRUE(answers.allUsed());
     EXPECT_TRUE(form.stopLabel()->text().isEmpty());
     EXPECT_TRUE(ReadStops(db(), 1).empty());
+}
+
+// The red label shows the stop that touches the billing month the office works on (the
+// customer closes on the 31st: the calendar month of "today", in the store's fiscal 2010), or
+// else the next one; a day outside the fiscal year with its year.
+TEST_F(RondoRusuFrmTest, TheStopLabelShowsTheStopOfTheWorkingMonthWithItsYearWhenNeeded)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<DeliveryStop> stops;
+        QDate today;
+        const char16_t *label;
+    } cases[] = {
+        {"StartedEarlierInTheMonth",
+         {{1, QDate(2010, 7, 1), QDate(2010, 7, 5), QString(), QString()},
+          {1, QDate(2010, 8, 3), QDate(2010, 8, 10), QString(), QString()}},
+         QDate(2010, 7, 20),
+         u"留守止め: 7/1～7/5"},
+        {"TheNextOneAfterTheMonth", {{1, QDate(2010, 8, 3), QDate(2010, 8, 10), QString(), QString()}},
+         QDate(2010, 7, 20), u"留守止め: 8/3～8/10"},
+        {"TheStoresYearNotTheClocks", {{1, QDate(2010, 7, 1), QDate(2010, 7, 5), QString(), QString()}},
+         QDate(2026, 7, 10), u"留守止め: 7/1～7/5"},
+        {"NextFiscalYear", {{1, QDate(2011, 4, 5), QDate(2011, 4, 8), QString(), QString()}}, QDate(2010, 7, 20),
+         u"留守止め: 2011/4/5～2011/4/8"},
+        {"AllOver", {{1, QDate(2010, 6, 1), QDate(2010, 6, 5), QString(), QString()}}, QDate(2010, 7, 20), u""},
+    };
+    for (const auto &c : cases) {
+        db().execute(u"DELETE FROM Rusu"_qs);
+        for (const DeliveryStop &stop : c.stops)
+            SaveStop(db(), stop);
+        RondoPat_frm form(services);
+        form.setToday(c.today);
+        showActive(&form);
+        type(u"1"_qs);
+        press(Qt::Key_Return);
+        EXPECT_EQ(form.stopLabel()->text(), QString::fromUtf16(c.label)) << c.name;
+    }
 }
 
 TEST_F(RondoRusuFrmTest, Screenshot)

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +48,7 @@ protected:
         prompts.printers = [] { return QList<QPrinterInfo>(); };
         prompts.askNoPrinter = [](QWidget *) { return ReportOutput::NoPrinterChoice::PdfFile; };
         prompts.askPdfPath = [this](QWidget *, const QString &) { return pdf(); };
+        prompts.tellPdfWritten = [this](QWidget *, const QString &path, double) { told << path; };
         return prompts;
     }
     QString pdf() const { return dir.filePath(u"list.pdf"_qs); }
@@ -64,6 +66,7 @@ protected:
     TempStore store;
     ScreenServices services{store.ctx};
     QTemporaryDir dir;
+    QStringList told; // the PDF files the operator was told of
 };
 
 TEST_F(ListScreensTest, SalesByCustomerMovesThroughTheBoxesAndPrintsFromTheConfirmation)
@@ -147,6 +150,18 @@ TEST_F(ListScreensTest, ProductSummaryFillsTheGridAndPrints)
     setText(w.ebox[1], u"6"_qs);
     press(Qt::Key_Return);
     EXPECT_EQ(focused(), w.Action[0]);
+    // Every button stands inside the window.
+    for (QPushButton *b : {w.Action[0], w.Action[1], w.PrtAll[0], w.PrtAll[1]})
+        EXPECT_TRUE(w.rect().contains(b->geometry())) << b->text().toStdString();
+    // The arrows reach every button: → to the company period, ↓ to its print, ← back.
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), w.Action[1]);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), w.PrtAll[1]);
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), w.PrtAll[0]);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), w.Action[0]);
     press(Qt::Key_Return);
     ASSERT_EQ(w.List->rowCount(), 1);
     EXPECT_EQ(w.List->item(0, 0)->text(), u"1"_qs);
@@ -160,6 +175,33 @@ TEST_F(ListScreensTest, ProductSummaryFillsTheGridAndPrints)
     press(Qt::Key_Return);
     EXPECT_EQ(w.lastResult.pages, 1);
     EXPECT_TRUE(pdfWritten());
+    EXPECT_EQ(told, QStringList{pdf()});
+}
+
+// A product's code shows with all its 13 digits, in the product sales and in the grid.
+TEST_F(ListScreensTest, ProductCodesShowWholeInTheGrids)
+{
+    const QString jan = u"4900000000011"_qs;
+    addProduct(store.db(), jan, u"特濃牛乳"_qs, yen(200));
+    addDelivery(store.db(), 3, 1, QDate(2010, 6, 2), jan, 1, yen(200));
+    RondoHinBetuUri_frm sales(services);
+    showActive(&sales);
+    setText(sales.ebox[1], u"6"_qs);
+    sales.fillGrid(ProductPeriodKind::CalendarMonth);
+    RondoSeiOrs_frm grid(services);
+    showActive(&grid);
+    grid.cbox[1]->setCurrentIndex(0);
+    setText(grid.ebox[0], u"6"_qs);
+    grid.refresh();
+    for (QTableWidget *list : {sales.List, grid.List}) {
+        QTableWidgetItem *code = nullptr;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 0)->text() == jan)
+                code = list->item(r, 0);
+        ASSERT_NE(code, nullptr);
+        const QFontMetrics metrics(list->font());
+        EXPECT_GE(list->columnWidth(0), metrics.horizontalAdvance(jan) + 6) << list->parent()->objectName().toStdString();
+    }
 }
 
 TEST_F(ListScreensTest, ProductGridTakesTheCustomersClosingDayAndPrints)
@@ -174,13 +216,26 @@ TEST_F(ListScreensTest, ProductGridTakesTheCustomersClosingDayAndPrints)
     press(Qt::Key_Return);
     EXPECT_EQ(focused(), w.cbox[1]);
     ASSERT_EQ(w.cbox[1]->count(), 1);
-    w.cbox[1]->setCurrentIndex(0);
+    // The customer is chosen by its code, as in every choice list, and the line says how.
+    EXPECT_TRUE(w.message->text().startsWith(u"番号＋リターンで選択"_qs)) << w.message->text().toStdString();
+    w.cbox[1]->setCurrentIndex(-1);
+    press(Qt::Key_Right);
+    EXPECT_EQ(w.cbox[1]->currentIndex(), 0);
+    w.cbox[1]->setCurrentIndex(-1);
+    press(Qt::Key_1);
     press(Qt::Key_Return);
+    EXPECT_EQ(w.cbox[1]->currentIndex(), 0);
     EXPECT_EQ(w.ebox[1]->text(), u"20"_qs);   // the customer's closing day
     EXPECT_EQ(focused(), w.ebox[0]);
     setText(w.ebox[0], u"6"_qs);
     press(Qt::Key_Return);
     press(Qt::Key_Return);
+    EXPECT_EQ(focused(), w.Action);
+    EXPECT_EQ(w.message->text(), u"ＥＳＣ：戻る Ｆ－１：画面クリア Ｆ－９：印刷"_qs);
+    // "全件印刷（商品管理）" is reached by key: → (or Tab) from "最新の情報に更新", and back.
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), w.PrtAll);
+    press(Qt::Key_Tab);
     EXPECT_EQ(focused(), w.Action);
     press(Qt::Key_Return);
     // 21 May to 20 June: 1 June is column 2 + 11.
@@ -193,6 +248,14 @@ TEST_F(ListScreensTest, ProductGridTakesTheCustomersClosingDayAndPrints)
     press(Qt::Key_F9);
     EXPECT_EQ(w.lastResult.pages, 1);
     EXPECT_TRUE(pdfWritten());
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), w.Action);
+    press(Qt::Key_Right);
+    press(Qt::Key_Return); // 全件印刷（商品管理）: the calendar month
+    EXPECT_EQ(w.period().start, QDate(2010, 6, 1));
+    EXPECT_EQ(w.lastResult.pages, 1);
+    EXPECT_EQ(told.size(), 2);
+    w.List->setFocus();
     press(Qt::Key_F1);
     EXPECT_EQ(w.List->rowCount(), 0);
     EXPECT_EQ(w.ebox[0]->text(), QString());

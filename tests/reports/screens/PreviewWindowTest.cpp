@@ -5,9 +5,11 @@
 #include "reports/screens/FM.h"
 #include "reports/screens/PrinterTarget.h"
 #include "reports/screens/ReportOutput.h"
+#include "support/ScreenKeys.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
@@ -88,10 +90,12 @@ protected:
         prompts.printers = [] { return QList<QPrinterInfo>(); };
         prompts.askPdfPath = [pdfPath](QWidget *, const QString &) { return pdfPath; };
         prompts.askNoPrinter = [choice](QWidget *) { return choice; };
+        prompts.tellPdfWritten = [this](QWidget *, const QString &path, double) { told << path; };
         return prompts;
     }
 
     QTemporaryDir dir;
+    QStringList told; // the PDF files the operator was told of
     TableRows rows{{u"Name"_qs, u"Qty"_qs}};
     PB engine;
     OperatingSettings settings;
@@ -176,6 +180,7 @@ TEST_F(PreviewWindowTest, WithoutAPrinterTheOperatorIsToldAndMayChooseAPdfFile)
     EXPECT_TRUE(RunReportToOutput(engine, settings, nullptr, u"商品別売上集計"_qs, prompts));
     EXPECT_EQ(message, ReportOutput::noPrinterMessage());
     EXPECT_EQ(buttons, (QStringList{u"プレビュー"_qs, u"PDFファイル"_qs, u"キャンセル"_qs}));
+    EXPECT_EQ(told, QStringList{path}); // the operator learns the file written
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5) == "%PDF-");
@@ -203,6 +208,31 @@ TEST_F(PreviewWindowTest, AFileThatCannotBeWrittenIsReported)
     EXPECT_FALSE(RunReportToOutput(engine, settings, nullptr, u"x"_qs,
                                    noPrinter(ReportOutput::NoPrinterChoice::PdfFile, path)));
     EXPECT_TRUE(warning.contains(path)) << warning.toStdString();
+    EXPECT_TRUE(told.isEmpty());
+}
+
+// "PDF保存(F10)" in the preview: the file is asked for, written, and named to the operator,
+// in the information window of a run that went well.
+TEST_F(PreviewWindowTest, F10InThePreviewSavesThePageAndNamesTheFile)
+{
+    RecordedPage page;
+    page.width = 11906;
+    page.height = 16838;
+    page.items << RecordedItem{RecordedItem::Kind::Text, 1000, 1000, 0, 0, u"ＭＳ 明朝"_qs, 12, u"請求書"_qs};
+    FM window(page);
+    const QString path = dir.filePath(u"page.pdf"_qs);
+    window.prompts.askPdfPath = [&](QWidget *, const QString &) { return path; };
+    ScreenKeys::showActive(&window);
+    QString text;
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    ScreenKeys::ModalAnswers answers;
+    ScreenKeys::answerAlert(answers, &text, &icon);
+    ScreenKeys::press(Qt::Key_F10, Qt::NoModifier, &window);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(text, u"PDFファイルに保存しました。\n"_qs + QDir::toNativeSeparators(path));
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxInformation);
+    EXPECT_TRUE(QFile::exists(path));
+    window.close();
 }
 
 } // namespace

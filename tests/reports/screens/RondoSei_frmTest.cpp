@@ -124,6 +124,85 @@ TEST_F(RondoSeiFrmTest, ReturnInADayWritesItAtOnceAndMovesOn)
     EXPECT_EQ(focused(), screen->ebox[RondoSei_frm::CodeField]);
 }
 
+// F8 runs the ledger over the days written in the grid and says how it ended.
+TEST_F(RondoSeiFrmTest, F8RunsTheLedgerAndTellsHowItEnded)
+{
+    screen->ebox[RondoSei_frm::MonthField]->setText(u"2"_qs);
+    load(7);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    retype(u"3"_qs);
+    press(Qt::Key_Return); // 3 February written: one line waits for the ledger
+    ASSERT_GT(db().scalar(u"SELECT COUNT(*) FROM Dud WHERE ThiFlag <> 0"_qs).toInt(), 0);
+    QString text;
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    ModalAnswers answers;
+    answerAlert(answers, &text, &icon);
+    press(Qt::Key_F8);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(text.startsWith(u"台帳処理が終了しました。\n明細 "_qs)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u" 行を台帳に計上しました。"_qs)) << text.toStdString();
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxInformation);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM Dud WHERE ThiFlag <> 0"_qs).toInt(), 0);
+}
+
+// Customer 9 buys at level 1, where milk costs 67.50: its month was made at 68 yen, and a day
+// typed on the screen is written at 68 too; after the ledger run the ledger bills what the
+// screen shows.
+TEST_F(RondoSeiFrmTest, ADayTypedAtALevelPriceWithAFractionIsWrittenAtTheWholeYenPrice)
+{
+    db().execute(u"UPDATE Hin SET Uri1 = ? WHERE Code = ?"_qs, {Currency::parse(u"67.5"_qs).value(), milk});
+    addCustomer(db(), {.code = 9, .closingDay = 31, .taxNotice = 1, .priceLevel = 1, .name = u"川村"_qs});
+    deliver(db(), 20, 9, 2, QDate(2011, 2, 1), milk, 1, yen(68));
+    ActionAfterWork(store.ctx);
+    screen->ebox[RondoSei_frm::MonthField]->setText(u"2"_qs);
+    load(9);
+    EXPECT_EQ(screen->ebox[RondoSei_frm::PriceFields]->text().trimmed(), u"68"_qs);
+
+    screen->ebox[3]->setFocus();
+    retype(u"2"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM Dud WHERE TorCode = 9 AND UTanka <> ?"_qs, {yen(68)}).toInt(), 0);
+    EXPECT_EQ(screen->invoice().rows.size(), 1u);
+    EXPECT_EQ(screen->Lbl[12]->text().trimmed(), u"204"_qs); // 3 × 68
+    EXPECT_EQ(screen->Lbl[33]->text().trimmed(), u"204"_qs);
+
+    QString ended;
+    ModalAnswers answers;
+    answerAlert(answers, &ended);
+    press(Qt::Key_F8, Qt::NoModifier, screen->ebox[0]);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(ledger(db(), 9, 2, u"Gaku"_qs), yen(204));
+    EXPECT_EQ(Currency::fromYen(screen->invoice().tax), ledger(db(), 9, 2, u"Zeigaku"_qs));
+    EXPECT_EQ(screen->invoice().billed, yen(204) + ledger(db(), 9, 2, u"Zeigaku"_qs));
+}
+
+// A range that runs backwards is refused by the print request's one check: a beep and its
+// message, and nothing printed.
+TEST_F(RondoSeiFrmTest, F9RefusesARangeThatRunsBackwards)
+{
+    RecordingTarget target;
+    screen->printTarget = [&] { return &target; };
+    screen->ebox[RondoSei_frm::MonthField]->setText(u"2"_qs);
+    screen->ebox[RondoSei_frm::ClosingDayField]->setText(u"31"_qs);
+    ModalAnswers answers;
+    answers.then([](QWidget *w) {
+        auto *range = qobject_cast<RondoBtwn_frm *>(w);
+        ASSERT_TRUE(range);
+        type(u"5"_qs, range->ebox[0]);
+        press(Qt::Key_Return, Qt::NoModifier, range->ebox[0]);
+        type(u"2"_qs, range->ebox[1]);
+        press(Qt::Key_Return, Qt::NoModifier, range->ebox[1]);
+        type(u"0"_qs, range->ebox[2]);
+        press(Qt::Key_Return, Qt::NoModifier, range->ebox[2]);
+        press(Qt::Key_Return, Qt::NoModifier, range->Decide);
+    });
+    press(Qt::Key_F9, Qt::NoModifier, screen->ebox[RondoSei_frm::MonthField]);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(target.pages().isEmpty());
+    EXPECT_EQ(screen->message->text(), u"地区の範囲は 始め ≦ 終わり で入れて下さい。(始めが 0 ですべての地区)"_qs);
+}
+
 // Customer 8, per invoice and cut off: milk 2 × 617 at the reduced rate, detergent 567 at the
 // standard rate; the dealer is registered. Customer 7's single-rate month shows none of it.
 TEST_F(RondoSeiFrmTest, AMixedRateMonthShowsEachRateTheMarksAndTheNumber)

@@ -24,14 +24,14 @@ namespace {
 class Backup_frmTest : public ::testing::Test
 {
 protected:
-    // Presses 開始 and returns the alert's text.
-    QString start()
+    // Presses 開始 and returns the alert's text (and its icon in `icon`).
+    QString start(QStyle::StandardPixmap *icon = nullptr)
     {
         window.endProgram = [this] { ++ended; };
         showActive(&window);
         QString text;
         ModalAnswers answers;
-        answerAlert(answers, &text);
+        answerAlert(answers, &text, icon);
         press(Qt::Key_Return);
         EXPECT_TRUE(answers.allUsed());
         return text;
@@ -49,15 +49,25 @@ TEST_F(Backup_frmTest, WritesTheBackupAndEndsTheProgram)
 {
     EXPECT_EQ(window.windowTitle(), u"BackUp"_qs);
     EXPECT_EQ(window.Command->text(), u"開始"_qs);
-    EXPECT_EQ(start(), u"システムを一旦終了します。"_qs);
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    const QString backup = store.dataDir() + u"/2010/back2010.MDB"_qs;
+    // It says that the backup worked and where the file is.
+    EXPECT_EQ(start(&icon), u"バックアップが終わりました。\nバックアップファイル: "_qs + QDir::toNativeSeparators(backup)
+                                + u"\nシステムを一旦終了します。"_qs);
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxInformation);
     EXPECT_EQ(ended, 1);
-    EXPECT_TRUE(QFileInfo::exists(store.dataDir() + u"/2010/back2010.MDB"_qs));
+    EXPECT_TRUE(QFileInfo::exists(backup));
 }
 
 TEST_F(Backup_frmTest, WithoutTheMarkerItTellsOfTheDeviceAndEndsTheProgram)
 {
     ASSERT_TRUE(QFile::remove(store.dataDir() + u"/NENDO"_qs));
-    EXPECT_EQ(start(), u"バックアップ機器の電源が入っていないか,\nパスの設定が異なります。"_qs);
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    const QString text = start(&icon);
+    EXPECT_TRUE(text.startsWith(u"バックアップできませんでした。\n"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"バックアップ機器の電源が入っていないか,\nパスの設定が異なります。\nシステムを一旦終了します。"_qs))
+        << text.toStdString();
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxWarning);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(QFileInfo::exists(store.dataDir() + u"/2010/back2010.MDB"_qs));
 }
@@ -118,16 +128,17 @@ protected:
 TEST_F(RestoreKeyTest, F4AsksNamingTheFileAndItsDateThenRestoresAndEndsTheProgram)
 {
     EXPECT_EQ(window.Restore->text(), u"元に戻す(F4)"_qs);
-    QString asked, done, ending;
+    QString asked, done;
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
     ModalAnswers answers;
     answer(answers, &asked, true);
-    answerAlert(answers, &done);
-    answerAlert(answers, &ending);
+    answerAlert(answers, &done, &icon);
     press(Qt::Key_F4);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(asked, question());
     EXPECT_TRUE(done.startsWith(u"データを元に戻しました。\n今までのデータは MASTER-"_qs)) << done.toStdString();
-    EXPECT_EQ(ending, u"システムを一旦終了します。"_qs);
+    EXPECT_TRUE(done.endsWith(u" として残しています。\nシステムを一旦終了します。"_qs)) << done.toStdString();
+    EXPECT_EQ(icon, QStyle::SP_MessageBoxInformation);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(StoreContentHash(store.databasePath()), backedUp);
     const QString kept = done.section(u' ', 1, 1);

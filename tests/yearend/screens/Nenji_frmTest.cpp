@@ -132,11 +132,12 @@ TEST_F(Nenji_frmTest, RunAsksFirstTellsTheEndAndEndsTheProgram)
     toTheButton(u"20"_qs);
     QString doubt, question, done, ending;
     bool noSelected = false;
+    QStyle::StandardPixmap doneIcon = QStyle::SP_CustomBase, endingIcon = QStyle::SP_CustomBase;
     ModalAnswers answers;
     answerAlert(answers, &doubt);
     answerQuestion(answers, &question, &noSelected, true);
-    answerAlert(answers, &done);
-    answerAlert(answers, &ending);
+    answerAlert(answers, &done, &doneIcon);
+    answerAlert(answers, &ending, &endingIcon);
     press(Qt::Key_Return);
     EXPECT_TRUE(answers.allUsed());
     EXPECT_EQ(doubt, u"2010年度には伝票も入金もありません（2010年度は始まったばかりではありませんか）。"_qs);
@@ -144,6 +145,9 @@ TEST_F(Nenji_frmTest, RunAsksFirstTellsTheEndAndEndsTheProgram)
     EXPECT_TRUE(noSelected);
     EXPECT_EQ(done, u"年次更新は終了しました。"_qs);
     EXPECT_EQ(ending, u"ロンドを一旦終了します。"_qs);
+    // A run that went as it should: the information icon, not the warning.
+    EXPECT_EQ(doneIcon, QStyle::SP_MessageBoxInformation);
+    EXPECT_EQ(endingIcon, QStyle::SP_MessageBoxInformation);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(ReadYearMarker(store.dataDir()), 2011);
 }
