@@ -7,6 +7,7 @@
 #include "store/StoreError.h"
 #include "support/BillingRows.h"
 #include "support/StoreFiles.h"
+#include "support/DemoStore.h"
 #include "support/TempStore.h"
 #include "support/XlsxContent.h"
 
@@ -18,13 +19,6 @@
 using namespace BillingRows;
 
 namespace {
-
-NewStoreOptions demo()
-{
-    NewStoreOptions o = TempStore::defaultOptions();
-    o.demoCustomers = 30;
-    return o;
-}
 
 class MasterFileTest : public ::testing::Test
 {
@@ -70,7 +64,7 @@ protected:
         return lines.join(u'\n');
     }
 
-    TempStore store{demo()};
+    TempStore store{DemoTempStoreOptions(30)};
     QTemporaryDir dir;
 };
 
