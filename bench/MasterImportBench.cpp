@@ -11,7 +11,7 @@
 #include "framework/CsvText.h"
 #include "framework/StoreOpen.h"
 #include "masters/MasterFile.h"
-#include "reports/CsvWriter.h"
+#include "print/CsvWriter.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/StoreInit.h"

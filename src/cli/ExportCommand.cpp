@@ -3,8 +3,8 @@
 #include "framework/Context.h"
 #include "framework/StoreOpen.h"
 #include "masters/MasterFile.h"
-#include "reports/CsvWriter.h"
-#include "reports/XlsxWriter.h"
+#include "print/CsvWriter.h"
+#include "print/XlsxWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,15 +2,15 @@
 #include "cli/BatchCommand.h"
 #include "cli/BillingBatchSupport.h"
 #include "framework/Context.h"
-#include "reports/CsvWriter.h"
+#include "print/PdfTarget.h"
+#include "print/ReportFonts.h"
+#include "print/CsvWriter.h"
 #include "reports/CustomerLedgerList.h"
 #include "reports/GroupSalesList.h"
-#include "reports/PdfTarget.h"
 #include "reports/ProductGrid.h"
 #include "reports/ProductSalesSummary.h"
-#include "reports/ReportFonts.h"
 #include "reports/SalesByCustomerList.h"
-#include "reports/XlsxWriter.h"
+#include "print/XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>

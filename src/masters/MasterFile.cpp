@@ -3,7 +3,7 @@
 #include "framework/CsvText.h"
 #include "framework/OperatingSettings.h"
 #include "masters/MasterFormat.h"
-#include "reports/TableWriter.h"
+#include "print/TableWriter.h"
 #include "store/Transaction.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "framework/ChoiceLists.h"
 #include "masters/MasterFile.h"
-#include "reports/TableCell.h"
+#include "print/TableCell.h"
 
 #include <QHash>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
+#include "framework/PeriodSelection.h"
 #include "framework/ShiftJis.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
-#include "reports/PeriodSelection.h"
+#include "print/PB.h"
+#include "print/PaperHeight.h"
 #include "store/Statement.h"
 
 #include <vector>

@@ -1,8 +1,10 @@
 #include "reports/PrintedList.h"
 
-#include "reports/PB.h"
-#include "reports/ReportTarget.h"
-#include "reports/TableWriter.h"
+#include "framework/NumberPictures.h"
+#include "print/PB.h"
+#include "print/ReportTarget.h"
+#include "print/TableWriter.h"
+#include "store/Currency.h"
 
 void RuledListOwner::BKGRD(ReportTarget &target)
 {

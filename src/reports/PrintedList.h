@@ -1,7 +1,8 @@
 #pragma once
 
-#include "reports/ReportOwner.h"
-#include "reports/TableCell.h"
+#include "print/ReportOwner.h"
+#include "print/TableCell.h"
+#include "store/Currency.h"
 
 #include <QDate>
 #include <QString>

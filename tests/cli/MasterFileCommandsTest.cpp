@@ -1,5 +1,5 @@
 #include "framework/CsvText.h"
-#include "reports/CsvWriter.h"
+#include "print/CsvWriter.h"
 #include "support/BatchRun.h"
 #include "support/StoreFiles.h"
 #include "support/DemoStore.h"

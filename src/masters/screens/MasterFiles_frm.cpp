@@ -6,8 +6,8 @@
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/MasterFile.h"
-#include "reports/CsvWriter.h"
-#include "reports/XlsxWriter.h"
+#include "print/CsvWriter.h"
+#include "print/XlsxWriter.h"
 #include "store/OutputGuard.h"
 #include "store/StoreError.h"
 
