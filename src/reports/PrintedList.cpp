@@ -1,10 +1,8 @@
 #include "reports/PrintedList.h"
 
-#include "framework/NumberPictures.h"
 #include "print/PB.h"
 #include "print/ReportTarget.h"
 #include "print/TableWriter.h"
-#include "store/Currency.h"
 
 void RuledListOwner::BKGRD(ReportTarget &target)
 {
