@@ -12,6 +12,7 @@
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/screens/Deal_frm.h"
+#include "masters/screens/MasterFiles_frm.h"
 #include "masters/screens/RondoPat_frm.h"
 #include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoRusu_frm.h"
@@ -27,7 +28,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -177,6 +180,28 @@ TEST_F(GuideScreenshotsTest, SlipGenerationWindow)
     const QImage picture = screen.grab().toImage();
     EXPECT_EQ(picture.size(), screen.size() * picture.devicePixelRatio());
     save(picture, u"generate.png");
+}
+
+// The data window after the check of a customers file with a new customer and one bad row.
+TEST_F(GuideScreenshotsTest, MasterFilesWindowWithTheReportOfACheck)
+{
+    const QString file = scratch.filePath(u"tokuisaki.csv"_qs);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(u"コード,名称,分類コード,地区コード,電話番号,請求締日\r\n"
+                "41,佐藤 花子,1,1,012-345-6789,20\r\n"
+                "42,田中 一郎,1,1,,35\r\n"_qs.toUtf8());
+    }
+    MasterFiles_frm screen(services);
+    ScaleForm(&screen, store.ctx.settings);
+    showActive(&screen);
+    press(Qt::Key_Return);
+    type(file);
+    press(Qt::Key_Return);
+    ASSERT_EQ(screen.Report->count(), 2);
+    EXPECT_EQ(screen.Report->item(1)->text(), u"3行目 請求締日: 請求締日は0～31の範囲で入力してください。"_qs);
+    save(screen.grab().toImage(), u"master-files.png");
 }
 
 // The menu without a mouse: the focus drawn on the command the arrows moved it to.
