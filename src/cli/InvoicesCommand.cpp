@@ -2,10 +2,10 @@
 #include "cli/BatchCommand.h"
 #include "cli/BillingBatchSupport.h"
 #include "framework/Context.h"
+#include "print/PdfTarget.h"
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/InvoicePrinting.h"
-#include "reports/PdfTarget.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 
 #include "framework/NumberPictures.h"
 #include "reports/InvoicePrinting.h"
-#include "reports/PdfTarget.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
+#include "print/PdfTarget.h"
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "support/BillingRows.h"
 #include "support/InvoiceRows.h"
 #include "support/PdfText.h"
