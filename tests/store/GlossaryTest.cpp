@@ -42,7 +42,7 @@ TEST(Glossary, namesEveryTableAndColumnOfTheSchema)
     ASSERT_FALSE(tables.isEmpty());
     for (const QString &table : tables) {
         ASSERT_TRUE(glossary.contains(table)) << "no section for table " << table.toStdString();
-        for (const QString &column : ColumnsOf(store.db(), table))
+        for (const QString &column : store.db().columns(table))
             EXPECT_TRUE(glossary[table].contains(column))
                 << table.toStdString() << "." << column.toStdString() << " is not in the glossary";
     }
