@@ -333,6 +333,18 @@ TEST_F(GuideScreenshotsTest, PrintedInvoiceOfAMixedMonth)
     const RecordedPage &page = target.pages().front();
     EXPECT_TRUE(page.findText(u"※は軽減税率対象"_qs));
     save(pagePicture(page, 1320), u"invoice-mixed-rates.png");
+
+    // The same invoice on plain A4 paper, the dealer registered and paid into two accounts.
+    year2020.db().execute(u"UPDATE Com SET TorokuNo = 'T1234567890123', Bank2 = ?, Mise2 = ?, shurui2 = 2, "
+                          "koza2 = '0012345'"_qs,
+                          {u"ゆうちょ銀行"_qs, u"〇一八店"_qs});
+    RecordingTarget plainTarget;
+    InvoicePrinter plain(year2020.ctx, plainTarget, 6, 31, InvoiceLayout::Plain);
+    ASSERT_EQ(plain.Publish(customer), 1);
+    const RecordedPage &a4 = plainTarget.pages().front();
+    EXPECT_TRUE(a4.findText(u"今回ご請求額"_qs));
+    EXPECT_TRUE(a4.findText(u"お振込先"_qs));
+    save(pagePicture(a4, 1190), u"invoice-plain.png");
 }
 
 } // namespace
