@@ -1,6 +1,7 @@
 #include "framework/CsvText.h"
 #include "print/CsvWriter.h"
 #include "support/BatchRun.h"
+#include "support/ServerTestDatabase.h"
 #include "support/StoreFiles.h"
 #include "support/DemoStore.h"
 #include "support/TempStore.h"
@@ -18,7 +19,7 @@ class MasterFileCommands : public ::testing::Test
 protected:
     BatchRun batch(const QStringList &args) { return BatchRun::run(store.dataDir(), args, BatchRun::Display::None); }
     QString path(const QString &name) const { return dir.filePath(name); }
-    QByteArray hash() { return StoreContentHash(store.databasePath()); }
+    QByteArray hash() { return TablesHash(store.db(), store.db().tables()); }
 
     TempStore store{DemoTempStoreOptions(12)};
     QTemporaryDir dir;
@@ -113,6 +114,9 @@ TEST_F(MasterFileCommands, RefusalsAndUsage)
         {"the marker as output", {u"export"_qs, u"patterns"_qs, u"--csv"_qs, store.dataDir() + u"/NENDO"_qs}},
     };
     for (const auto &u : usage) {
+        // On the server the store is no file a command could be given as its output.
+        if (ServerTestDatabase::enabled() && u.args.contains(store.databasePath()))
+            continue;
         const BatchRun r = batch(u.args);
         EXPECT_EQ(r.exitCode, 2) << u.name << ": " << r.err.toStdString();
         EXPECT_EQ(r.err.count(u'\n'), 1) << u.name << ": " << r.err.toStdString();

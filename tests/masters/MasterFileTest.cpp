@@ -3,11 +3,13 @@
 #include "masters/MasterFile.h"
 #include "print/CsvWriter.h"
 #include "print/XlsxWriter.h"
+#include "store/Schema.h"
 #include "store/Statement.h"
 #include "store/StoreError.h"
 #include "support/BillingRows.h"
 #include "support/StoreFiles.h"
 #include "support/DemoStore.h"
+#include "support/InjectedFailure.h"
 #include "support/TempStore.h"
 #include "support/XlsxContent.h"
 
@@ -40,9 +42,10 @@ protected:
         return ImportMasterBytes(store.db(), store.ctx.settings, kind, text.toUtf8(), dryRun);
     }
 
-    QByteArray hash() { return StoreContentHash(store.databasePath()); }
+    QByteArray hash() { return TablesHash(store.db(), store.db().tables()); }
 
-    // Every row of a table as text, in the order of its first column.
+    // Every row of a table as text, in the order of its first column; the column names as the
+    // schema writes them (the server answers them in lower case).
     QStringList rowsOf(const QString &table)
     {
         Statement st = store.db().prepare(u"SELECT * FROM "_qs + table + u" ORDER BY 1, 2"_qs);
@@ -50,10 +53,20 @@ protected:
         while (st.step()) {
             QStringList values;
             for (int c = 0; c < st.columnCount(); ++c)
-                values << st.columnName(c) + u'=' + st.column(c).toString();
+                values << schemaName(table, st.columnName(c)) + u'=' + st.column(c).toString();
             rows << values.join(u'|');
         }
         return rows;
+    }
+
+    static QString schemaName(const QString &table, const QString &column)
+    {
+        for (const Schema::Table &t : Schema::tables())
+            if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+                for (const Schema::Field &f : t.fields)
+                    if (f.name.compare(column, Qt::CaseInsensitive) == 0)
+                        return f.name;
+        return column;
     }
 
     static QString problems(const ImportReport &report)
@@ -384,8 +397,7 @@ TEST_F(MasterFileTest, PatternAndProductRowsMeetTheScreensRules)
 TEST_F(MasterFileTest, AStoreFailureMidwayWritesNothing)
 {
     const QString text = exported(MasterKind::Customers).replace(u"様"_qs, u"御中"_qs);
-    store.db().execute(u"CREATE TEMP TRIGGER failing BEFORE UPDATE ON Tor WHEN NEW.Code = 20 "
-                       "BEGIN SELECT RAISE(ABORT, 'injected'); END"_qs);
+    InjectFailure(store.db(), u"failing"_qs, u"BEFORE UPDATE"_qs, u"Tor"_qs, u"NEW.Code = 20"_qs);
     const QByteArray before = hash();
     EXPECT_THROW(import(MasterKind::Customers, text), StoreError);
     EXPECT_EQ(hash(), before);

@@ -1,6 +1,7 @@
 #include "framework/CsvText.h"
 #include "print/CsvWriter.h"
 #include "print/XlsxWriter.h"
+#include "support/ServerTestDatabase.h"
 #include "support/TempStore.h"
 #include "support/XlsxContent.h"
 
@@ -141,6 +142,7 @@ TEST(TableWriters, blankNumbersStayEmpty)
 // file until it is finished: a writer given up leaves it as it was.
 TEST(TableWriters, keptFilesAreRefusedAndAnUnfinishedFileReplacesNothing)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     const QByteArray before = readAll(store.databasePath());
     CsvWriter csv(store.databasePath());
