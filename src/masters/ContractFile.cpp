@@ -106,10 +106,7 @@ public:
 
     QString codeOf(const ImportRow &row) const override
     {
-        const QString typed = row.trimmed(Customer);
-        if (typed.isEmpty() || !NumberProblem(caption(Customer), typed).isEmpty())
-            return QString();
-        return QString::number(TypedCode(typed));
+        return NumericCodeKey(caption(Customer), row.trimmed(Customer));
     }
 
     void importRow(Database &db, const ImportRow &row, ImportProblems &problems) override

@@ -132,10 +132,7 @@ public:
 
     QString codeOf(const ImportRow &row) const override
     {
-        const QString typed = row.trimmed(Code);
-        if (typed.isEmpty() || !NumberProblem(caption(Code), typed).isEmpty())
-            return QString();
-        return QString::number(NumToLong(typed));
+        return NumericCodeKey(caption(Code), row.trimmed(Code));
     }
 
     void importRow(Database &db, const ImportRow &row, ImportProblems &problems) override
@@ -147,13 +144,13 @@ public:
         QString problem = typedCode.isEmpty() ? u"コードを入力してください。"_qs : NumberProblem(caption(Code), typedCode);
         if (problem.isEmpty())
             problem = CheckCustomerNumber(CustomerNumberField::Code, typedCode);
-        if (problem.isEmpty() && NumToLong(typedCode) <= 0)
+        if (problem.isEmpty() && TypedCode(typedCode) <= 0)
             problem = u"コードは 1 以上の数字で入力してください。"_qs;
         if (!problem.isEmpty()) {
             refuse(Code, problem);
             return;
         }
-        const long long code = NumToLong(typedCode);
+        const long long code = TypedCode(typedCode);
         const std::optional<CustomerRecord> stored = ReadCustomerRecord(db, code);
         CustomerRecord c = stored.value_or(newCustomer());
         c.Code = code;

@@ -79,51 +79,63 @@ std::map<QString, MasterRecordRows> byCode(std::vector<MasterRecordRows> records
     return out;
 }
 
+// Each kind with rondo-batch's name of it and the name an operator reads.
+struct KindNames
+{
+    MasterKind kind;
+    const char16_t *name;
+    const char16_t *title;
+};
+constexpr KindNames AllKinds[] = {
+    {MasterKind::Customers, u"customers", u"得意先"},
+    {MasterKind::Products, u"products", u"商品"},
+    {MasterKind::Patterns, u"patterns", u"配達パターン"},
+    {MasterKind::Contracts, u"contracts", u"戸配先"},
+};
+
+static_assert(
+    [] {
+        for (size_t i = 0; i < std::size(AllKinds); ++i)
+            if (static_cast<size_t>(AllKinds[i].kind) != i)
+                return false;
+        return true;
+    }(),
+    "the kinds stand in the order of their values");
+
+const KindNames &namesOf(MasterKind kind)
+{
+    return AllKinds[static_cast<size_t>(kind)];
+}
+
 } // namespace
 
 const std::vector<MasterKind> &MasterKinds()
 {
-    static const std::vector<MasterKind> all = {MasterKind::Customers, MasterKind::Products, MasterKind::Patterns,
-                                                MasterKind::Contracts};
+    static const std::vector<MasterKind> all = [] {
+        std::vector<MasterKind> kinds;
+        for (const KindNames &k : AllKinds)
+            kinds.push_back(k.kind);
+        return kinds;
+    }();
     return all;
 }
 
 QString MasterKindName(MasterKind kind)
 {
-    switch (kind) {
-    case MasterKind::Customers:
-        return u"customers"_qs;
-    case MasterKind::Products:
-        return u"products"_qs;
-    case MasterKind::Patterns:
-        return u"patterns"_qs;
-    case MasterKind::Contracts:
-        return u"contracts"_qs;
-    }
-    return QString();
+    return QString::fromUtf16(namesOf(kind).name);
 }
 
 std::optional<MasterKind> MasterKindOfName(const QString &name)
 {
-    for (MasterKind kind : MasterKinds())
-        if (MasterKindName(kind) == name)
-            return kind;
+    for (const KindNames &k : AllKinds)
+        if (name == QStringView(k.name))
+            return k.kind;
     return std::nullopt;
 }
 
 QString MasterKindTitle(MasterKind kind)
 {
-    switch (kind) {
-    case MasterKind::Customers:
-        return u"得意先"_qs;
-    case MasterKind::Products:
-        return u"商品"_qs;
-    case MasterKind::Patterns:
-        return u"配達パターン"_qs;
-    case MasterKind::Contracts:
-        return u"戸配先"_qs;
-    }
-    return QString();
+    return QString::fromUtf16(namesOf(kind).title);
 }
 
 QStringList MasterColumnCaptions(MasterKind kind)

@@ -58,6 +58,13 @@ QString NumberProblem(const QString &caption, const QString &text)
     return caption + u"は数字で入力してください。"_qs;
 }
 
+QString NumericCodeKey(const QString &caption, const QString &text)
+{
+    if (text.isEmpty() || !NumberProblem(caption, text).isEmpty())
+        return QString();
+    return QString::number(TypedCode(text));
+}
+
 QString DateDigits(const QString &text)
 {
     static const QRegularExpression date(u"^\\s*([0-9]{4})[/-]([0-9]{1,2})[/-]([0-9]{1,2})\\s*$"_qs);

@@ -105,6 +105,9 @@ QString TextProblem(const QString &caption, const QString &text, int maxBytes);
 // A number as spreadsheets write it: digits with an optional minus, decimals and thousands
 // separators, a yen sign or "円"; full-width digits read as digits.
 QString NumberProblem(const QString &caption, const QString &text);
+// The code a key cell names, as the screens read a typed code (a fraction cut off, "12.7" is
+// 12); "" when the cell is blank or holds no number.
+QString NumericCodeKey(const QString &caption, const QString &text);
 // A date as the screens take it, eight digits yyyymmdd; a spreadsheet's "2010/4/1" or
 // "2010-04-01" is read as that date. Any other text is returned as it stands.
 QString DateDigits(const QString &text);

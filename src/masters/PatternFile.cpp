@@ -50,10 +50,7 @@ public:
 
     QString codeOf(const ImportRow &row) const override
     {
-        const QString typed = row.trimmed(Code);
-        if (typed.isEmpty() || !NumberProblem(caption(Code), typed).isEmpty())
-            return QString();
-        return QString::number(TypedCode(typed));
+        return NumericCodeKey(caption(Code), row.trimmed(Code));
     }
 
     void importRow(Database &db, const ImportRow &row, ImportProblems &problems) override

@@ -392,6 +392,30 @@ TEST_F(MasterFileTest, PatternAndProductRowsMeetTheScreensRules)
               u"1:12000000"_qs);
 }
 
+// A code cell is read as the screens read a typed code: the fraction cut off, never rounded
+// up into the next record's code.
+TEST_F(MasterFileTest, CodesAreReadAsTheScreensReadThem)
+{
+    const struct
+    {
+        MasterKind kind;
+        const char16_t *file;
+        const char16_t *code;
+    } cases[] = {
+        {MasterKind::Customers, u"コード,名称\r\n12.7,山田商店\r\n", u"12"},
+        {MasterKind::Customers, u"コード,名称\r\n１２,山田商店\r\n", u"12"},
+        {MasterKind::Patterns, u"コード,日,月,火,水,木,金,土\r\n300.9,9,0,9,0,9,0,9\r\n", u"300"},
+    };
+    const QByteArray before = hash();
+    for (const auto &c : cases) {
+        const ImportReport report = import(c.kind, QString::fromUtf16(c.file), true);
+        ASSERT_FALSE(report.refused()) << problems(report).toStdString();
+        ASSERT_EQ(report.changes.size(), 1u);
+        EXPECT_EQ(report.changes[0].code, QString::fromUtf16(c.code)) << QString::fromUtf16(c.file).toStdString();
+    }
+    EXPECT_EQ(hash(), before);
+}
+
 // The whole file is one transaction: a store failure in its middle leaves the store as it
 // was.
 TEST_F(MasterFileTest, AStoreFailureMidwayWritesNothing)
