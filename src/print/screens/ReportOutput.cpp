@@ -36,15 +36,17 @@ ReportOutput::NoPrinterChoice askNoPrinterWithMessageBox(QWidget *parent)
     return ReportOutput::NoPrinterChoice::Cancel;
 }
 
-QString askPdfPathWithFileDialog(QWidget *parent, const QString &title)
+// The file to save into, proposed in the documents folder under the report's title; the
+// suffix is added when the operator typed a name without it.
+QString askPathWithFileDialog(QWidget *parent, const QString &title, const QString &caption, const QString &suffix,
+                              const QString &filter)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString name = title.isEmpty() ? u"report"_qs : title;
     name.replace(QRegularExpression(u"[\\\\/:*?\"<>|]"_qs), u"_"_qs);
-    QString path = QFileDialog::getSaveFileName(parent, u"PDFファイルに保存"_qs,
-                                                QDir(folder).filePath(name + u".pdf"_qs), u"PDF (*.pdf)"_qs);
-    if (!path.isEmpty() && !path.endsWith(u".pdf"_qs, Qt::CaseInsensitive))
-        path += u".pdf"_qs;
+    QString path = QFileDialog::getSaveFileName(parent, caption, QDir(folder).filePath(name + suffix), filter);
+    if (!path.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive))
+        path += suffix;
     return path;
 }
 
@@ -60,14 +62,27 @@ QString ReportOutput::pdfWrittenMessage(const QString &path)
     return u"PDFファイルに保存しました。\n"_qs + QDir::toNativeSeparators(path);
 }
 
+QString ReportOutput::xlsxWrittenMessage(const QString &path)
+{
+    return u"Excelファイルに保存しました。\n"_qs + QDir::toNativeSeparators(path);
+}
+
 ReportOutput::Prompts ReportOutput::systemPrompts()
 {
     Prompts prompts;
     prompts.printers = [] { return QPrinterInfo::availablePrinters(); };
     prompts.askNoPrinter = askNoPrinterWithMessageBox;
-    prompts.askPdfPath = askPdfPathWithFileDialog;
+    prompts.askPdfPath = [](QWidget *parent, const QString &title) {
+        return askPathWithFileDialog(parent, title, u"PDFファイルに保存"_qs, u".pdf"_qs, u"PDF (*.pdf)"_qs);
+    };
     prompts.tellPdfWritten = [](QWidget *parent, const QString &path, double scale) {
         ShowRunEnd(pdfWrittenMessage(path), RunEnd::Done, scale, parent);
+    };
+    prompts.askXlsxPath = [](QWidget *parent, const QString &title) {
+        return askPathWithFileDialog(parent, title, u"Excelファイルに保存"_qs, u".xlsx"_qs, u"Excel (*.xlsx)"_qs);
+    };
+    prompts.tellXlsxWritten = [](QWidget *parent, const QString &path, double scale) {
+        ShowRunEnd(xlsxWrittenMessage(path), RunEnd::Done, scale, parent);
     };
     return prompts;
 }

@@ -34,6 +34,9 @@ public:
         std::function<QString(QWidget *, const QString &)> askPdfPath;   // "" when cancelled
         // The file written, told once it is complete (the window's scale given).
         std::function<void(QWidget *, const QString &path, double scale)> tellPdfWritten;
+        // The same two for a list written as an Excel file instead of pages.
+        std::function<QString(QWidget *, const QString &)> askXlsxPath;
+        std::function<void(QWidget *, const QString &path, double scale)> tellXlsxWritten;
     };
     static Prompts systemPrompts();
 
@@ -58,6 +61,7 @@ public:
     static QString noPrinterMessage();
     // What the operator is told when a PDF file has been written.
     static QString pdfWrittenMessage(const QString &path);
+    static QString xlsxWrittenMessage(const QString &path);
 
 private:
     ReportOutput(Kind kind, std::unique_ptr<ReportTarget> target, QWidget *parent);

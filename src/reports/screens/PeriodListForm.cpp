@@ -13,6 +13,7 @@
 #include "reports/screens/ListPrinting.h"
 #include "store/StoreError.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,8 @@ PeriodListForm::PeriodListForm(ScreenServices &services, const QString &objectNa
         RecField = placeNumberBox(this, u"RecField"_qs, 1, 1860, 1905, 450);
         RecField->installEventFilter(this);
     }
+    // Beside the confirmation field, or beside the boxes on screens without one.
+    ExcelChoice = withRecField ? AddExcelChoice(this, 3000, 1905, 3360) : AddExcelChoice(this, 1440 + boxes * 1500, 1215, 3840);
     if (!messageText.isEmpty()) {
         message = placeLabel(this, messageText, 240, 2640, 6000);
         message->setObjectName(u"message"_qs);
@@ -85,7 +88,7 @@ void PeriodListForm::runPrint(const QString &title, const std::function<ListResu
 {
     Context &ctx = m_services.context();
     try {
-        lastResult = PrintListToOutput(ctx.settings, this, title, prompts, run);
+        lastResult = PrintListToOutput(ctx.settings, this, title, prompts, run, ExcelChoice->isChecked());
     } catch (const StoreError &e) {
         lastResult = {};
         ShowAlert(u"印刷できませんでした。\n"_qs + e.description(), ctx.settings, this);

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class ScreenServices;
@@ -16,7 +17,7 @@ class ScreenServices;
 //
 // Keys: in a box Enter or Down moves to the next box (from the last one on), Up to the box
 // before (not from the year box), Esc closes; in RecField Enter prints, Up returns to the last
-// box, Esc closes. Each move into a box selects its text. The boxes open with the month of
+// box, Esc closes; F11 ticks ExcelChoice or takes the tick off. Each move into a box selects its text. The boxes open with the month of
 // DefaultListMonth, the year of that month and the company's closing day; the screen sets
 // CustomerClass to 1.
 class PeriodListForm : public QWidget
@@ -26,6 +27,7 @@ public:
     std::vector<QLineEdit *> ebox;
     QLineEdit *RecField = nullptr;   // nullptr on screens that go on to a button instead
     QLabel *message = nullptr;       // the guidance line; nullptr on screens without one
+    QCheckBox *ExcelChoice = nullptr; // ticked: the print writes an Excel file (AddExcelChoice)
 
     // How the print asks for printer, preview or file; tests replace it.
     ReportOutput::Prompts prompts = ReportOutput::systemPrompts();

@@ -11,6 +11,7 @@
 #include "store/StoreError.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +38,8 @@ RondoPrt_frm::RondoPrt_frm(ScreenServices &services, QWidget *parent)
     connect(Command[1], &QPushButton::clicked, this, [this] { printList(false); });
     connect(Command[2], &QPushButton::clicked, this, &RondoPrt_frm::renumberRoutes);
     auto *grid = new CommandGrid(this, {{Command[0], Command[1], Command[2]}});
-    placeTwips(this, 0, 0, 5280, 3240);
+    ExcelChoice = AddExcelChoice(this, 1320, 2880, 3720);
+    placeTwips(this, 0, 0, 5280, 3480);
     setFixedSize(size());
     grid->focus(Command[0]);
 }
@@ -48,7 +50,7 @@ void RondoPrt_frm::printList(bool deliveryOrder)
     try {
         lastResult = PrintListToOutput(ctx.settings, this, u"戸配先台帳"_qs, prompts, [&](const ListOutput &out) {
             return PrintCustomerLedgerList(ctx, deliveryOrder ? LedgerListOrder::Delivery : LedgerListOrder::Code, out);
-        });
+        }, ExcelChoice->isChecked());
     } catch (const StoreError &e) {
         lastResult = {};
         ShowAlert(u"印刷できませんでした。\n"_qs + e.description(), ctx.settings, this);

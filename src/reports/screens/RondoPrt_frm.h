@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QPushButton;
 class ScreenServices;
 
@@ -21,6 +22,7 @@ public:
     explicit RondoPrt_frm(ScreenServices &services, QWidget *parent = nullptr);
 
     std::array<QPushButton *, 3> Command{};
+    QCheckBox *ExcelChoice = nullptr; // ticked: the print writes an Excel file (F11)
 
     ReportOutput::Prompts prompts = ReportOutput::systemPrompts();
     ListResult lastResult;

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -61,6 +62,7 @@ RondoSeiOrs_frm::RondoSeiOrs_frm(ScreenServices &services, QWidget *parent)
     PrtAll->setObjectName(u"PrtAll"_qs);
     placeTwips(Action, 10920, 180, 2400, 420);
     placeTwips(PrtAll, 13440, 180, 2640, 420);
+    ExcelChoice = AddExcelChoice(this, 16320, 225, 2880);
     for (QPushButton *b : {Action, PrtAll}) {
         b->setAutoDefault(false);
         b->installEventFilter(this);
@@ -172,7 +174,8 @@ void RondoSeiOrs_frm::print()
     const ProductGridPrint request{m_period, m_period.end.month(), TypedCode(ebox[1]->text())};
     try {
         lastResult = PrintListToOutput(ctx.settings, this, u"商品管理表"_qs, prompts,
-                                       [&](const ListOutput &out) { return PrintProductGrid(ctx, request, out); });
+                                       [&](const ListOutput &out) { return PrintProductGrid(ctx, request, out); },
+                                       ExcelChoice->isChecked());
     } catch (const StoreError &e) {
         lastResult = {};
         ShowAlert(u"印刷できませんでした。\n"_qs + e.description(), ctx.settings, this);
@@ -192,7 +195,8 @@ void RondoSeiOrs_frm::printCalendarMonth()
     Context &ctx = m_services.context();
     try {
         lastResult = PrintListToOutput(ctx.settings, this, u"商品管理表"_qs, prompts,
-                                       [&](const ListOutput &out) { return PrintProductGrid(ctx, request, out); });
+                                       [&](const ListOutput &out) { return PrintProductGrid(ctx, request, out); },
+                                       ExcelChoice->isChecked());
     } catch (const StoreError &e) {
         lastResult = {};
         ShowAlert(u"印刷できませんでした。\n"_qs + e.description(), ctx.settings, this);

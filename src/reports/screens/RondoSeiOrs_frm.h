@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,7 @@ public:
     std::array<QLineEdit *, 2> ebox{};
     QPushButton *Action = nullptr;
     QPushButton *PrtAll = nullptr;
+    QCheckBox *ExcelChoice = nullptr; // ticked: the print writes an Excel file (F11)
     QTableWidget *List = nullptr;
     QLabel *message = nullptr;
 

@@ -8,12 +8,15 @@
 #include "support/BillingRows.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
+#include "support/XlsxContent.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -51,7 +54,16 @@ protected:
         prompts.tellPdfWritten = [this](QWidget *, const QString &path, double) { told << path; };
         return prompts;
     }
+    // The operator ticks the Excel choice: the list goes into this Excel file.
+    ReportOutput::Prompts toExcel()
+    {
+        ReportOutput::Prompts prompts = toPdf();
+        prompts.askXlsxPath = [this](QWidget *, const QString &) { return xlsx(); };
+        prompts.tellXlsxWritten = [this](QWidget *, const QString &path, double) { told << path; };
+        return prompts;
+    }
     QString pdf() const { return dir.filePath(u"list.pdf"_qs); }
+    QString xlsx() const { return dir.filePath(u"list.xlsx"_qs); }
     bool pdfWritten() const
     {
         QFile f(pdf());
@@ -287,6 +299,125 @@ TEST_F(ListScreensTest, LedgerListButtons)
     EXPECT_EQ(renumbered, 1);
     press(Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+// Every list window writes its list into an Excel file instead of pages while F11 has ticked
+// its choice: the same rows the list prints, no PDF, and the operator told of the file.
+// F11 again takes the tick off, and the next print makes pages again.
+TEST_F(ListScreensTest, EveryListWindowWritesAnExcelFileWhenTicked)
+{
+    struct Window
+    {
+        const char *name;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<QCheckBox *(QWidget *)> choice;
+        std::function<void(QWidget *)> print;
+        std::function<ListResult(QWidget *)> result;
+    };
+    // The period lists print from their confirmation field or their first print button.
+    auto periodList = [this](const char *name, std::function<PeriodListForm *()> make,
+                             std::function<void(PeriodListForm *)> print) {
+        return Window{name,
+                      [this, make] {
+                          PeriodListForm *w = make();
+                          w->prompts = toExcel();
+                          return std::unique_ptr<QWidget>(w);
+                      },
+                      [](QWidget *w) { return static_cast<PeriodListForm *>(w)->ExcelChoice; },
+                      [print](QWidget *w) {
+                          auto *form = static_cast<PeriodListForm *>(w);
+                          setText(form->ebox[1], u"6"_qs);
+                          if (form->ebox.size() > 2)
+                              setText(form->ebox[2], u"20"_qs); // the customer's closing day
+                          print(form);
+                      },
+                      [](QWidget *w) { return static_cast<PeriodListForm *>(w)->lastResult; }};
+    };
+    auto fromConfirmation = [](PeriodListForm *w) { press(Qt::Key_Return, {}, w->RecField); };
+    const std::vector<Window> windows = {
+        periodList("sales by customer", [this] { return new RondoPrtUri_frm(services); }, fromConfirmation),
+        periodList("sales by district", [this] { return new rondoCkuUri_frm(services); }, fromConfirmation),
+        periodList("sales by staff", [this] { return new rondoTUri_frm(services); }, fromConfirmation),
+        periodList("product sales", [this] { return new RondoHinBetuUri_frm(services); },
+                   [](PeriodListForm *w) { static_cast<RondoHinBetuUri_frm *>(w)->PrtAll[0]->click(); }),
+        Window{"product grid",
+               [this] {
+                   auto *w = new RondoSeiOrs_frm(services);
+                   w->prompts = toExcel();
+                   return std::unique_ptr<QWidget>(w);
+               },
+               [](QWidget *w) { return static_cast<RondoSeiOrs_frm *>(w)->ExcelChoice; },
+               [](QWidget *w) {
+                   auto *grid = static_cast<RondoSeiOrs_frm *>(w);
+                   setText(grid->ebox[0], u"6"_qs);
+                   grid->PrtAll->click();
+               },
+               [](QWidget *w) { return static_cast<RondoSeiOrs_frm *>(w)->lastResult; }},
+        Window{"ledger list",
+               [this] {
+                   auto *w = new RondoPrt_frm(services);
+                   w->prompts = toExcel();
+                   return std::unique_ptr<QWidget>(w);
+               },
+               [](QWidget *w) { return static_cast<RondoPrt_frm *>(w)->ExcelChoice; },
+               [](QWidget *w) { static_cast<RondoPrt_frm *>(w)->Command[0]->click(); },
+               [](QWidget *w) { return static_cast<RondoPrt_frm *>(w)->lastResult; }},
+    };
+    for (const Window &window : windows) {
+        SCOPED_TRACE(window.name);
+        QFile::remove(xlsx());
+        QFile::remove(pdf());
+        told.clear();
+        std::unique_ptr<QWidget> w = window.open();
+        showActive(w.get());
+        QCheckBox *choice = window.choice(w.get());
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->text(), u"Excelファイルに出力(F11)"_qs);
+        EXPECT_TRUE(w->rect().contains(choice->geometry()));
+        EXPECT_FALSE(choice->isChecked());
+        press(Qt::Key_F11);
+        EXPECT_TRUE(choice->isChecked());
+
+        window.print(w.get());
+        const XlsxContent content = ReadXlsx(xlsx());
+        ASSERT_TRUE(content.problem.isEmpty()) << content.problem.toStdString();
+        ASSERT_GE(content.rows.size(), 2u);
+        EXPECT_EQ(window.result(w.get()).rows, static_cast<int>(content.rows.size()) - 1);
+        EXPECT_TRUE(content.cell(0, 0).isText());
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_EQ(told, QStringList{xlsx()});
+
+        press(Qt::Key_F11);
+        EXPECT_FALSE(choice->isChecked());
+        window.print(w.get());
+        EXPECT_TRUE(pdfWritten());
+        w->close();
+    }
+}
+
+// A name the program keeps (its year marker NENDO) is refused before anything is written.
+TEST_F(ListScreensTest, AnExcelFileOverAKeptFileIsRefused)
+{
+    RondoPrt_frm w(services);
+    w.prompts = toExcel();
+    const QString kept = dir.filePath(u"NENDO"_qs);
+    w.prompts.askXlsxPath = [&](QWidget *, const QString &) { return kept; };
+    showActive(&w);
+    press(Qt::Key_F11);
+    ModalAnswers answers;
+    QString refusal;
+    answers.then([&](QWidget *window) {
+        auto *box = qobject_cast<QMessageBox *>(window);
+        ASSERT_NE(box, nullptr) << window->metaObject()->className();
+        refusal = box->text();
+        box->accept();
+    });
+    w.Command[0]->click();
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_EQ(w.lastResult.rows, 0);
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_FALSE(QFile::exists(kept));
 }
 
 } // namespace
