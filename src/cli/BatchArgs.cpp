@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-BatchArgs::BatchArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions)
+BatchArgs::BatchArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions,
+                     const QStringList &optionalValueOptions)
 {
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -16,6 +17,9 @@ BatchArgs::BatchArgs(const QStringList &args, const QStringList &valueOptions, c
         if (flagOptions.contains(name)) {
             m_names << name;
             m_values << QString();
+        } else if (optionalValueOptions.contains(name)) {
+            m_names << name;
+            m_values << (i + 1 < args.size() && !args[i + 1].startsWith(u"--") ? args[++i] : QString());
         } else if (valueOptions.contains(name)) {
             if (i + 1 >= args.size())
                 throw BatchUsageError{QStringLiteral("option --%1 needs a value").arg(name)};

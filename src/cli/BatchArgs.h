@@ -9,8 +9,11 @@
 class BatchArgs
 {
 public:
-    // valueOptions take a value, flagOptions do not; anything else is refused.
-    BatchArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions = {});
+    // valueOptions take a value, flagOptions do not, optionalValueOptions take the next
+    // argument as their value unless it is another option ("--printer" or "--printer NAME";
+    // text() is then "" or the name); anything else is refused.
+    BatchArgs(const QStringList &args, const QStringList &valueOptions, const QStringList &flagOptions = {},
+              const QStringList &optionalValueOptions = {});
 
     bool has(const QString &name) const;
     std::optional<QString> text(const QString &name) const;

@@ -1,6 +1,8 @@
 #include "cli/BatchArgs.h"
 #include "cli/BatchCommand.h"
 #include "cli/BillingBatchSupport.h"
+#include "cli/PrinterOption.h"
+#include "reports/InvoiceFiles.h"
 #include "framework/Context.h"
 #include "print/PdfTarget.h"
 #include "print/RecordingTarget.h"
@@ -50,45 +52,13 @@ QString splitFolder(const BatchArgs &a)
     return path;
 }
 
-// One invoice a file, named by customer code and the month (000123_201006.pdf), for mail.
-class SplitFiles
-{
-public:
-    SplitFiles(const QString &folder, const QDate &monthEnd)
-        : m_folder(folder)
-        , m_month(monthEnd.toString(u"yyyyMM"_qs))
-    {
-    }
-
-    ReportTarget &open(int customer)
-    {
-        const QString name = QStringLiteral("%1_%2.pdf").arg(customer, 6, 10, QChar(u'0')).arg(m_month);
-        m_current = std::make_unique<PdfTarget>(m_folder.filePath(name), u"請求書"_qs);
-        return *m_current;
-    }
-
-    // Ends the customer's file; a file that could not be written stops the run.
-    void close()
-    {
-        if (!m_current->endDocument())
-            throw std::runtime_error(m_current->errorString().toStdString());
-        ++m_written;
-        m_current.reset();
-    }
-
-    int written() const { return m_written; }
-
-private:
-    QDir m_folder;
-    QString m_month;
-    std::unique_ptr<PdfTarget> m_current;
-    int m_written = 0;
-};
-
 int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const BatchArgs a(args, {u"month"_qs, u"closing-day"_qs, u"districts"_qs, u"customers"_qs, u"pdf"_qs,
-                             u"split"_qs, u"layout"_qs});
+    const BatchArgs a(args,
+                      {u"month"_qs, u"closing-day"_qs, u"districts"_qs, u"customers"_qs, u"pdf"_qs, u"split"_qs,
+                       u"layout"_qs},
+                      {}, {QString::fromUtf16(PrinterOption::Name)});
+    PrinterOption printer(a);
     InvoiceSelection selection;
     selection.month = a.requiredNumber(u"month"_qs, 1, 12);
     selection.closingDay = a.requiredNumber(u"closing-day"_qs, 1, 31);
@@ -101,8 +71,8 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
         layout = layoutOption(a);
     if (const std::optional<RequestProblem> problem = CheckInvoiceSelection(selection))
         throw BatchUsageError{problem->message};
-    if (!a.has(u"pdf"_qs) && !a.has(u"split"_qs))
-        throw BatchUsageError{u"option --pdf FILE or --split DIR is required"_qs};
+    if (!a.has(u"pdf"_qs) && !a.has(u"split"_qs) && !printer.wanted())
+        throw BatchUsageError{u"option --pdf FILE, --printer [NAME] or --split DIR is required"_qs};
     const QString pdf = a.has(u"pdf"_qs) ? RequiredPdfPath(a) : QString();
     const QString split = a.has(u"split"_qs) ? splitFolder(a) : QString();
     const QFileInfo file(pdf);
@@ -125,18 +95,17 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
             return ExitRefused;
         };
         InvoicePrintResult r;
-        std::optional<SplitFiles> files;
+        std::optional<InvoiceFiles> files;
         if (!split.isEmpty()) {
             files.emplace(split, BillingPeriod(ctx.settings, selection.month, selection.closingDay).PeriodTo);
             RecordingTarget unused; // every invoice goes to its own file
             ProgressLines customers(out, u"customers"_qs);
             InvoicePrintProgress progress;
             progress.progress = customers.callback();
-            progress.targetFor = [&files](int customer) -> ReportTarget & { return files->open(customer); };
-            progress.printed = [&files](const InvoiceData &) { files->close(); };
+            files->attach(progress);
             r = PrintInvoices(ctx, selection, unused, progress, layout);
         }
-        if (pdf.isEmpty()) {
+        if (pdf.isEmpty() && !printer.wanted()) {
             if (r.printed == 0)
                 return nothingWritten(r);
             out << r.printed << " invoices written, " << r.passedOver << " customers passed over, one file each into "
@@ -144,7 +113,8 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
             return ExitDone;
         }
 
-        PdfTarget target(pdf, u"請求書"_qs);
+        const QString pages = printer.wanted() ? printer.pdfPath(pdf) : pdf;
+        PdfTarget target(pages, u"請求書"_qs);
         ProgressLines customers(out, u"customers"_qs);
         InvoicePrintProgress progress;
         progress.progress = customers.callback();
@@ -155,10 +125,13 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
             err << "rondo-batch: " << target.errorString() << '\n';
             return ExitStoreFailed;
         }
+        if (printer.wanted() && !printer.send(pages, u"請求書"_qs, out, err))
+            return ExitStoreFailed;
         out << r.printed << " invoices written";
         if (r.pages != r.printed)
             out << " (" << r.pages << " pages)";
-        out << ", " << r.passedOver << " customers passed over, to " << file.absoluteFilePath();
+        out << ", " << r.passedOver << " customers passed over, to ";
+        out << (pdf.isEmpty() ? u"print queue "_qs + printer.queue() : file.absoluteFilePath());
         if (files)
             out << " and one file each into " << QDir(split).absolutePath();
         out << " (" << timer.elapsed() << " ms)\n";
@@ -168,9 +141,10 @@ int runInvoices(const QString &dataDir, const QStringList &args, QTextStream &ou
 
 const BatchCommandRegistration registration(BatchCommand{
     u"invoices"_qs,
-    u"--month M --closing-day D [--districts A-B] [--customers A-B] [--layout form|plain] --pdf FILE | --split DIR"_qs,
+    u"--month M --closing-day D [--districts A-B] [--customers A-B] [--layout form|plain] --pdf FILE | --printer [NAME] "
+    "| --split DIR"_qs,
     u"print the invoices of billing month M for closing day D (0 as A: every district / customer) into one PDF file, "
-    "or one file per customer named by customer code and month (000123_201006.pdf) into a folder, or both; on the "
+    "onto a print queue (the default one when no NAME follows --printer), or one file per customer named by customer code and month (000123_201006.pdf) into a folder, or both; on the "
     "pre-printed form or plain A4 paper (default: the system setting 22, 請求書の用紙)"_qs,
     runInvoices});
 

@@ -1,6 +1,7 @@
 #include "cli/BatchArgs.h"
 #include "cli/BatchCommand.h"
 #include "cli/BillingBatchSupport.h"
+#include "cli/PrinterOption.h"
 #include "framework/Context.h"
 #include "print/PdfTarget.h"
 #include "print/ReportFonts.h"
@@ -92,15 +93,17 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
         throw BatchUsageError{u"unknown list '"_qs + list +
                               u"' (ledger-list, sales-by-customer, sales-by-district, sales-by-staff, "
                               "product-sales, product-grid)"_qs};
-    const BatchArgs a(args.mid(1), QStringList{u"pdf"_qs, u"csv"_qs, u"xlsx"_qs} + kind->options);
-    const QString pdf = RequiredPdfPath(a);
+    const BatchArgs a(args.mid(1), QStringList{u"pdf"_qs, u"csv"_qs, u"xlsx"_qs} + kind->options, {},
+                      {QString::fromUtf16(PrinterOption::Name)});
+    PrinterOption printer(a);
+    const QString pdf = a.has(u"pdf"_qs) || !printer.wanted() ? RequiredPdfPath(a) : QString();
     const auto optionalPath = [&a](const QString &option, const QString &name) {
         return a.has(option) ? std::optional(RequiredDocumentPath(a, option, name)) : std::nullopt;
     };
     const std::optional<QString> csvPath = optionalPath(u"csv"_qs, u"CSV"_qs);
     const std::optional<QString> xlsxPath = optionalPath(u"xlsx"_qs, u"Excel"_qs);
     const auto same = [](const QString &a, const std::optional<QString> &b) {
-        return b && QFileInfo(a).absoluteFilePath() == QFileInfo(*b).absoluteFilePath();
+        return !a.isEmpty() && b && QFileInfo(a).absoluteFilePath() == QFileInfo(*b).absoluteFilePath();
     };
     if (same(pdf, csvPath) || same(pdf, xlsxPath) || (csvPath && same(*csvPath, xlsxPath)))
         throw BatchUsageError{u"--pdf, --csv and --xlsx must name different files"_qs};
@@ -110,7 +113,8 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
         OpenBillingStore(ctx, dataDir);
         InstallReportFontSubstitutes();
         const QString title = QString::fromUtf16(kind->title);
-        PdfTarget target(pdf, title);
+        const QString pages = printer.wanted() ? printer.pdfPath(pdf) : pdf;
+        PdfTarget target(pages, title);
         std::unique_ptr<CsvWriter> csv = csvPath ? std::make_unique<CsvWriter>(*csvPath) : nullptr;
         std::unique_ptr<XlsxWriter> xlsx = xlsxPath ? std::make_unique<XlsxWriter>(*xlsxPath, title) : nullptr;
         ListOutput output;
@@ -144,7 +148,10 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
             err << "rondo-batch: " << target.errorString() << '\n';
             return ExitStoreFailed;
         }
-        out << list << ": " << target.pageCount() << " pages to " << QFileInfo(pdf).absoluteFilePath();
+        if (printer.wanted() && !printer.send(pages, title, out, err))
+            return ExitStoreFailed;
+        out << list << ": " << target.pageCount() << " pages to ";
+        out << (pdf.isEmpty() ? u"print queue "_qs + printer.queue() : QFileInfo(pdf).absoluteFilePath());
         if (csv)
             out << ", " << csv->rowCount() << " CSV rows to " << QFileInfo(*csvPath).absoluteFilePath();
         if (xlsx)
@@ -156,7 +163,7 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
 
 const BatchCommandRegistration registration(BatchCommand{
     u"print"_qs,
-    u"LIST --pdf FILE [--csv FILE] [--xlsx FILE] [options]\n"
+    u"LIST --pdf FILE | --printer [NAME] [--csv FILE] [--xlsx FILE] [options]\n"
     "      ledger-list [--order delivery|code]\n"
     "      sales-by-customer --month M [--closing-day D]   (D 0: calendar month; default: the company's)\n"
     "      sales-by-district --month M | sales-by-staff --month M\n"
@@ -164,8 +171,8 @@ const BatchCommandRegistration registration(BatchCommand{
     "      product-grid --month M [--closing-day D] [--period calendar|billing]\n"
     "                 (calendar: the calendar month, D labels it; billing: billing month M of the\n"
     "                  customers closing on D)"_qs,
-    u"print a list into a PDF file, and its rows into a CSV file (UTF-8 with BOM) with --csv and an Excel "
-    "file with --xlsx"_qs,
+    u"print a list into a PDF file or onto a print queue (the default one when no NAME follows --printer), and "
+    "its rows into a CSV file (UTF-8 with BOM) with --csv and an Excel file with --xlsx"_qs,
     runPrint});
 
 } // namespace

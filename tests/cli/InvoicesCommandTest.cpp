@@ -2,6 +2,7 @@
 #include "support/BillingRows.h"
 #include "support/InvoiceRows.h"
 #include "support/PdfText.h"
+#include "support/PrintServer.h"
 #include "support/TempStore.h"
 
 #include "billing/LedgerRun.h"
@@ -157,6 +158,37 @@ TEST_F(InvoicesCommandTest, BadInputGivesOneLineAndNoFile)
     const BatchRun missing = rondoBatch(empty.path(), QStringList{u"invoices"_qs, u"--month"_qs, u"6"_qs} + base.mid(1));
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A night run prints onto a print queue: the invoices go as one job, an A4 page each on plain
+// paper; --printer without a name takes the default queue. A queue that is not there is a
+// one-line reason and a usage exit before anything is printed.
+TEST_F(InvoicesCommandTest, PrintsOntoAPrintQueue)
+{
+    PrintServer server;
+    if (!server.available())
+        GTEST_SKIP() << server.reason().toStdString();
+    const QStringList selection{u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs, u"--layout"_qs, u"plain"_qs};
+    const QStringList invoices = QStringList{u"invoices"_qs} + selection;
+
+    const BatchRun missing = rondoBatch(store.dataDir(), invoices + QStringList{u"--printer"_qs, u"no-such-queue"_qs});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err.trimmed(), u"rondo-batch: --printer: no print queue named 'no-such-queue' on this computer"_qs);
+    ASSERT_TRUE(server.waitUntilIdle());
+    EXPECT_TRUE(server.output().isEmpty());
+
+    for (const QStringList &printer : {QStringList{u"--printer"_qs, PrintServer::queue()}, QStringList{u"--printer"_qs}}) {
+        // The bare --printer stands before another option.
+        const BatchRun r = rondoBatch(store.dataDir(), QStringList{u"invoices"_qs} + printer + selection);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(u"sent to print queue rondo-test as job "_qs)) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(u"2 invoices written, 1 customers passed over, to print queue rondo-test"_qs))
+            << r.out.toStdString();
+        ASSERT_TRUE(server.waitUntilIdle());
+        const QByteArray printed = server.output();
+        EXPECT_EQ(printed.count("\n%%Page: "), 2);
+        EXPECT_TRUE(printed.contains("%%BoundingBox: 0 0 595 842")) << "A4 portrait";
+    }
 }
 
 } // namespace

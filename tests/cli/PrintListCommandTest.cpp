@@ -1,5 +1,6 @@
 #include "framework/CsvText.h"
 #include "support/BatchRun.h"
+#include "support/PrintServer.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 #include "support/XlsxContent.h"
@@ -148,6 +149,29 @@ TEST_F(PrintListCommand, RefusalsGiveOneLineANonZeroExitAndNoFile)
         EXPECT_TRUE(r.err.startsWith(u"rondo-batch: "_qs)) << c.name;
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << c.name;
     }
+}
+
+// A list printed without a screen goes to the print queue named as one job of its pages,
+// its CSV written beside it; with no queue of that name nothing is printed or written.
+TEST_F(PrintListCommand, PrintsOntoAPrintQueue)
+{
+    PrintServer server;
+    if (!server.available())
+        GTEST_SKIP() << server.reason().toStdString();
+    const QString csv = out.filePath(u"sales.csv"_qs);
+    const QStringList list{u"print"_qs, u"sales-by-customer"_qs, u"--month"_qs, u"6"_qs, u"--csv"_qs, csv};
+
+    const BatchRun missing = rondoBatch(store.dataDir(), list + QStringList{u"--printer"_qs, u"nobody"_qs});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(u"no print queue named 'nobody'"_qs)) << missing.err.toStdString();
+    EXPECT_FALSE(QFile::exists(csv));
+
+    const BatchRun r = rondoBatch(store.dataDir(), list + QStringList{u"--printer"_qs, PrintServer::queue()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"sales-by-customer: 1 pages to print queue rondo-test"_qs)) << r.out.toStdString();
+    EXPECT_TRUE(QFile::exists(csv));
+    ASSERT_TRUE(server.waitUntilIdle());
+    EXPECT_EQ(server.output().count("\n%%Page: "), 1);
 }
 
 } // namespace
