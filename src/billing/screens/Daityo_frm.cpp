@@ -111,27 +111,32 @@ Daityo_frm::Daityo_frm(ScreenServices &services, QWidget *parent)
         fSyoki[k] = figureBox(this, u"fSyoki%1"_qs.arg(k), SyokiX, top);
     }
 
+    // F6 opens the customer list in the code field only, and has no button.
+    m_keys = FunctionKeys({
+        {Qt::Key_Escape, u"戻る(Esc)"_qs, [this] { close(); }},
+        {Qt::Key_F1, u"クリア(F1)"_qs,
+         [this] {
+             ClearLedgerScreen();
+             moveTo(0);
+         }},
+        {Qt::Key_F2, u"残再計算(F2)"_qs, [this] { recomputeAndShow(); }},
+        {Qt::Key_F10, u"保存(F10)"_qs, [this] { saveAndClear(); }},
+        {Qt::Key_F6, QString(), [this] { lookupCustomer(); }, [this](const QObject *f) { return f == ebox[0]; }},
+    });
+    const std::vector<QPushButton *> buttons = m_keys.makeButtons(this);
     const struct
     {
         int index;
-        const char16_t *caption;
         int x;
-    } buttons[] = {{0, u"戻る(Esc)", 255}, {1, u"クリア(F1)", 1755}, {2, u"残再計算(F2)", 3255}, {10, u"保存(F10)", 4755}};
-    for (const auto &b : buttons) {
-        auto *button = new QPushButton(QString::fromUtf16(b.caption), this);
-        button->setObjectName(u"Command%1"_qs.arg(b.index));
+    } places[] = {{0, 255}, {1, 1755}, {2, 3255}, {10, 4755}};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        QPushButton *button = buttons[i];
+        button->setObjectName(u"Command%1"_qs.arg(places[i].index));
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
-        placeTwips(button, b.x, 6120, 1410, 450);
-        Command[b.index] = button;
+        placeTwips(button, places[i].x, 6120, 1410, 450);
+        Command[places[i].index] = button;
     }
-    connect(Command[0], &QPushButton::clicked, this, &QWidget::close);
-    connect(Command[1], &QPushButton::clicked, this, [this] {
-        ClearLedgerScreen();
-        moveTo(0);
-    });
-    connect(Command[2], &QPushButton::clicked, this, &Daityo_frm::recomputeAndShow);
-    connect(Command[10], &QPushButton::clicked, this, &Daityo_frm::saveAndClear);
 
     placeLabel(this, u"確認"_qs, 8250, 6255, 540, Qt::AlignRight | Qt::AlignVCenter);
     RecField = new QLineEdit(this);
@@ -528,28 +533,6 @@ void Daityo_frm::lookupCustomer()
     moveTo(0);
 }
 
-// F1, F2, F10 and Esc work the same in every field.
-bool Daityo_frm::commonKey(int key)
-{
-    switch (key) {
-    case Qt::Key_F1:
-        ClearLedgerScreen();
-        moveTo(0);
-        return true;
-    case Qt::Key_F2:
-        recomputeAndShow();
-        return true;
-    case Qt::Key_F10:
-        saveAndClear();
-        return true;
-    case Qt::Key_Escape:
-        close();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void Daityo_frm::fieldKey(int index, int key, bool &handled)
 {
     handled = true;
@@ -563,11 +546,8 @@ void Daityo_frm::fieldKey(int index, int key, bool &handled)
             return;
         case Qt::Key_Up:
             return; // the code field stays
-        case Qt::Key_F6:
-            lookupCustomer();
-            return;
         default:
-            handled = commonKey(key);
+            handled = m_keys.takes(key, ebox[index]);
             return;
         }
     }
@@ -603,7 +583,7 @@ void Daityo_frm::fieldKey(int index, int key, bool &handled)
         handled = false;
         return;
     default:
-        handled = commonKey(key);
+        handled = m_keys.takes(key, ebox[index]);
         return;
     }
 }
@@ -636,7 +616,7 @@ bool Daityo_frm::eventFilter(QObject *watched, QEvent *event)
             moveTo(lastField());
             return true;
         default:
-            return commonKey(key);
+            return m_keys.takes(key, watched);
         }
     }
     for (int i = 0; i <= 52; ++i) {
@@ -650,7 +630,7 @@ bool Daityo_frm::eventFilter(QObject *watched, QEvent *event)
         if (sideKey(fNyukin, k, key, ebox[NTotalField(k)], fSyoki[k]))
             return true;
         if (key != Qt::Key_Return)
-            return commonKey(key);
+            return m_keys.takes(key, watched);
         if (!customerShown())
             return true;
         const std::optional<Currency> amount = amountIn(fNyukin[k]);
@@ -676,7 +656,7 @@ bool Daityo_frm::eventFilter(QObject *watched, QEvent *event)
                 focusAfterLine(k);
             return true;
         }
-        return commonKey(key);
+        return m_keys.takes(key, watched);
     }
     return QWidget::eventFilter(watched, event);
 }

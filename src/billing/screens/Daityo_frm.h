@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/BillingLedger.h"
+#include "framework/screens/FunctionKeys.h"
 
 #include <QWidget>
 #include <array>
@@ -87,7 +88,6 @@ private:
     int nextField(int index) const;
     int previousField(int index) const;
     int lastField() const;
-    bool commonKey(int key);
     void fieldKey(int index, int key, bool &handled);
     void codeReturn();
     void lookupCustomer();
@@ -110,6 +110,7 @@ private:
     bool sideKey(const std::array<QLineEdit *, 13> &column, int k, int key, QLineEdit *left, QLineEdit *right);
 
     ScreenServices &m_services;
+    FunctionKeys m_keys;
     int m_customer = 0;
     std::array<Currency, 13> m_receiptsShown{};
     std::array<int, 13> m_rowKeys{}; // the month key of each screen row, from the top

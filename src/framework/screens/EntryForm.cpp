@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +54,12 @@ EntryForm::~EntryForm() = default;
 QLineEdit *EntryForm::ebox(int index) const
 {
     return index >= 0 && index < eboxCount() ? m_ebox[index] : nullptr;
+}
+
+int EntryForm::eboxIndex(const QObject *box) const
+{
+    const auto it = std::find(m_ebox.begin(), m_ebox.end(), box);
+    return it == m_ebox.end() ? -1 : static_cast<int>(it - m_ebox.begin());
 }
 
 QComboBox *EntryForm::cbox(int index) const

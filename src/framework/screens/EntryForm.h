@@ -59,6 +59,8 @@ public:
     // (4) "一覧(F6)".
     QPushButton *Command(int index) const { return m_command.at(index); }
     int eboxCount() const { return static_cast<int>(m_ebox.size()); }
+    // The index of the ebox `box`, or -1 when it is none of them.
+    int eboxIndex(const QObject *box) const;
     int cboxCount() const { return static_cast<int>(m_cbox.size()); }
     mBureaucrat &bureaucrat() { return m_bureaucrat; }
     ScreenServices &services() const { return m_services; }

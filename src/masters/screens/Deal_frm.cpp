@@ -105,8 +105,20 @@ Deal_frm::Deal_frm(ScreenServices &services, QWidget *parent)
     RecField()->installEventFilter(this);
     for (int i = 0; i < CustomerCboxCount; ++i)
         cbox(i)->installEventFilter(this);
-    // "画面クリア(F1)" also empties the account label.
-    connect(Command(1), &QPushButton::clicked, this, [this] { m_account->clear(); });
+    // The keys before the controller's: F6 in the code looks up the class first, then the
+    // customers of that class; F1 (and "画面クリア(F1)") also empties the account label; F10
+    // saves only what CheckCustomer and the numbers let through.
+    m_keys = FunctionKeys({
+        {Qt::Key_F6, QString(), [this](int &key, const QObject *) { lookupCustomer(key); },
+         [this](const QObject *f) { return f == ebox(CodeBox); }},
+        {Qt::Key_F1, QString(), [this](int &, const QObject *) { m_account->clear(); }},
+        {Qt::Key_F10, QString(),
+         [this](int &key, const QObject *) {
+             if (!CheckCustomer() || refuseNumbers())
+                 key = 0;
+         }},
+    });
+    connect(Command(1), &QPushButton::clicked, this, [this] { m_keys.press(Qt::Key_F1); });
     ebox(CodeBox)->setFocus();
 }
 
@@ -341,29 +353,24 @@ bool Deal_frm::refuseNumbers()
     return false;
 }
 
+void Deal_frm::lookupCustomer(int &KeyCode)
+{
+    // First the class, then the customers of that class.
+    const std::optional<QString> customerClass = services().lookup(u"Tbn"_qs);
+    if (!customerClass) {
+        KeyCode = 0;
+        ebox(CodeBox)->setFocus();
+        return;
+    }
+    lookupOnF6(ebox(CodeBox), KeyCode, u"Tor"_qs, *customerClass);
+}
+
 void Deal_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
 {
     (void)Shift;
+    if (m_keys.dispatch(KeyCode, ebox(Index)))
+        return;
     switch (KeyCode) {
-    case Qt::Key_F6:
-        if (Index == CodeBox) {
-            // First the class, then the customers of that class.
-            const std::optional<QString> customerClass = services().lookup(u"Tbn"_qs);
-            if (!customerClass) {
-                KeyCode = 0;
-                ebox(CodeBox)->setFocus();
-                return;
-            }
-            lookupOnF6(ebox(CodeBox), KeyCode, u"Tor"_qs, *customerClass);
-        }
-        return;
-    case Qt::Key_F1:
-        m_account->clear();
-        return;
-    case Qt::Key_F10:
-        if (!CheckCustomer() || refuseNumbers())
-            KeyCode = 0;
-        return;
     case Qt::Key_Return:
     case Qt::Key_Down:
     case Qt::Key_Up:
@@ -388,12 +395,8 @@ void Deal_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
 
 void Deal_frm::cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
 {
-    (void)Index;
     (void)Shift;
-    if (KeyCode == Qt::Key_F1)
-        m_account->clear();
-    else if (KeyCode == Qt::Key_F10 && (!CheckCustomer() || refuseNumbers()))
-        KeyCode = 0;
+    m_keys.dispatch(KeyCode, cbox(Index));
 }
 
 void Deal_frm::eboxLostFocus(int Index)

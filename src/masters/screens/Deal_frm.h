@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/screens/EntryForm.h"
+#include "framework/screens/FunctionKeys.h"
 #include "masters/CustomerMaster.h"
 
 #include <optional>
@@ -63,6 +64,8 @@ private:
     CustomerRecord typedCustomer() const;
     // Tells the problem and puts the cursor on its field; false when there is none.
     bool refuse(const std::optional<CustomerProblem> &problem);
+    // F6 in the code: the class list, then the customers of the class (lookupOnF6).
+    void lookupCustomer(int &KeyCode);
     // Shows the company account of the typed bank code beside it.
     void showAccount();
     // The typed numbers that do not fit their field or column; true after telling.
@@ -73,6 +76,7 @@ private:
     // True when the focus is leaving for another record (clearing, saving) or the window.
     bool leavingRecord() const;
 
+    FunctionKeys m_keys;
     QLabel *m_account = nullptr;
     int m_lastDistrict = 0;
 };

@@ -159,8 +159,13 @@ Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
     const int buttonTop = height - 120 - 450;
     placeTwips(Command(0), 120, buttonTop, 2400, 450);
     placeTwips(Command(2), WindowWidth - 120 - 2400, buttonTop, 2400, 450);
+    // F10 (and its button) saves and closes; F1 clears nothing, the one record stays shown.
+    m_keys = FunctionKeys({
+        {Qt::Key_F1, QString(), [] {}},
+        {Qt::Key_F10, QString(), [this] { saveAndClose(); }},
+    });
     disconnect(Command(2), &QPushButton::clicked, nullptr, nullptr);
-    connect(Command(2), &QPushButton::clicked, this, [this] { saveAndClose(); });
+    connect(Command(2), &QPushButton::clicked, this, [this] { m_keys.press(Qt::Key_F10); });
 
     bureaucrat().formLoad(41, 33, 8, false);
     FillFixedList(cbox(TaxNoticeList), ChoiceLists::TaxNoticeList());
@@ -332,14 +337,9 @@ void Kaisya_frm::clearDisplay()
 void Kaisya_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
 {
     (void)Shift;
+    if (m_keys.dispatch(KeyCode, ebox(Index)))
+        return;
     switch (KeyCode) {
-    case Qt::Key_F1:
-        KeyCode = 0;
-        return;
-    case Qt::Key_F10:
-        saveAndClose();
-        KeyCode = 0;
-        return;
     case Qt::Key_Return:
     case Qt::Key_Down:
     case Qt::Key_Up:
@@ -365,14 +365,8 @@ void Kaisya_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shif
 
 void Kaisya_frm::cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
 {
-    (void)Index;
     (void)Shift;
-    if (KeyCode == Qt::Key_F1) {
-        KeyCode = 0;
-    } else if (KeyCode == Qt::Key_F10) {
-        saveAndClose();
-        KeyCode = 0;
-    }
+    m_keys.dispatch(KeyCode, cbox(Index));
 }
 
 void Kaisya_frm::eboxLostFocus(int Index)

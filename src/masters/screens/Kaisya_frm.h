@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/screens/EntryForm.h"
+#include "framework/screens/FunctionKeys.h"
 #include "store/Currency.h"
 
 #include <array>
@@ -60,6 +61,7 @@ private:
     bool refuseReducedRate();
     bool refuseRegistrationNumber();
 
+    FunctionKeys m_keys;
     QLineEdit *m_startMonth = nullptr;
     QLineEdit *m_endMonth = nullptr;
     // The hidden rates as read, written back unchanged (their fields show two places only).

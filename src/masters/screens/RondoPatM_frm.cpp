@@ -81,21 +81,19 @@ RondoPatM_frm::RondoPatM_frm(ScreenServices &services, QWidget *parent)
     m_confirm->setMaxLength(1);
     placeTwips(m_confirm, DayLeft + 6 * DayStep, 2160, DayWidth, 330);
 
-    static const char16_t *const captions[6] = {u"ﾒﾆｭｰに戻る(Esc)", u"クリア(F1)", u"削除(F2)",
-                                                u"一覧(F6)",        u"印刷(F9)",   u"保存(F10)"};
-    static const int keys[6] = {Qt::Key_Escape, Qt::Key_F1, Qt::Key_F2, Qt::Key_F6, Qt::Key_F9, Qt::Key_F10};
+    m_keys = FunctionKeys({
+        {Qt::Key_Escape, u"ﾒﾆｭｰに戻る(Esc)"_qs, [this] { close(); }},
+        {Qt::Key_F1, u"クリア(F1)"_qs, [this] { clearDisplay(); }},
+        {Qt::Key_F2, u"削除(F2)"_qs, [this] { DeletePattern(); }},
+        {Qt::Key_F6, u"一覧(F6)"_qs, [this] { lookupCode(); }, [this](const QObject *f) { return f == m_code; }},
+        {Qt::Key_F9, u"印刷(F9)"_qs, [this] { PrintPatternList(); }},
+        {Qt::Key_F10, u"保存(F10)"_qs, [this] { SavePattern(); }},
+    });
+    const std::vector<QPushButton *> buttons = m_keys.makeButtons(this);
     const int buttonWidth = (FormWidth - 240 - 5 * 60) / 6;
     for (int i = 0; i < 6; ++i) {
-        auto *button = new QPushButton(QString::fromUtf16(captions[i]), this);
-        placeTwips(button, 120 + i * (buttonWidth + 60), 3000, buttonWidth, 480);
-        const int key = keys[i];
-        connect(button, &QPushButton::clicked, this, [this, key] {
-            if (key == Qt::Key_F6)
-                lookupCode();
-            else
-                commonKey(key);
-        });
-        m_buttons[i] = button;
+        m_buttons[i] = buttons[i];
+        placeTwips(m_buttons[i], 120 + i * (buttonWidth + 60), 3000, buttonWidth, 480);
     }
     placeTwips(this, 0, 0, FormWidth, FormHeight);
 
@@ -255,29 +253,6 @@ void RondoPatM_frm::lookupCode()
     focusField(CodeField);
 }
 
-bool RondoPatM_frm::commonKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Escape:
-        close();
-        return true;
-    case Qt::Key_F1:
-        clearDisplay();
-        return true;
-    case Qt::Key_F2:
-        DeletePattern();
-        return true;
-    case Qt::Key_F9:
-        PrintPatternList();
-        return true;
-    case Qt::Key_F10:
-        SavePattern();
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool RondoPatM_frm::fieldKey(int field, int key, Qt::KeyboardModifiers modifiers)
 {
     key = TranslateTabKey(key, modifiers);
@@ -293,11 +268,7 @@ bool RondoPatM_frm::fieldKey(int field, int key, Qt::KeyboardModifiers modifiers
             focusField(0);
             return true;
         }
-        if (key == Qt::Key_F6) {
-            lookupCode();
-            return true;
-        }
-        return key == Qt::Key_Up || commonKey(key);
+        return key == Qt::Key_Up || m_keys.takes(key, m_code);
     }
     if (field == ConfirmField) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -308,7 +279,7 @@ bool RondoPatM_frm::fieldKey(int field, int key, Qt::KeyboardModifiers modifiers
             focusField(6);
             return true;
         }
-        return key == Qt::Key_Down || commonKey(key);
+        return key == Qt::Key_Down || m_keys.takes(key, m_confirm);
     }
     if (forward) {
         focusField(field == 6 ? ConfirmField : field + 1);
@@ -318,7 +289,7 @@ bool RondoPatM_frm::fieldKey(int field, int key, Qt::KeyboardModifiers modifiers
         focusField(field == 0 ? CodeField : field - 1);
         return true;
     }
-    return key == Qt::Key_F6 || commonKey(key);
+    return key == Qt::Key_F6 || m_keys.takes(key, m_days[field]);
 }
 
 bool RondoPatM_frm::eventFilter(QObject *watched, QEvent *event)
@@ -353,7 +324,7 @@ bool RondoPatM_frm::eventFilter(QObject *watched, QEvent *event)
 
 void RondoPatM_frm::keyPressEvent(QKeyEvent *event)
 {
-    if (commonKey(event->key()))
+    if (m_keys.takes(event->key(), this))
         return;
     QWidget::keyPressEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/screens/FunctionKeys.h"
+
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -59,12 +61,12 @@ private:
     // A key in one of the fields (field -1 the code, 0..6 the days, 7 the confirm box).
     // Returns true when the key was used.
     bool fieldKey(int field, int key, Qt::KeyboardModifiers modifiers);
-    bool commonKey(int key);
     void focusField(int field);
     void lookupCode();
     void alert(const QString &text);
 
     ScreenServices &m_services;
+    FunctionKeys m_keys;
     QLineEdit *m_code = nullptr;
     std::array<QLineEdit *, 7> m_days{};
     QLineEdit *m_confirm = nullptr;

@@ -146,19 +146,35 @@ RondoPat_frm::RondoPat_frm(ScreenServices &services, const MadeSlipLines &slips,
     }
 
     layoutCommon(FormWidth, FormHeight);
+    // The keys before the controller's. F2 and F6 act on the text field they are typed in
+    // (in a tax choice they go on to the controller); F6 with a picked customer goes on as
+    // Return. The stops key has the one button the base does not make.
+    auto inEbox = [this](const QObject *f) { return eboxIndex(f) >= 0; };
+    m_keys = FunctionKeys({
+        {Qt::Key_F2, QString(),
+         [this](int &key, const QObject *f) {
+             deleteRec(eboxIndex(f));
+             key = 0;
+         },
+         inEbox},
+        {Qt::Key_F5, QString(), [this] { openPatternMaster(); }},
+        {Qt::Key_F6, QString(), [this](int &key, const QObject *f) { lookupInField(eboxIndex(f), key); }, inEbox},
+        {Qt::Key_F8, u"留守止め(F8)"_qs, [this] { openStops(); }},
+        {Qt::Key_F10, QString(), [this] { bureaucrat().Action(EntryAction::Register); }},
+    });
+    QPushButton *stopsButton = m_keys.makeButtons(this).front();
+    stopsButton->setObjectName(QStringLiteral("stopsButton"));
+    stopsButton->setFocusPolicy(Qt::NoFocus);
+
     // The buttons in the order of their keys; there is no record browser here.
     static const char16_t *const captions[6] = {u"ﾒﾆｭｰに戻る(Esc)", u"クリア(F1)", u"削除(F2)", u"一覧(F6)",
-                                                u"留守止め(F8)", u"保存(F10)"};
+                                                nullptr, u"保存(F10)"};
     static const int order[6] = {0, 1, 3, 4, -1, 2}; // Command index at each place; -1 the stops button
     const int buttonWidth = (FormWidth - 240 - 5 * 60) / 6;
     for (int place = 0; place < 6; ++place) {
-        QPushButton *button = order[place] >= 0 ? Command(order[place]) : new QPushButton(this);
-        if (order[place] < 0) {
-            button->setObjectName(QStringLiteral("stopsButton"));
-            button->setFocusPolicy(Qt::NoFocus);
-            connect(button, &QPushButton::clicked, this, &RondoPat_frm::openStops);
-        }
-        button->setText(QString::fromUtf16(captions[place]));
+        QPushButton *button = order[place] >= 0 ? Command(order[place]) : stopsButton;
+        if (captions[place])
+            button->setText(QString::fromUtf16(captions[place]));
         placeTwips(button, 120 + place * (buttonWidth + 60), FormHeight - 570, buttonWidth, 450);
     }
     Bar()->hide();
@@ -512,30 +528,7 @@ void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
 {
     (void)Shift;
     try {
-        switch (KeyCode) {
-        case Qt::Key_F2:
-            deleteRec(Index);
-            KeyCode = 0;
-            return;
-        case Qt::Key_F5:
-            openPatternMaster();
-            KeyCode = 0;
-            return;
-        case Qt::Key_F6:
-            lookupInField(Index, KeyCode);
-            return;
-        case Qt::Key_F8:
-            openStops();
-            KeyCode = 0;
-            return;
-        case Qt::Key_F10:
-            bureaucrat().Action(EntryAction::Register);
-            KeyCode = 0;
-            return;
-        default:
-            break;
-        }
-        if (!isForward(KeyCode))
+        if (m_keys.dispatch(KeyCode, ebox(Index)) || !isForward(KeyCode))
             return;
 
         if (Index == 0) {
@@ -596,18 +589,8 @@ void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
 
 void RondoPat_frm::cboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
 {
-    (void)Index;
     (void)Shift;
-    if (KeyCode == Qt::Key_F10) {
-        bureaucrat().Action(EntryAction::Register);
-        KeyCode = 0;
-    } else if (KeyCode == Qt::Key_F5) {
-        openPatternMaster();
-        KeyCode = 0;
-    } else if (KeyCode == Qt::Key_F8) {
-        openStops();
-        KeyCode = 0;
-    }
+    m_keys.dispatch(KeyCode, cbox(Index));
 }
 
 bool RondoPat_frm::eventFilter(QObject *watched, QEvent *event)

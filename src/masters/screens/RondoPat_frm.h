@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/screens/EntryForm.h"
+#include "framework/screens/FunctionKeys.h"
 #include "masters/DeliveryContracts.h"
 #include "masters/DeliveryStops.h"
 
@@ -109,6 +110,7 @@ private:
     void showStop();
 
     MadeSlipLines m_slips;
+    FunctionKeys m_keys;
     std::array<QLabel *, 10> m_header{};
     std::array<QLabel *, Lines> m_productName{};
     std::array<QLabel *, Lines> m_price{};

@@ -89,6 +89,28 @@ RondoRusu_frm::RondoRusu_frm(ScreenServices &services, int customer, const MadeS
         box->installEventFilter(this);
         m_fields[i] = box;
     }
+    // F10 first takes the field it is typed in (a refused field keeps the cursor).
+    m_keys = FunctionKeys({
+        {Qt::Key_Escape, QString(), [this] { accept(); }},
+        {Qt::Key_F1, QString(), [this] { newStop(); }},
+        {Qt::Key_F10, QString(),
+         [this](int &key, const QObject *field) {
+             key = 0;
+             for (int i = 0; i < 4; ++i)
+                 if (field == m_fields[i] && !enterField(i))
+                     return;
+             save();
+         }},
+        {Qt::Key_F6, QString(),
+         [this] {
+             if (const std::optional<QString> picked = m_services.lookup(u"Hin"_qs)) {
+                 m_fields[Product]->setText(*picked);
+                 showProductName();
+             }
+             focusField(Product);
+         },
+         [this](const QObject *f) { return f == m_fields[Product]; }},
+    });
     m_productName = placeLabel(this, QString(), 3120, FieldTop + 465, 4800);
     m_productName->setObjectName(u"productName"_qs);
     m_status = placeLabel(this, u"商品を空けると全商品を止めます。日付は yyyymmdd で入力します。"_qs, 240,
@@ -301,22 +323,8 @@ bool RondoRusu_frm::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
     int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
-    switch (key) {
-    case Qt::Key_Escape:
-        accept();
+    if (m_keys.takes(key, watched))
         return true;
-    case Qt::Key_F1:
-        newStop();
-        return true;
-    case Qt::Key_F10:
-        for (int i = 0; i < 4; ++i)
-            if (watched == m_fields[i] && !enterField(i))
-                return true;
-        save();
-        return true;
-    default:
-        break;
-    }
     if (watched == m_list) {
         switch (key) {
         case Qt::Key_Return:
@@ -348,15 +356,6 @@ bool RondoRusu_frm::eventFilter(QObject *watched, QEvent *event)
                 m_list->setFocus();
             else
                 focusField(i - 1);
-            return true;
-        case Qt::Key_F6:
-            if (i == Product) {
-                if (const std::optional<QString> picked = m_services.lookup(u"Hin"_qs)) {
-                    m_fields[Product]->setText(*picked);
-                    showProductName();
-                }
-                focusField(Product);
-            }
             return true;
         default:
             return false;

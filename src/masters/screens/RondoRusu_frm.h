@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/screens/FunctionKeys.h"
 #include "masters/DeliveryStops.h"
 
 #include <QDialog>
@@ -60,6 +61,7 @@ private:
     int currentRow() const;
 
     ScreenServices &m_services;
+    FunctionKeys m_keys;
     int m_customer;
     MadeSlipLines m_slips;
     std::vector<DeliveryStop> m_stops;

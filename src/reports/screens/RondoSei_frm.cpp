@@ -158,15 +158,21 @@ RondoSei_frm::RondoSei_frm(ScreenServices &services, QWidget *parent)
     message->setObjectName(u"message"_qs);
     placeTwips(message, 180, 5400, 10440, 300);
 
-    const char16_t *captions[] = {u"戻る(Esc)",   u"ﾃﾞｰﾀ削除(F5)",   u"クリア(F1)",      u"印刷(F9)",
-                                  u"一覧(F6)",    u"台帳再計算(F8)", u"入金訂正処理(F7)"};
-    const int keys[] = {Qt::Key_Escape, Qt::Key_F5, Qt::Key_F1, Qt::Key_F9, Qt::Key_F6, Qt::Key_F8, Qt::Key_F7};
+    // F6 looks up in the customer code only; its button stands for that field.
+    m_keys = FunctionKeys({
+        {Qt::Key_Escape, u"戻る(Esc)"_qs, [this] { close(); }},
+        {Qt::Key_F5, u"ﾃﾞｰﾀ削除(F5)"_qs, [this] { DeleteCustomerMonth(); }},
+        {Qt::Key_F1, u"クリア(F1)"_qs, [this] { clearDisplay(); }},
+        {Qt::Key_F9, u"印刷(F9)"_qs, [this] { PrintInvoices(); }},
+        {Qt::Key_F6, u"一覧(F6)"_qs, [this] { lookupCustomer(); }, [this](const QObject *f) { return f == ebox[CodeField]; }},
+        {Qt::Key_F8, u"台帳再計算(F8)"_qs, [this] { RunLedger(); }},
+        {Qt::Key_F7, u"入金訂正処理(F7)"_qs, [this] { SelectAllText(ebox[PaymentField]); }},
+    });
+    const std::vector<QPushButton *> buttons = m_keys.makeButtons(this);
     for (int i = 0; i < 7; ++i) {
-        Command[i] = new QPushButton(QString::fromUtf16(captions[i]), this);
+        Command[i] = buttons[i];
         Command[i]->setObjectName(u"Command%1"_qs.arg(i));
         placeTwips(Command[i], 180 + 1485 * i, 5880, 1440, 450);
-        const int key = keys[i];
-        connect(Command[i], &QPushButton::clicked, this, [this, key] { functionKey(key, ebox[CodeField]); });
     }
 
     for (QLineEdit *box : ebox)
@@ -610,36 +616,6 @@ void RondoSei_frm::printSelection(InvoiceSelection selection)
     message->setText(u"請求書 %1 件を印刷しました。（請求のない得意先 %2 件）"_qs.arg(result.printed).arg(result.passedOver));
 }
 
-bool RondoSei_frm::functionKey(int key, QObject *watched)
-{
-    switch (key) {
-    case Qt::Key_Escape:
-        close();
-        return true;
-    case Qt::Key_F1:
-        clearDisplay();
-        return true;
-    case Qt::Key_F5:
-        DeleteCustomerMonth();
-        return true;
-    case Qt::Key_F6:
-        if (watched == ebox[CodeField])
-            lookupCustomer();
-        return true;
-    case Qt::Key_F7:
-        SelectAllText(ebox[PaymentField]);
-        return true;
-    case Qt::Key_F8:
-        RunLedger();
-        return true;
-    case Qt::Key_F9:
-        PrintInvoices();
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool RondoSei_frm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -665,10 +641,10 @@ bool RondoSei_frm::eventFilter(QObject *watched, QEvent *event)
             cbox0->setCurrentIndex(-1);
             return true;
         default:
-            return functionKey(key, watched);
+            return m_keys.takes(key, watched);
         }
     }
-    if (functionKey(key, watched))
+    if (m_keys.takes(key, watched))
         return true;
 
     for (int i = 0; i < FieldCount; ++i) {
@@ -733,6 +709,6 @@ bool RondoSei_frm::eventFilter(QObject *watched, QEvent *event)
 
 void RondoSei_frm::keyPressEvent(QKeyEvent *event)
 {
-    if (!functionKey(event->key(), nullptr))
+    if (!m_keys.takes(event->key(), this))
         QWidget::keyPressEvent(event);
 }

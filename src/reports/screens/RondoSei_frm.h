@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/InvoiceData.h"
+#include "framework/screens/FunctionKeys.h"
 #include "reports/InvoicePrinting.h"
 
 #include <QWidget>
@@ -104,7 +105,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool functionKey(int key, QObject *watched);
     void gridKey(int cell, int key, bool &handled);
     void moveToCell(int cell);
     void writeCell(int cell);
@@ -122,6 +122,7 @@ private:
     void storeFailed(const QString &what, const QString &description);
 
     ScreenServices &m_services;
+    FunctionKeys m_keys;
     InvoiceData m_data;
     bool m_loaded = false;
     int m_firstRow = 0;
