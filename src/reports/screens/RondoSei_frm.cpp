@@ -18,12 +18,16 @@
 #include "framework/screens/ScreenServices.h"
 #include "framework/TypedNumbers.h"
 #include "print/screens/ReportOutput.h"
+#include "print/RecordingTarget.h"
+#include "reports/InvoiceFiles.h"
 #include "reports/InvoicePrinting.h"
 #include "reports/screens/RondoBtwn_frm.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +171,8 @@ RondoSei_frm::RondoSei_frm(ScreenServices &services, QWidget *parent)
         {Qt::Key_F6, u"一覧(F6)"_qs, [this] { lookupCustomer(); }, [this](const QObject *f) { return f == ebox[CodeField]; }},
         {Qt::Key_F8, u"台帳再計算(F8)"_qs, [this] { RunLedger(); }},
         {Qt::Key_F7, u"入金訂正処理(F7)"_qs, [this] { SelectAllText(ebox[PaymentField]); }},
+        // No room for an eighth button: the key alone, named in the print button's tip.
+        {Qt::Key_F11, QString(), [this] { WriteInvoiceFiles(); }},
     });
     const std::vector<QPushButton *> buttons = m_keys.makeButtons(this);
     for (int i = 0; i < 7; ++i) {
@@ -174,6 +180,7 @@ RondoSei_frm::RondoSei_frm(ScreenServices &services, QWidget *parent)
         Command[i]->setObjectName(u"Command%1"_qs.arg(i));
         placeTwips(Command[i], 180 + 1485 * i, 5880, 1440, 450);
     }
+    Command[3]->setToolTip(u"F11: 得意先ごとのPDFファイル（メールで送るとき）"_qs);
 
     for (QLineEdit *box : ebox)
         box->installEventFilter(this);
@@ -181,6 +188,9 @@ RondoSei_frm::RondoSei_frm(ScreenServices &services, QWidget *parent)
     ChoiceKeys::attach(cbox0);
 
     m_range = new RondoBtwn_frm(services, this);
+    askFolder = [](QWidget *parent) {
+        return QFileDialog::getExistingDirectory(parent, u"請求書のPDFを保存するフォルダ"_qs);
+    };
     fillStaff();
     clearDisplay();
     setDefaults(QDate::currentDate());
@@ -553,11 +563,8 @@ void RondoSei_frm::RunLedger()
 
 void RondoSei_frm::PrintInvoices()
 {
-    InvoiceSelection selection;
-    selection.month = NumToInt(DigitsOnly(ebox[MonthField]->text()));
-    selection.closingDay = NumToInt(DigitsOnly(ebox[ClosingDayField]->text()));
-    if (!refused(selection))
-        printSelection(selection);
+    if (const std::optional<InvoiceSelection> selection = chooseSelection())
+        printSelection(*selection);
 }
 
 bool RondoSei_frm::refused(const InvoiceSelection &selection)
@@ -570,21 +577,31 @@ bool RondoSei_frm::refused(const InvoiceSelection &selection)
     return true;
 }
 
-void RondoSei_frm::printSelection(InvoiceSelection selection)
+std::optional<InvoiceSelection> RondoSei_frm::chooseSelection()
 {
+    InvoiceSelection selection;
+    selection.month = NumToInt(DigitsOnly(ebox[MonthField]->text()));
+    selection.closingDay = NumToInt(DigitsOnly(ebox[ClosingDayField]->text()));
+    if (refused(selection))
+        return std::nullopt;
     Context &ctx = m_services.context();
     m_range->init(u"Tor"_qs, ctx.settings.CustomerClass, ebox[CodeField]->text());
     ScaleForm(m_range, ctx.settings);
     ExecReturningFocus(*m_range);
     if (!m_range->ReceiveFlg)
-        return;
+        return std::nullopt;
     selection.districtFrom = NumToLong(m_range->ReceiveValue1);
     selection.districtTo = NumToLong(m_range->ReceiveValue2);
     selection.customerFrom = NumToLong(m_range->ReceiveValue3);
     selection.customerTo = NumToLong(m_range->ReceiveValue4);
     if (refused(selection))
-        return;
+        return std::nullopt;
+    return selection;
+}
 
+void RondoSei_frm::printSelection(InvoiceSelection selection)
+{
+    Context &ctx = m_services.context();
     std::unique_ptr<ReportOutput> output;
     ReportTarget *target = printTarget ? printTarget() : nullptr;
     if (!target) {
@@ -614,6 +631,47 @@ void RondoSei_frm::printSelection(InvoiceSelection selection)
     if (output && !output->finish())
         return;
     message->setText(u"請求書 %1 件を印刷しました。（請求のない得意先 %2 件）"_qs.arg(result.printed).arg(result.passedOver));
+}
+
+void RondoSei_frm::WriteInvoiceFiles()
+{
+    const std::optional<InvoiceSelection> selection = chooseSelection();
+    if (!selection)
+        return;
+    const QString folder = askFolder(this);
+    if (folder.isEmpty())
+        return;
+    Context &ctx = m_services.context();
+    InvoicePrintResult result;
+    std::optional<InvoiceFiles> files;
+    try {
+        LongRun run;
+        files.emplace(folder, BillingPeriod(ctx.settings, selection->month, selection->closingDay).PeriodTo);
+        message->setText(u"請求書を得意先ごとのPDFにしています。"_qs);
+        InvoicePrintProgress progress;
+        files->attach(progress);
+        const auto close = progress.printed;
+        progress.printed = [&](const InvoiceData &d) {
+            close(d);
+            message->setText(u"請求書を得意先ごとのPDFにしています。 %1 %2"_qs.arg(d.customer).arg(d.customerName.trimmed()));
+            run.repaint();
+        };
+        RecordingTarget unused; // every invoice goes to its own file
+        result = ::PrintInvoices(ctx, *selection, unused, progress);
+    } catch (const StoreError &e) {
+        storeFailed(u"請求書を作れませんでした。"_qs, e.description());
+        return;
+    } catch (const std::runtime_error &e) {
+        // A file that could not be written: those before it stay.
+        ShowAlert(u"請求書のPDFを書けませんでした（%1 件は書けています）。\n"_qs.arg(files ? files->written() : 0)
+                      + QString::fromStdString(e.what()),
+                  ctx.settings, this);
+        return;
+    }
+    message->setText(u"請求書 %1 件を得意先ごとのPDFにしました。（請求のない得意先 %2 件）"_qs.arg(result.printed).arg(result.passedOver));
+    if (result.printed > 0)
+        ShowRunEnd(u"請求書 %1 件を得意先ごとのPDFにしました。\n"_qs.arg(result.printed) + QDir::toNativeSeparators(folder),
+                   RunEnd::Done, ctx.settings, this);
 }
 
 bool RondoSei_frm::eventFilter(QObject *watched, QEvent *event)

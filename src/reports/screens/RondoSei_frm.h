@@ -61,6 +61,9 @@ public:
     void RunLedger();
     // F9: the range window, then the invoices of the chosen customers.
     void PrintInvoices();
+    // F11: the range window, then a folder, and each chosen customer's invoice as a PDF file of
+    // its own in that folder (000123_201006.pdf), for sending by mail.
+    void WriteInvoiceFiles();
 
     const InvoiceData &invoice() const { return m_data; }
     // The first product row the grid shows (0, 5, 10 ... when the month has more products).
@@ -69,6 +72,8 @@ public:
     // Where PrintInvoices sends the pages; empty: the printer or preview chosen by the
     // settings (ReportOutput). A test puts a recording target here.
     std::function<ReportTarget *()> printTarget;
+    // The folder WriteInvoiceFiles writes into; "" when the operator cancelled. Tests set it.
+    std::function<QString(QWidget *parent)> askFolder;
     // The range window PrintInvoices opens (for tests to answer).
     RondoBtwn_frm *rangeWindow() const { return m_range; }
 
@@ -119,6 +124,9 @@ private:
     // A selection CheckInvoiceSelection refuses: beep and its message; true when refused.
     bool refused(const InvoiceSelection &selection);
     void printSelection(InvoiceSelection selection);
+    // The month and closing day of the fields with the range the operator chooses; nothing
+    // when refused (told) or cancelled.
+    std::optional<InvoiceSelection> chooseSelection();
     void storeFailed(const QString &what, const QString &description);
 
     ScreenServices &m_services;

@@ -8,13 +8,16 @@
 #include "reports/screens/RondoBtwn_frm.h"
 #include "support/BillingRows.h"
 #include "support/InvoiceRows.h"
+#include "support/PdfText.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace BillingRows;
@@ -319,6 +322,46 @@ TEST_F(RondoSeiFrmTest, F9PrintsTheChosenRangeOneInvoiceEach)
     press(Qt::Key_F9, Qt::NoModifier, screen->ebox[RondoSei_frm::MonthField]);
     EXPECT_TRUE(none.allUsed());
     EXPECT_EQ(target.pages().size(), 1);
+}
+
+// F11 writes each invoice of the chosen range into a PDF file of its own in the folder the
+// operator picks, named by customer code and month; the operator is told how many. Nothing is
+// written when the folder choice is cancelled.
+TEST_F(RondoSeiFrmTest, F11WritesOnePdfFilePerCustomerOfTheRange)
+{
+    addCustomer(db(), {.code = 8, .closingDay = 31, .name = u"鈴木"_qs});
+    deliver(db(), 3, 8, 2, QDate(2011, 2, 5), milk, 1, yen(180));
+    ActionAfterWork(store.ctx);
+    QTemporaryDir folder;
+    QString chosen;
+    screen->askFolder = [&](QWidget *) { return chosen; };
+    screen->ebox[RondoSei_frm::MonthField]->setText(u"2"_qs);
+    screen->ebox[RondoSei_frm::ClosingDayField]->setText(u"31"_qs);
+    const auto wholeRange = [](QWidget *w) {
+        auto *range = qobject_cast<RondoBtwn_frm *>(w);
+        ASSERT_TRUE(range);
+        press(Qt::Key_Return, Qt::NoModifier, range->Decide);
+    };
+
+    {
+        ModalAnswers cancelled;
+        cancelled.then(wholeRange);
+        press(Qt::Key_F11, Qt::NoModifier, screen->ebox[RondoSei_frm::MonthField]);
+        EXPECT_TRUE(cancelled.allUsed());
+        EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    }
+
+    chosen = folder.path();
+    ModalAnswers answers;
+    QString told;
+    answers.then(wholeRange);
+    answerAlert(answers, &told);
+    press(Qt::Key_F11, Qt::NoModifier, screen->ebox[RondoSei_frm::MonthField]);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{u"000007_201102.pdf"_qs, u"000008_201102.pdf"_qs}));
+    EXPECT_EQ(PdfPages(folder.filePath(u"000008_201102.pdf"_qs)), 1);
+    EXPECT_TRUE(PdfText(folder.filePath(u"000008_201102.pdf"_qs)).contains(u"鈴木"_qs));
+    EXPECT_TRUE(told.startsWith(u"請求書 2 件を得意先ごとのPDFにしました。"_qs)) << told.toStdString();
 }
 
 TEST_F(RondoSeiFrmTest, WithPreviewModeEachInvoiceWaitsInThePreview)
