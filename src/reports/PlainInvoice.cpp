@@ -1,10 +1,13 @@
 #include "reports/PlainInvoice.h"
 
+#include "framework/ShiftJis.h"
+
 #include "framework/Calendar.h"
 #include "framework/ChoiceLists.h"
 #include "framework/Era.h"
 #include "framework/NumberPictures.h"
 #include "framework/OperatingSettings.h"
+#include "framework/ShiftJis.h"
 #include "reports/InvoicePrinting.h"
 #include "print/PB.h"
 #include "print/ReportOwner.h"
@@ -58,6 +61,9 @@ constexpr int QuantityX = DayX + DayWidth * BandDays; // 8360
 constexpr int PriceX = 9100;
 constexpr int AmountX = 9960;
 constexpr int CellPad = 70;
+// The half-width characters of a product name line at 9 points, between the reduced-rate mark
+// and the first day.
+constexpr int NameBytes = (DayX - CellPad - (NameX + 240)) / 90;
 
 // The bank accounts and, below a tear-off line, the stub.
 constexpr int BanksY = 11300;
@@ -293,7 +299,10 @@ void addGrid(PageScript &s, const InvoiceData &data, int gridY, int firstRow, in
         const int lower = upper + RowHeight / 2;
         if (row.reducedRate)
             s.at(NameX + 40, upper, QString::fromUtf16(ReducedRateMark));
-        s.at(NameX + 240, upper, row.productName);
+        // A name wider than its column goes on in the row's lower line, never into the days.
+        const QString first = CutToMaxLength(row.productName, NameBytes);
+        s.at(NameX + 240, upper, first);
+        s.at(NameX + 240, lower, CutToMaxLength(row.productName.mid(first.size()), NameBytes));
         for (int d = 0; d < days; ++d)
             s.rightAt(dayRight(d), d < BandDays ? upper : lower, 9, dayQuantity(row.days[d]));
         s.rightAt(PriceX - CellPad, lower, 9, FormatPicture(static_cast<long long>(row.quantityTotal), u"#,##0"_qs));

@@ -74,7 +74,7 @@ protected:
 // A registered dealer and a household of district 3 with seven products in June 2010, five at
 // the reduced rate and two at the standard rate, taxed per invoice and cut off. Worked by hand:
 //   reduced  牛乳 3 × 180 = 540, 低脂肪乳 2 × 170 = 340, ヨーグルト 2 × 120 = 240,
-//            コーヒー牛乳 1 × 150 = 150, のむヨーグルト 3 × 200 = 600: 1,870, 8 % = 149.6 -> 149
+//            ブルーベリーヨーグルトドリンク 1 × 150 = 150, のむヨーグルト 3 × 200 = 600: 1,870, 8 % = 149.6 -> 149
 //   standard 洗剤 1 × 567, 保冷袋 1 × 300: 867, 10 % = 86.7 -> 86
 //   sales 2,737, tax 235; May billed 1,000 + 3,000 + 240 = 4,240, paid 4,000, so 240 carried
 //   over and 240 + 2,737 + 235 = 3,212 billed.
@@ -90,7 +90,7 @@ TEST_F(PlainInvoiceTest, SevenProductsOfBothRatesForARegisteredDealer)
         {u"牛乳", 180, 8, {{1, 1}, {2, 1}, {3, 1}}},
         {u"低脂肪乳", 170, 8, {{15, 2}}},
         {u"ヨーグルト", 120, 8, {{16, 1}, {30, 1}}},
-        {u"コーヒー牛乳", 150, 8, {{10, 1}}},
+        {u"ブルーベリーヨーグルトドリンク", 150, 8, {{10, 1}}},
         {u"のむヨーグルト", 200, 8, {{20, 3}}},
         {u"洗剤", 567, 10, {{5, 1}}},
         {u"保冷袋", 300, 10, {{25, 1}}},
@@ -166,6 +166,9 @@ TEST_F(PlainInvoiceTest, SevenProductsOfBothRatesForARegisteredDealer)
                                                  u"120"_qs, u"240"_qs}));
     EXPECT_EQ(rowOf(u"のむヨーグルト"), (QStringList{u"※"_qs, u"のむヨーグルト"_qs, u"|"_qs, u"3"_qs, u"3"_qs,
                                                      u"200"_qs, u"600"_qs}));
+    // A name wider than its column goes on in the lower line instead of running into the days.
+    EXPECT_EQ(rowOf(u"ブルーベリーヨーグル"), (QStringList{u"※"_qs, u"ブルーベリーヨーグル"_qs, u"1"_qs, u"|"_qs,
+                                                          u"トドリンク"_qs, u"1"_qs, u"150"_qs, u"150"_qs}));
     EXPECT_EQ(rowOf(u"洗剤"), (QStringList{u"洗剤"_qs, u"1"_qs, u"|"_qs, u"1"_qs, u"567"_qs, u"567"_qs}));
     EXPECT_EQ(rowOf(u"保冷袋"), (QStringList{u"保冷袋"_qs, u"|"_qs, u"1"_qs, u"1"_qs, u"300"_qs, u"300"_qs}));
     // ヨーグルト's first delivery (the 16th) stands in the 16th column, the last of the upper band.
@@ -203,7 +206,7 @@ TEST_F(PlainInvoiceTest, SevenProductsOfBothRatesForARegisteredDealer)
           u"請求日 2010年6月30日", u"ご請求期間 2010年6月1日", u"前回ご請求額", u"ご入金額", u"繰越額",
           u"今回お買上額", u"消費税額", u"今回ご請求額", u"10%対象", u"8%対象", u"※は軽減税率対象", u"商品名", u"数量",
           u"単価", u"金額", u"お振込先", u"みどり銀行 中野支店 普通 1234567", u"ゆうちょ銀行 〇一八店 当座 7654321",
-          u"きりとり線", u"2010年6月分", u"3,212円", u"4,240", u"2,737", u"1,870", u"コーヒー牛乳"})
+          u"きりとり線", u"2010年6月分", u"3,212円", u"4,240", u"2,737", u"1,870", u"ブルーベリーヨーグル", u"トドリンク"})
         EXPECT_TRUE(text.contains(QString::fromUtf16(expected))) << QString::fromUtf16(expected).toStdString()
                                                                  << " not in:\n" << text.toStdString();
 }
