@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/OutputGuard.h"
+#include "store/PrivateFiles.h"
 #include "store/StoreError.h"
 #include "store/YearStore.h"
 
@@ -25,5 +26,8 @@ QString BackupYearDatabase(const QString &dataDir, int fiscalYear, const QString
     if (const QString refusal = BackupFileRefusal(path, storeYear); !refusal.isEmpty())
         throw StoreError(SQLITE_CANTOPEN, path, refusal);
     db.backupTo(path, BackupMark());
+    // A backup of a store with bank accounts is as private as the store.
+    if (StoreHoldsAccounts(db))
+        KeepToOwner(path);
     return path;
 }

@@ -1,0 +1,62 @@
+#include "store/PrivateFiles.h"
+
+#include "store/Database.h"
+#include "store/OutputGuard.h"
+#include "store/StoreError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr QFileDevice::Permissions OwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions OwnerFolder = OwnerFile | QFileDevice::ExeOwner;
+
+} // namespace
+
+void KeepToOwner(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return;
+    QFile::setPermissions(path, info.isDir() ? OwnerFolder : OwnerFile);
+}
+
+void WritePrivateFile(const QString &path, const QByteArray &bytes)
+{
+    if (const QString refusal = OutputFileRefusal(path); !refusal.isEmpty())
+        throw StoreError(SQLITE_CANTOPEN, path, refusal);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        throw StoreError(SQLITE_CANTOPEN, path, u"ファイルを書けません: "_qs + out.errorString());
+    // The work file is private before the first byte goes into it.
+    out.setPermissions(OwnerFile);
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        throw StoreError(SQLITE_IOERR, path, u"ファイルを書けません: "_qs + out.errorString());
+    }
+    if (const QString refusal = OutputFileRefusal(path); !refusal.isEmpty()) {
+        out.cancelWriting();
+        throw StoreError(SQLITE_CANTOPEN, path, refusal);
+    }
+    if (!out.commit())
+        throw StoreError(SQLITE_IOERR, path, u"ファイルを書けません: "_qs + out.errorString());
+}
+
+bool StoreHoldsAccounts(Database &db)
+{
+    const QString typed = u" WHERE TRIM(COALESCE(FkKoza, '')) <> '' OR TRIM(COALESCE(FkMeigi, '')) <> ''"_qs;
+    return !db.scalar(u"SELECT 1 FROM Tor"_qs + typed).isNull()
+           || !db.scalar(u"SELECT 1 FROM Com WHERE TRIM(COALESCE(FkKoza, '')) <> ''"_qs).isNull();
+}
+
+void KeepStoreToOwner(Database &db)
+{
+    if (db.path().isEmpty() || !StoreHoldsAccounts(db))
+        return;
+    KeepToOwner(db.path());
+    KeepToOwner(db.path() + u"-journal"_qs);
+    KeepToOwner(QFileInfo(db.path()).absolutePath());
+}
