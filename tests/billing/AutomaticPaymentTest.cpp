@@ -6,7 +6,6 @@
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 
-#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,18 +50,6 @@ public:
     }
 
     int payments(int code) { return count(db(), u"SELECT COUNT(*) FROM Dny WHERE TorCode = ?"_qs, code); }
-
-    QByteArray billingHash()
-    {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        for (const QString &table : {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs}) {
-            Statement st = db().prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
-            while (st.step())
-                for (int i = 0; i < st.columnCount(); ++i)
-                    hash.addData((st.column(i).toString() + u'|').toUtf8());
-        }
-        return hash.result().toHex();
-    }
 
     TempStore store;
 };
@@ -415,14 +402,14 @@ TEST_F(AutomaticPaymentTest, AFailureHalfWayLeavesTheStoreAsItWas)
         customer(c, 20, 1, 1, c);
         sales(c, 6, 100 * c, 10 * c);
     }
-    const QByteArray before = billingHash();
+    const QByteArray before = billingHash(db());
     PaymentProgress progress;
     progress.progress = [](int done, int) {
         if (done == 2)
             throw std::runtime_error("disk full");
     };
     EXPECT_THROW(RunAllCustomers(store.ctx, {2010, 6, 20, 0}, progress), std::runtime_error);
-    EXPECT_EQ(billingHash(), before);
+    EXPECT_EQ(billingHash(db()), before);
 
     // The run afterwards books everyone once.
     EXPECT_EQ(pay(6, 20).booked, 4);
@@ -441,7 +428,7 @@ TEST_F(AutomaticPaymentTest, OneCustomerOfTheClassOnlyAndRequestsThatCannotRun)
     EXPECT_TRUE(one.customerFound);
     EXPECT_EQ(one.booked, 1);
 
-    const QByteArray before = billingHash();
+    const QByteArray before = billingHash(db());
     // Each refusal names the field the payment window puts the cursor on, in the window's
     // order, with the operator's message; the run refuses the same request with it.
     const struct { PaymentRequest request; RequestProblem::Field field; const char16_t *message; } bad[] = {
@@ -465,7 +452,7 @@ TEST_F(AutomaticPaymentTest, OneCustomerOfTheClassOnlyAndRequestsThatCannotRun)
             EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf16(c.message));
         }
     }
-    EXPECT_EQ(billingHash(), before);
+    EXPECT_EQ(billingHash(db()), before);
 
     // Without its office row there is no payment counter.
     store.db().execute(u"DELETE FROM Eig"_qs);
