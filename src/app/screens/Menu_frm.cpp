@@ -23,10 +23,10 @@
 
 namespace {
 
-// Left column: 0-10, 23, 24; right column: 11-22 (22 is hidden).
+// Left column: 0-10, 23, 24; right column: 11-22 and 25 (22 is hidden).
 bool inLeftColumn(int index)
 {
-    return index <= 10 || index >= 23;
+    return index <= 10 || index == 23 || index == 24;
 }
 
 } // namespace

@@ -26,3 +26,12 @@ QLabel *AddTitleLabel(QWidget *window, const QString &title, int left, int top, 
     placeTwips(label, left, top, width, 450);
     return label;
 }
+
+bool RefuseBankField(QLineEdit *field, BankField kind, const OperatingSettings &settings, QWidget *window)
+{
+    const BankFieldCheck check = CheckBankField(kind, field->text());
+    if (RefuseField(field, check.message, settings, window))
+        return true;
+    field->setText(check.value);
+    return false;
+}

@@ -128,7 +128,7 @@ TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
 
     // Across to the right column at the same row, and back.
     press(Qt::Key_Right);
-    EXPECT_EQ(focused(), menu.Command(13)); // row 2 of the right column
+    EXPECT_EQ(focused(), menu.Command(25)); // row 2 of the right column: 口座振替, after 入金処理
     press(Qt::Key_Up);
     press(Qt::Key_Up);
     EXPECT_EQ(focused(), menu.Command(11));
