@@ -7,6 +7,8 @@
 #include "framework/ProductCodes.h"
 #include "framework/SlipCounters.h"
 #include "framework/TypedNumbers.h"
+#include "masters/ContractPeriod.h"
+#include "masters/DeliveryPatterns.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -16,16 +18,6 @@
 namespace {
 
 const QString noSize = QStringLiteral("0000000000000");
-
-// A contract date of Keiyaku: year (characters 1-4), month (5-6), day (7-8), a day beyond
-// the month's end falling on its last day.
-QDate contractDate(const QString &text)
-{
-    const int year = TypedCode(text.mid(0, 4));
-    const int month = TypedCode(text.mid(4, 2));
-    const int day = TypedCode(text.mid(6, 2));
-    return MakeDate(year, month, day);
-}
 
 // Sunday 0 .. Saturday 6.
 int weekdayIndex(const QDate &d)
@@ -147,18 +139,8 @@ bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
         slot.taxFlag = st.contracts.column(3).toInt();
         slot.taxRate = m_rates.ofClass(st.contracts.column(14).toInt());
 
-        const QString keiyaku = NullToEmpty(st.contracts.column(2));
-        const bool open = NumVal(keiyaku) == 0;
-        slot.start = contractDate(open ? QStringLiteral("19000101") : keiyaku.left(8));
-        slot.end = contractDate(open ? QStringLiteral("99991231") : keiyaku.right(8));
-        if (!slot.start.isValid())
-            slot.start = QDate(1900, 1, 1);
-        if (!slot.end.isValid())
-            slot.end = QDate(9999, 12, 31);
-
-        const QString weekly = NullToEmpty(kohaiType);
-        for (int d = 0; d < 7; ++d)
-            slot.weekly[d] = TypedCode(weekly.mid(d * 2, 2));
+        slot.days = ContractPeriod::StoredDays(NullToEmpty(st.contracts.column(2)));
+        slot.weekly = DeliveryPatterns::Quantities(NullToEmpty(kohaiType));
 
         slot.productCode = NullToEmpty(st.contracts.column(5));
         slot.productName = NullToEmpty(st.contracts.column(6));
@@ -213,7 +195,7 @@ void SlipGenerator::BuildDaySlip(int j)
         if (!slot.delivers)
             continue;
         const int quantity = slot.weekly[weekday];
-        if (quantity == 0 || m_slipDate < slot.start || m_slipDate > slot.end)
+        if (quantity == 0 || !slot.days.covers(m_slipDate))
             continue;
         if (isStopped(slot.productCode)) {
             stopped = true;

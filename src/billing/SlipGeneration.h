@@ -1,10 +1,12 @@
 #pragma once
 
-#include "billing/DeliveryStops.h"
 #include "billing/LedgerRun.h"
 #include "billing/RequestProblem.h"
 #include "billing/TaxRules.h"
 #include "framework/SlipCounters.h"
+#include "masters/ContractPeriod.h"
+#include "masters/DeliveryPatterns.h"
+#include "masters/DeliveryStops.h"
 #include "store/Currency.h"
 #include "store/Value.h"
 
@@ -166,9 +168,8 @@ private:
         bool unpriced = false; // the customer's price level has no price
         int taxFlag = 0;
         Currency taxRate; // the rate of the product's class, percent
-        QDate start;
-        QDate end;
-        std::array<int, 7> weekly{}; // Sunday first
+        ContractPeriod::DeliveryDays days;  // the contract period's days
+        DeliveryPatterns::WeekQuantities weekly{}; // Sunday first
         QString productCode;
         QString productName;
         int unit = 0;

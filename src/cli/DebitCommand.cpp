@@ -5,9 +5,9 @@
 #include "cli/BillingBatchSupport.h"
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
+#include "print/PdfTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/DebitFailureList.h"
-#include "reports/PdfTarget.h"
-#include "reports/ReportFonts.h"
 #include "store/PrivateFiles.h"
 
 #include <QFile>

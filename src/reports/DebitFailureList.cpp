@@ -3,9 +3,9 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/ShiftJis.h"
+#include "print/PB.h"
+#include "print/PaperHeight.h"
 #include "reports/CsvWriter.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 

@@ -4,6 +4,7 @@
 #include "framework/SlipCounters.h"
 #include "store/Statement.h"
 #include "support/BillingRows.h"
+#include "support/StoreFiles.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,11 @@ public:
     }
 
     int payments(int code) { return count(db(), u"SELECT COUNT(*) FROM Dny WHERE TorCode = ?"_qs, code); }
+
+    QByteArray billingHash()
+    {
+        return TablesHash(db(), {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs});
+    }
 
     TempStore store;
 };
@@ -402,14 +408,14 @@ TEST_F(AutomaticPaymentTest, AFailureHalfWayLeavesTheStoreAsItWas)
         customer(c, 20, 1, 1, c);
         sales(c, 6, 100 * c, 10 * c);
     }
-    const QByteArray before = billingHash(db());
+    const QByteArray before = billingHash();
     PaymentProgress progress;
     progress.progress = [](int done, int) {
         if (done == 2)
             throw std::runtime_error("disk full");
     };
     EXPECT_THROW(RunAllCustomers(store.ctx, {2010, 6, 20, 0}, progress), std::runtime_error);
-    EXPECT_EQ(billingHash(db()), before);
+    EXPECT_EQ(billingHash(), before);
 
     // The run afterwards books everyone once.
     EXPECT_EQ(pay(6, 20).booked, 4);
@@ -428,7 +434,7 @@ TEST_F(AutomaticPaymentTest, OneCustomerOfTheClassOnlyAndRequestsThatCannotRun)
     EXPECT_TRUE(one.customerFound);
     EXPECT_EQ(one.booked, 1);
 
-    const QByteArray before = billingHash(db());
+    const QByteArray before = billingHash();
     // Each refusal names the field the payment window puts the cursor on, in the window's
     // order, with the operator's message; the run refuses the same request with it.
     const struct { PaymentRequest request; RequestProblem::Field field; const char16_t *message; } bad[] = {
@@ -452,7 +458,7 @@ TEST_F(AutomaticPaymentTest, OneCustomerOfTheClassOnlyAndRequestsThatCannotRun)
             EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf16(c.message));
         }
     }
-    EXPECT_EQ(billingHash(db()), before);
+    EXPECT_EQ(billingHash(), before);
 
     // Without its office row there is no payment counter.
     store.db().execute(u"DELETE FROM Eig"_qs);

@@ -7,6 +7,7 @@
 #include "masters/CustomerMaster.h"
 #include "store/Statement.h"
 #include "support/BillingRows.h"
+#include "support/StoreFiles.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -210,12 +211,12 @@ TEST_F(DirectDebitTest, ResultBooksTheDebitedAndListsTheFailedOnce)
     EXPECT_EQ(debitSlips(102), 0);
 
     // The same file again books nothing and changes nothing.
-    const QByteArray before = billingHash(db());
+    const QByteArray before = TablesHash(db(), {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs});
     const DebitBooking again = BookDebitResults(store.ctx, result, 6);
     EXPECT_EQ(again.booked, 0);
     EXPECT_EQ(again.alreadyBooked, 2);
     EXPECT_EQ(again.failures.size(), 1u);
-    EXPECT_EQ(billingHash(db()), before);
+    EXPECT_EQ(TablesHash(db(), {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs}), before);
     EXPECT_EQ(debitSlips(101), 1);
 }
 
@@ -245,14 +246,14 @@ TEST_P(DirectDebitRefusal, RefusesWithTheLineAndWritesNothing)
 {
     QByteArray file = answered(request(0).bytes, {0, 1, 0});
     GetParam().breakIt(file);
-    const QByteArray before = billingHash(db());
+    const QByteArray before = TablesHash(db(), {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs});
     const DebitBooking b = BookDebitResults(store.ctx, file, 6);
     ASSERT_TRUE(b.refusal);
     EXPECT_EQ(b.refusal->line, GetParam().line) << b.refusal->message().toStdString();
     EXPECT_TRUE(b.refusal->reason.startsWith(QString::fromUtf16(GetParam().reasonStart)))
         << b.refusal->message().toStdString();
     EXPECT_EQ(b.booked, 0);
-    EXPECT_EQ(billingHash(db()), before);
+    EXPECT_EQ(TablesHash(db(), {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs}), before);
 }
 
 // Changes line n of the file (1: the header).

@@ -1,9 +1,6 @@
 #include "support/BillingRows.h"
 
 #include "store/Database.h"
-#include "store/Statement.h"
-
-#include <QCryptographicHash>
 
 namespace BillingRows {
 
@@ -143,18 +140,6 @@ Currency headerBalance(Database &db, int customer, int office)
 int count(Database &db, const QString &sql, int param)
 {
     return db.scalar(sql, {param}).toInt();
-}
-
-QByteArray billingHash(Database &db)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &table : {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs}) {
-        Statement st = db.prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
-        while (st.step())
-            for (int i = 0; i < st.columnCount(); ++i)
-                hash.addData((st.column(i).toString() + u'|').toUtf8());
-    }
-    return hash.result().toHex();
 }
 
 } // namespace BillingRows

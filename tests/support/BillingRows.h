@@ -2,7 +2,6 @@
 
 #include "store/Currency.h"
 
-#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -79,9 +78,6 @@ Currency ledger(Database &db, int customer, int monthKey, const QString &field, 
 bool hasHeader(Database &db, int customer, int office = 1);
 Currency headerBalance(Database &db, int customer, int office = 1);
 int count(Database &db, const QString &sql, int param);
-// A hash of everything a payment run writes (Eig, Dny, Tto, TtoD): equal before and after a
-// run that wrote nothing.
-QByteArray billingHash(Database &db);
 
 Currency yen(long long amount);
 

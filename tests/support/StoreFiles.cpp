@@ -6,6 +6,18 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+QByteArray TablesHash(Database &db, const QStringList &tables)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &table : tables) {
+        Statement st = db.prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
+        while (st.step())
+            for (int i = 0; i < st.columnCount(); ++i)
+                hash.addData((st.column(i).toString() + u'|').toUtf8());
+    }
+    return hash.result().toHex();
+}
+
 QByteArray StoreContentHash(const QString &path)
 {
     Database db;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "billing/DebitResult.h"
+#include "print/screens/ReportOutput.h"
 #include "reports/PrintedList.h"
-#include "reports/screens/ReportOutput.h"
 
 #include <QWidget>
 #include <array>
