@@ -329,12 +329,7 @@ CustomerRecord Deal_frm::typedCustomer() const
     c.CkuCode = chosen(DistrictList);
     c.Seikyu = whole(RouteBox);
     c.BankCode = whole(BankCodeBox);
-    c.debit.bank = ebox(DebitBankBox)->text();
-    c.debit.bankName = ebox(DebitBankNameBox)->text();
-    c.debit.branch = ebox(DebitBranchBox)->text();
-    c.debit.branchName = ebox(DebitBranchNameBox)->text();
-    c.debit.kind = ComboItemData(cbox(DebitKindList));
-    c.debit.number = ebox(DebitNumberBox)->text();
+    c.debit = TypedBankAccount(*this, DebitBankBox, DebitKindList, DebitNumberBox);
     c.debit.holder = ebox(DebitHolderBox)->text();
     c.debit.customerNumber = ebox(DebitCustomerNumberBox)->text();
     return c;

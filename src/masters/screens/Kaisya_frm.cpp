@@ -317,12 +317,7 @@ bool Kaisya_frm::Register(RecordMode aMode)
     }
     c.FkItaku = ebox(ConsignorBox)->text();
     c.FkItakuMei = ebox(ConsignorNameBox)->text();
-    c.debit.bank = ebox(DebitBankBox)->text();
-    c.debit.bankName = ebox(DebitBankNameBox)->text();
-    c.debit.branch = ebox(DebitBranchBox)->text();
-    c.debit.branchName = ebox(DebitBranchNameBox)->text();
-    c.debit.kind = ComboItemData(cbox(DebitKindList));
-    c.debit.number = ebox(DebitNumberBox)->text();
+    c.debit = TypedBankAccount(*this, DebitBankBox, DebitKindList, DebitNumberBox);
 
     const CompanySaveResult result = SaveCompany(context().YearDatabase, c, context().settings.FiscalYear);
     if (result.problem) {
