@@ -2,6 +2,7 @@
 
 #include "store/Database.h"
 #include "store/OutputGuard.h"
+#include "store/StoreCheck.h"
 #include "store/StoreError.h"
 
 #include <QFile>
@@ -47,6 +48,10 @@ void WritePrivateFile(const QString &path, const QByteArray &bytes)
 
 bool StoreHoldsAccounts(Database &db)
 {
+    // A store from before the accounts (a backup is taken without upgrading it) has none.
+    if (!ColumnsOf(db, u"Tor"_qs).contains(u"FkKoza"_qs, Qt::CaseInsensitive)
+        || !ColumnsOf(db, u"Com"_qs).contains(u"FkKoza"_qs, Qt::CaseInsensitive))
+        return false;
     const QString typed = u" WHERE TRIM(COALESCE(FkKoza, '')) <> '' OR TRIM(COALESCE(FkMeigi, '')) <> ''"_qs;
     return !db.scalar(u"SELECT 1 FROM Tor"_qs + typed).isNull()
            || !db.scalar(u"SELECT 1 FROM Com WHERE TRIM(COALESCE(FkKoza, '')) <> ''"_qs).isNull();

@@ -19,7 +19,8 @@ void KeepToOwner(const QString &path);
 // behind then.
 void WritePrivateFile(const QString &path, const QByteArray &bytes);
 
-// True when a customer or the company of the store has a bank account typed in.
+// True when a customer or the company of the store has a bank account typed in (false for a
+// store made before the accounts had columns).
 bool StoreHoldsAccounts(Database &db);
 
 // Keeps the open store's file, its journal and its folder to their owner when the store holds
