@@ -130,7 +130,7 @@ QString BankKanaFromBytes(const QByteArray &bytes)
         if (!IsBankByte(byte))
             text += QChar(QChar::ReplacementCharacter);
         else if (byte < 0x80)
-            text += QChar(byte);
+            text += QChar(static_cast<char16_t>(byte));
         else
             text += QChar(static_cast<char16_t>(HalfKanaFirst + (byte - 0xA1)));
     }

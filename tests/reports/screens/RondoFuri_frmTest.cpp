@@ -1,4 +1,3 @@
-#include "framework/screens/Alert_frm.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ScreenServices.h"
 #include "reports/screens/RondoFuri_frm.h"
