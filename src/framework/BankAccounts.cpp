@@ -2,6 +2,7 @@
 
 #include "framework/BankKana.h"
 #include "framework/ShiftJis.h"
+#include "framework/TypedNumbers.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ BankFieldCheck CheckBankField(BankField field, const QString &typed)
     const QString label = QString::fromUtf16(r.label);
     BankFieldCheck check;
     if (r.digits) {
-        const QString digits = HalfWidthDigits(typed);
+        const QString digits = HalfWidthDigits(typed.trimmed());
         if (digits.isEmpty())
             return check;
         if (!allDigits(digits) || digits.size() > r.width || (r.exact && digits.size() != r.width)) {

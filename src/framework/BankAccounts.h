@@ -53,6 +53,7 @@ struct BankAccount
     // Bank, branch, kind 1 or 2, number and holder are there (names and the customer number
     // may be blank). For the dealer's own account, pass needHolder false.
     bool complete(bool needHolder = true) const;
+    bool operator==(const BankAccount &) const = default;
 };
 
 // A field at fault of a whole account.

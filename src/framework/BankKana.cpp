@@ -136,12 +136,3 @@ QString BankKanaFromBytes(const QByteArray &bytes)
     }
     return text;
 }
-
-QString HalfWidthDigits(const QString &typed)
-{
-    QString digits = typed.trimmed();
-    for (QChar &c : digits)
-        if (c.unicode() >= u'０' && c.unicode() <= u'９')
-            c = QChar(static_cast<char16_t>(u'0' + (c.unicode() - u'０')));
-    return digits;
-}

@@ -37,7 +37,3 @@ QString BankKanaFromBytes(const QByteArray &bytes);
 
 // True when the byte is one of the banks' characters.
 bool IsBankByte(unsigned char byte);
-
-// Digits typed in full or half width, as half-width digits; blanks at either end dropped.
-// Any other character is kept, for the caller's check to refuse.
-QString HalfWidthDigits(const QString &typed);

@@ -5,7 +5,6 @@
 #include "framework/ShiftJis.h"
 #include "print/PB.h"
 #include "print/PaperHeight.h"
-#include "reports/CsvWriter.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 
@@ -43,9 +42,8 @@ ListResult PrintDebitFailureList(Context &ctx, int month, const std::vector<Debi
                          u"<FONT>ＭＳ 明朝"_qs, u"<SIZE>10"_qs},
                         1200, 1680);
     Statement contact(ctx.YearDatabase, u"SELECT Tel, Addr1, Addr2 FROM Tor WHERE Code = ?"_qs);
-    if (output.csv)
-        output.csv->writeRow({u"行"_qs, u"得意先"_qs, u"得意先名"_qs, u"電話番号"_qs, u"住所"_qs, u"金額"_qs,
-                              u"結果"_qs, u"理由"_qs});
+    output.writeRow({u"行"_qs, u"得意先"_qs, u"得意先名"_qs, u"電話番号"_qs, u"住所"_qs, u"金額"_qs,
+                     u"結果"_qs, u"理由"_qs});
 
     int line = FirstLine;
     auto finishPage = [&] {
@@ -89,9 +87,8 @@ ListResult PrintDebitFailureList(Context &ctx, int month, const std::vector<Debi
         pages.free(AddressX, y, CutToMaxLength(address, AddressBytes));
         pages.free(AmountRight - ShiftJisLength(amount) * 100, y, amount);
         pages.free(ReasonX, y, QString::number(f.result) + u' ' + f.reason());
-        if (output.csv)
-            output.csv->writeRow({QString::number(f.line), QString::number(f.customer), f.name, tel, address,
-                                  CsvNumber(static_cast<long long>(f.amount)), QString::number(f.result), f.reason()});
+        output.writeRow({PlainCell(f.line), QString::number(f.customer), f.name, tel, address,
+                         YenCell(static_cast<long long>(f.amount)), PlainCell(f.result), f.reason()});
         total += f.amount;
         ++line;
     }

@@ -2,13 +2,12 @@
 
 #include "store/Database.h"
 #include "store/OutputGuard.h"
-#include "store/StoreCheck.h"
+#include "store/StoreCodes.h"
 #include "store/StoreError.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <sqlite3.h>
 
 namespace {
 
@@ -28,29 +27,29 @@ void KeepToOwner(const QString &path)
 void WritePrivateFile(const QString &path, const QByteArray &bytes)
 {
     if (const QString refusal = OutputFileRefusal(path); !refusal.isEmpty())
-        throw StoreError(SQLITE_CANTOPEN, path, refusal);
+        throw StoreError(StoreCode::CantOpen, path, refusal);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-        throw StoreError(SQLITE_CANTOPEN, path, u"ファイルを書けません: "_qs + out.errorString());
+        throw StoreError(StoreCode::CantOpen, path, u"ファイルを書けません: "_qs + out.errorString());
     // The work file is private before the first byte goes into it.
     out.setPermissions(OwnerFile);
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
-        throw StoreError(SQLITE_IOERR, path, u"ファイルを書けません: "_qs + out.errorString());
+        throw StoreError(StoreCode::IoError, path, u"ファイルを書けません: "_qs + out.errorString());
     }
     if (const QString refusal = OutputFileRefusal(path); !refusal.isEmpty()) {
         out.cancelWriting();
-        throw StoreError(SQLITE_CANTOPEN, path, refusal);
+        throw StoreError(StoreCode::CantOpen, path, refusal);
     }
     if (!out.commit())
-        throw StoreError(SQLITE_IOERR, path, u"ファイルを書けません: "_qs + out.errorString());
+        throw StoreError(StoreCode::IoError, path, u"ファイルを書けません: "_qs + out.errorString());
 }
 
 bool StoreHoldsAccounts(Database &db)
 {
     // A store from before the accounts (a backup is taken without upgrading it) has none.
-    if (!ColumnsOf(db, u"Tor"_qs).contains(u"FkKoza"_qs, Qt::CaseInsensitive)
-        || !ColumnsOf(db, u"Com"_qs).contains(u"FkKoza"_qs, Qt::CaseInsensitive))
+    if (!db.columns(u"Tor"_qs).contains(u"FkKoza"_qs, Qt::CaseInsensitive)
+        || !db.columns(u"Com"_qs).contains(u"FkKoza"_qs, Qt::CaseInsensitive))
         return false;
     const QString typed = u" WHERE TRIM(COALESCE(FkKoza, '')) <> '' OR TRIM(COALESCE(FkMeigi, '')) <> ''"_qs;
     return !db.scalar(u"SELECT 1 FROM Tor"_qs + typed).isNull()
@@ -59,7 +58,8 @@ bool StoreHoldsAccounts(Database &db)
 
 void KeepStoreToOwner(Database &db)
 {
-    if (db.path().isEmpty() || !StoreHoldsAccounts(db))
+    // A store on a server has no file here: the server keeps its own data.
+    if (db.isServer() || db.path().isEmpty() || !StoreHoldsAccounts(db))
         return;
     KeepToOwner(db.path());
     KeepToOwner(db.path() + u"-journal"_qs);

@@ -39,7 +39,7 @@ TEST(LineRateUpgrade, AStoreMadeBeforeKeepsItsAmountsAfterTheCompanyRateChanges)
     const auto &steps = StoreUpgrades();
     const auto fill = std::find_if(steps.begin(), steps.end(), [](const StoreUpgrade &s) { return s.fillsRows(); });
     ASSERT_NE(fill, steps.end());
-    db.execute(u"PRAGMA user_version = "_qs + QString::number(fill - steps.begin()));
+    db.setStoreVersion(static_cast<int>(fill - steps.begin()));
     db.close();
 
     struct Figures

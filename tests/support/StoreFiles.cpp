@@ -6,25 +6,17 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
-QByteArray TablesHash(Database &db, const QStringList &tables)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &table : tables) {
-        Statement st = db.prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
-        while (st.step())
-            for (int i = 0; i < st.columnCount(); ++i)
-                hash.addData((st.column(i).toString() + u'|').toUtf8());
-    }
-    return hash.result().toHex();
-}
-
 QByteArray StoreContentHash(const QString &path)
 {
     Database db;
     db.open(path, Database::OpenMode::ReadOnly);
+    return QString::number(db.storeVersion()).toUtf8() + TablesHash(db, db.tables());
+}
+
+QByteArray TablesHash(Database &db, const QStringList &tables)
+{
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(db.scalar(u"PRAGMA user_version"_qs).toString().toUtf8());
-    for (const QString &table : db.tables()) {
+    for (const QString &table : tables) {
         QStringList rows;
         Statement st = db.prepare(u"SELECT * FROM "_qs + table);
         while (st.step()) {

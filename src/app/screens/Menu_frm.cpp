@@ -23,7 +23,7 @@
 
 namespace {
 
-// Left column: 0-10, 23, 24; right column: 11-22 and 25 (22 is hidden).
+// Left column: 0-10, 23, 24; right column: 11, 12, 26, 13-21, 25 (22 is hidden and has no place).
 bool inLeftColumn(int index)
 {
     return index <= 10 || index == 23 || index == 24;
@@ -85,7 +85,8 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
         const bool isLeft = inLeftColumn(c.index);
         std::vector<QPushButton *> &column = columns[isLeft ? 0 : 1];
         placeTwips(b, isLeft ? 600 : 4350, 1400 + static_cast<int>(column.size()) * 480, 3450, 420);
-        column.push_back(b);
+        if (c.index != 22)
+            column.push_back(b);
         const QString name = c.name;
         connect(b, &QPushButton::clicked, this, [this, name] { RunMenuCommand(name); });
         b->setEnabled(m_catalog.has(c.name));
@@ -101,10 +102,10 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
     auto *info2 = new QLabel(u"ロンド"_qs, this);
     info2->setObjectName(u"Info2"_qs);
     info2->setStyleSheet(u"color: #808080;"_qs);
-    placeTwips(info2, 6630, 7530, 1500, 400);
+    placeTwips(info2, 6630, 7680, 1500, 400);
     auto *info = new QLabel(u"ロンド"_qs, this);
     info->setObjectName(u"Info"_qs);
-    placeTwips(info, 6600, 7500, 1500, 400);
+    placeTwips(info, 6600, 7650, 1500, 400);
     setFixedSize(size());
     // The keys start on the first command the menu can open.
     m_grid->focus(m_grid->first());
