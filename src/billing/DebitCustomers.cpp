@@ -6,30 +6,18 @@
 
 namespace {
 
-const QString customerColumns = u"SELECT Code, Namae, TanCode, Sime, Shicode, FkGinko, FkGinkoMei, FkShiten, "
-                                "FkShitenMei, FkShurui, FkKoza, FkMeigi, FkKokyaku FROM Tor "_qs;
-
-QString trimmed(const Value &v)
-{
-    return NullToEmpty(v).trimmed();
-}
+const QString customerColumns = u"SELECT Code, Namae, TanCode, Sime, Shicode, "_qs + BankAccountColumns(true)
+                                + u" FROM Tor "_qs;
 
 DebitCustomer customerOf(const Statement &q)
 {
     DebitCustomer c;
     c.code = q.column(0).toInt();
-    c.name = trimmed(q.column(1));
+    c.name = NullToEmpty(q.column(1)).trimmed();
     c.staff = q.column(2).toInt();
     c.closingDay = q.column(3).toInt();
     c.collection = q.column(4).toInt();
-    c.account.bank = trimmed(q.column(5));
-    c.account.bankName = trimmed(q.column(6));
-    c.account.branch = trimmed(q.column(7));
-    c.account.branchName = trimmed(q.column(8));
-    c.account.kind = q.column(9).toInt();
-    c.account.number = trimmed(q.column(10));
-    c.account.holder = trimmed(q.column(11));
-    c.account.customerNumber = trimmed(q.column(12));
+    c.account = ReadBankAccount(q, 5, true);
     return c;
 }
 
@@ -69,18 +57,12 @@ std::vector<DebitCustomer> ReadAllDebitAccounts(Database &db)
 DebitHeader ReadDebitConsignor(Database &db)
 {
     DebitHeader h;
-    Statement q(db, u"SELECT FkItaku, FkItakuMei, FkGinko, FkGinkoMei, FkShiten, FkShitenMei, FkShurui, FkKoza "
-                    "FROM Com"_qs);
+    Statement q(db, u"SELECT FkItaku, FkItakuMei, "_qs + BankAccountColumns(false) + u" FROM Com"_qs);
     if (!q.step())
         return h;
-    h.consignor = trimmed(q.column(0));
-    h.consignorName = trimmed(q.column(1));
-    h.account.bank = trimmed(q.column(2));
-    h.account.bankName = trimmed(q.column(3));
-    h.account.branch = trimmed(q.column(4));
-    h.account.branchName = trimmed(q.column(5));
-    h.account.kind = q.column(6).toInt();
-    h.account.number = trimmed(q.column(7));
+    h.consignor = NullToEmpty(q.column(0)).trimmed();
+    h.consignorName = NullToEmpty(q.column(1)).trimmed();
+    h.account = ReadBankAccount(q, 2, false);
     return h;
 }
 

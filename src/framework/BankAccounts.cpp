@@ -3,6 +3,8 @@
 #include "framework/BankKana.h"
 #include "framework/ShiftJis.h"
 #include "framework/TypedNumbers.h"
+#include "store/Normalisers.h"
+#include "store/Statement.h"
 
 namespace {
 
@@ -107,4 +109,28 @@ std::optional<BankAccountProblem> NormaliseBankAccount(BankAccount &account)
     }
     account = converted;
     return std::nullopt;
+}
+
+QString BankAccountColumns(bool withHolder)
+{
+    const QString columns = u"FkGinko, FkGinkoMei, FkShiten, FkShitenMei, FkShurui, FkKoza"_qs;
+    return withHolder ? columns + u", FkMeigi, FkKokyaku"_qs : columns;
+}
+
+BankAccount ReadBankAccount(const Statement &row, int first, bool withHolder)
+{
+    int i = first;
+    auto text = [&row, &i] { return NullToEmpty(row.column(i++)).trimmed(); };
+    BankAccount a;
+    a.bank = text();
+    a.bankName = text();
+    a.branch = text();
+    a.branchName = text();
+    a.kind = row.column(i++).toInt();
+    a.number = text();
+    if (withHolder) {
+        a.holder = text();
+        a.customerNumber = text();
+    }
+    return a;
 }

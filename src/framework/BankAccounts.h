@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class Statement;
+
 // The fields of a direct-debit account (口座振替) as the customer and company screens take
 // them and the bank's files carry them: codes and numbers in half-width digits, names in the
 // banks' characters (BankKana). Every field may be blank; an account is debited only when it
@@ -55,6 +57,13 @@ struct BankAccount
     bool complete(bool needHolder = true) const;
     bool operator==(const BankAccount &) const = default;
 };
+
+// The stored columns of an account (on Tor and on Com) for a SELECT list: FkGinko, FkGinkoMei,
+// FkShiten, FkShitenMei, FkShurui, FkKoza and, withHolder (a customer's), FkMeigi, FkKokyaku.
+QString BankAccountColumns(bool withHolder);
+// The account read from those columns of a row, starting at column `first`; the blanks the
+// store pads text with are dropped.
+BankAccount ReadBankAccount(const Statement &row, int first, bool withHolder);
 
 // A field at fault of a whole account.
 struct BankAccountProblem

@@ -166,8 +166,8 @@ namespace {
 
 const QString CustomerColumns = u"SELECT Code, TbnCode, kana, Namae, Tenmei, Ryaku, ChiCode, Ttantou, KeishoCode, Tel,"
                                 " Fax, Yubin, Addr1, Addr2, TanCode, RCode, Zeituuchi, HsuType, Hsu, Sime, Shicode,"
-                                " KTuki, KHi, UMax, CkuCode, Seikyu, BankCode, FkGinko, FkGinkoMei, FkShiten,"
-                                " FkShitenMei, FkShurui, FkKoza, FkMeigi, FkKokyaku FROM Tor"_qs;
+                                " KTuki, KHi, UMax, CkuCode, Seikyu, BankCode, "_qs
+                                + BankAccountColumns(true) + u" FROM Tor"_qs;
 
 CustomerRecord customerOf(const Statement &st)
 {
@@ -206,15 +206,7 @@ CustomerRecord customerOf(const Statement &st)
     c.CkuCode = chosen();
     c.Seikyu = number();
     c.BankCode = number();
-    auto trimmed = [&text] { return text().trimmed(); };
-    c.debit.bank = trimmed();
-    c.debit.bankName = trimmed();
-    c.debit.branch = trimmed();
-    c.debit.branchName = trimmed();
-    c.debit.kind = static_cast<int>(number());
-    c.debit.number = trimmed();
-    c.debit.holder = trimmed();
-    c.debit.customerNumber = trimmed();
+    c.debit = ReadBankAccount(st, i, true);
     return c;
 }
 

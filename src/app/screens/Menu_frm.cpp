@@ -79,6 +79,7 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
     m_office->setVisible(offices);
 
     std::vector<std::vector<QPushButton *>> columns(2);
+    m_commands.resize(MenuCommands().size());
     for (const MenuCommand &c : MenuCommands()) {
         auto *b = new QPushButton(c.caption, this);
         b->setObjectName(u"Command%1"_qs.arg(c.index));
@@ -93,7 +94,7 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
         b->installEventFilter(this);
         if (c.index == 22)
             b->hide();
-        m_commands.push_back(b);
+        m_commands.at(c.index) = b;
     }
     // Installed after the menu's own filter: the grid sees the keys first and leaves Space and
     // Esc to the menu.

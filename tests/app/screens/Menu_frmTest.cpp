@@ -144,9 +144,10 @@ TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
     press(Qt::Key_Up);
     EXPECT_EQ(focused(), menu.Command(21));
     press(Qt::Key_Left);
-    EXPECT_EQ(focused(), menu.Command(10)); // row 10 of the left column
+    EXPECT_EQ(focused(), menu.Command(23)); // row 11 of the left column: 21 stands a row lower
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), menu.Command(10));
     press(Qt::Key_Down);
-    EXPECT_EQ(focused(), menu.Command(23));
     press(Qt::Key_Down);
     EXPECT_EQ(focused(), menu.Command(24));
     press(Qt::Key_Return);
