@@ -386,9 +386,12 @@ TEST_F(GuideScreenshotsTest, DirectDebitWindowAndTheCustomersAccount)
     RondoFuri_frm screen(services);
     ScaleForm(&screen, store.ctx.settings);
     showActive(&screen);
+    // The file typed as the office would, by its name in the current folder.
     const QString request = QDir(scratch.path()).filePath(u"irai.txt"_qs);
+    const QString folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
     screen.ebox[RondoFuri_frm::MonthField]->setFocus();
-    for (const QString &text : {u"6"_qs, u"20"_qs, u"0627"_qs, request}) {
+    for (const QString &text : {u"6"_qs, u"20"_qs, u"0627"_qs, u"irai.txt"_qs}) {
         retype(text);
         press(Qt::Key_Return);
     }
@@ -403,6 +406,7 @@ TEST_F(GuideScreenshotsTest, DirectDebitWindowAndTheCustomersAccount)
     file.write(result);
     file.close();
     press(Qt::Key_F8);
+    QDir::setCurrent(folder);
     EXPECT_EQ(screen.failures().size(), 1u);
     save(screen.grab().toImage(), u"debit.png");
 }
