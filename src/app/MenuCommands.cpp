@@ -16,6 +16,7 @@ const std::vector<MenuCommand> &MenuCommands()
         {10, u"パスワード変更"_qs, u"パスワード"_qs, QString()},
         {11, u"伝票作成"_qs, u"伝票作成"_qs, QString()},
         {12, u"入金処理"_qs, u"自動入金"_qs, QString()},
+        {26, u"口座振替"_qs, u"口座振替"_qs, QString()},
         {13, u"請求書発行"_qs, u"請求"_qs, QString()},
         {14, u"得意先別売上一覧"_qs, u"印刷売上"_qs, QString()},
         {15, u"商品別売上集計"_qs, u"商品別売上表"_qs, QString()},

@@ -3,8 +3,9 @@
 #include <QString>
 #include <vector>
 
-// The 26 commands of the main menu: button index, caption, the command name the button
-// passes to the dispatcher, and the CurrentTable set before the screen opens (empty: none).
+// The 27 commands of the main menu in the order they stand (the direct debit "口座振替", 26,
+// follows the payments): button index, caption, the command name the button passes to the
+// dispatcher, and the CurrentTable set before the screen opens (empty: none).
 struct MenuCommand
 {
     int index;

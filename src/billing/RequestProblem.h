@@ -11,7 +11,7 @@ class Database;
 // cursor on its own field for the entry; rondo-batch prints the message.
 struct RequestProblem
 {
-    enum Field { Year, Month, ClosingDay, District, Customer, SalesOffice };
+    enum Field { Year, Month, ClosingDay, District, Customer, SalesOffice, DebitDate, Company };
     Field field = Month;
     QString message;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/Context.h"
 #include "framework/OperatingSettingsLoader.h"
+#include "store/PrivateFiles.h"
 #include "store/ServerOffice.h"
 #include "store/StoreCodes.h"
 #include "store/StoreError.h"
@@ -13,6 +14,9 @@ void OpenYearStore(Context &ctx)
 {
     const YearStorePlace place = OpenYearDatabase(ctx.YearDatabase, ctx.dataDir);
     ctx.YearMarkerPresent = place.yearMarkerPresent;
+    // A store made by a compaction, a restore or the annual update is kept to its owner too
+    // once it holds bank accounts.
+    KeepStoreToOwner(ctx.YearDatabase);
     if (place.yearMarkerPresent)
         ctx.settings.FiscalYear = place.fiscalYear;
 }

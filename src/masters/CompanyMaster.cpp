@@ -1,6 +1,7 @@
 #include "masters/CompanyMaster.h"
 
 #include "store/Normalisers.h"
+#include "store/PrivateFiles.h"
 #include "store/Recordset.h"
 #include "store/Transaction.h"
 
@@ -101,6 +102,10 @@ CompanySaveResult SaveCompany(Database &db, const CompanyRecord &company, int fi
     if (c.EKai.trimmed().isEmpty())
         c.EKai = start.end;
     c.TorokuNo = registration.number;
+    if (std::optional<CompanyProblem> problem = NormaliseCompanyDebit(c)) {
+        result.problem = problem;
+        return result;
+    }
 
     Transaction tx(db);
     Recordset rs(db, u"SELECT * FROM Com"_qs);
@@ -139,8 +144,39 @@ CompanySaveResult SaveCompany(Database &db, const CompanyRecord &company, int fi
         rs.setField(u"shurui"_qs + n, c.accounts[r].shurui);
         text(u"koza"_qs + n, c.accounts[r].koza);
     }
+    text(u"FkItaku"_qs, c.FkItaku);
+    text(u"FkItakuMei"_qs, c.FkItakuMei);
+    text(u"FkGinko"_qs, c.debit.bank);
+    text(u"FkGinkoMei"_qs, c.debit.bankName);
+    text(u"FkShiten"_qs, c.debit.branch);
+    text(u"FkShitenMei"_qs, c.debit.branchName);
+    rs.setField(u"FkShurui"_qs, c.debit.kind);
+    text(u"FkKoza"_qs, c.debit.number);
     rs.update();
     tx.commit();
+    KeepStoreToOwner(db);
     result.saved = c;
     return result;
+}
+
+std::optional<CompanyProblem> NormaliseCompanyDebit(CompanyRecord &company)
+{
+    auto refused = [](BankField field, const QString &message) {
+        return CompanyProblem{CompanyProblem::Debit, message, field};
+    };
+    const BankFieldCheck consignor = CheckBankField(BankField::Consignor, company.FkItaku);
+    if (!consignor.ok())
+        return refused(BankField::Consignor, consignor.message);
+    const BankFieldCheck name = CheckBankField(BankField::ConsignorName, company.FkItakuMei);
+    if (!name.ok())
+        return refused(BankField::ConsignorName, name.message);
+    BankAccount account = company.debit;
+    account.holder.clear();
+    account.customerNumber.clear();
+    if (const std::optional<BankAccountProblem> problem = NormaliseBankAccount(account))
+        return refused(problem->field, problem->message);
+    company.FkItaku = consignor.value;
+    company.FkItakuMei = name.value;
+    company.debit = account;
+    return std::nullopt;
 }

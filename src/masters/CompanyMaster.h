@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/BankAccounts.h"
 #include "store/Currency.h"
 
 #include <QString>
@@ -71,14 +72,19 @@ struct CompanyRecord
         int shurui = 0;           // deposit kind
     };
     std::array<Account, 4> accounts{};
+    // Direct debit: the consignor code and name the bank gave the dealer, and the dealer's
+    // collecting account (its holder and customer number are not used).
+    QString FkItaku, FkItakuMei;
+    BankAccount debit;
 };
 
 // A company record that cannot be saved: the field at fault and the operator's message.
 struct CompanyProblem
 {
-    enum Field { Start, Registration };
+    enum Field { Start, Registration, Debit };
     Field field = Start;
     QString message;
+    BankField debitField = BankField::Consignor; // Debit: the field at fault
 };
 
 // What a save did: the problem when the record was refused (nothing saved), else the record
@@ -91,7 +97,13 @@ struct CompanySaveResult
 };
 
 // Checks the start of the fiscal period (CheckFiscalStart against the open store's fiscal
-// year) and the registration number (CheckRegistrationNumber), and saves the single company
+// year), the registration number (CheckRegistrationNumber) and the direct-debit fields
+// (CheckBankField; they are stored converted), and saves the single company
 // row in one transaction. A start that is refused would break every month key of the year,
 // so an emptied window is never saved over the company.
+// Once the company has a collecting account, the store is kept to its owner (KeepStoreToOwner).
 CompanySaveResult SaveCompany(Database &db, const CompanyRecord &company, int fiscalYear);
+
+// The direct-debit fields of the company brought to their stored form, or the first field
+// refused.
+std::optional<CompanyProblem> NormaliseCompanyDebit(CompanyRecord &company);

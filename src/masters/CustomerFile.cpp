@@ -101,6 +101,8 @@ Col columnOf(CustomerProblem::Field field)
         return District;
     case CustomerProblem::Rank:
         return Rank;
+    case CustomerProblem::Debit: // the account is not in the file: the stored one stays
+        return Code;
     }
     return Code;
 }

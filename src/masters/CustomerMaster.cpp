@@ -3,9 +3,12 @@
 #include "masters/EntryChecks.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
+#include "store/PrivateFiles.h"
 #include "store/Recordset.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
+
+#include <stdexcept>
 
 bool CustomerHasSales(Database &db, long long code)
 {
@@ -88,8 +91,18 @@ std::optional<CustomerProblem> CheckCustomerRecord(const CustomerRecord &custome
     return CheckCustomerRank(static_cast<double>(customer.RCode));
 }
 
-CustomerSaved SaveCustomer(Database &db, const CustomerRecord &customer, RecordMode mode)
+std::optional<CustomerProblem> NormaliseCustomerDebit(CustomerRecord &customer)
 {
+    if (const std::optional<BankAccountProblem> problem = NormaliseBankAccount(customer.debit))
+        return CustomerProblem{CustomerProblem::Debit, problem->message, problem->field};
+    return std::nullopt;
+}
+
+CustomerSaved SaveCustomer(Database &db, const CustomerRecord &typed, RecordMode mode)
+{
+    CustomerRecord customer = typed;
+    if (const std::optional<CustomerProblem> problem = NormaliseCustomerDebit(customer))
+        throw std::invalid_argument(problem->message.toStdString());
     CustomerSaved result;
     Transaction tx(db);
     result.code = customer.Code;
@@ -134,8 +147,18 @@ CustomerSaved SaveCustomer(Database &db, const CustomerRecord &customer, RecordM
     number(u"CkuCode", customer.CkuCode.value_or(0));
     number(u"Seikyu", customer.Seikyu);
     number(u"BankCode", customer.BankCode);
+    const BankAccount &a = customer.debit;
+    text(u"FkGinko", a.bank);
+    text(u"FkGinkoMei", a.bankName);
+    text(u"FkShiten", a.branch);
+    text(u"FkShitenMei", a.branchName);
+    number(u"FkShurui", a.kind);
+    text(u"FkKoza", a.number);
+    text(u"FkMeigi", a.holder);
+    text(u"FkKokyaku", a.customerNumber);
     rs.update();
     tx.commit();
+    KeepStoreToOwner(db);
     return result;
 }
 
@@ -143,7 +166,8 @@ namespace {
 
 const QString CustomerColumns = u"SELECT Code, TbnCode, kana, Namae, Tenmei, Ryaku, ChiCode, Ttantou, KeishoCode, Tel,"
                                 " Fax, Yubin, Addr1, Addr2, TanCode, RCode, Zeituuchi, HsuType, Hsu, Sime, Shicode,"
-                                " KTuki, KHi, UMax, CkuCode, Seikyu, BankCode FROM Tor"_qs;
+                                " KTuki, KHi, UMax, CkuCode, Seikyu, BankCode, "_qs
+                                + BankAccountColumns(true) + u" FROM Tor"_qs;
 
 CustomerRecord customerOf(const Statement &st)
 {
@@ -182,6 +206,7 @@ CustomerRecord customerOf(const Statement &st)
     c.CkuCode = chosen();
     c.Seikyu = number();
     c.BankCode = number();
+    c.debit = ReadBankAccount(st, i, true);
     return c;
 }
 

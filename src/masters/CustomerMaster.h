@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/BankAccounts.h"
 #include "framework/RecordMode.h"
 #include "store/Currency.h"
 
@@ -33,6 +34,7 @@ struct CustomerRecord
     std::optional<int> CkuCode; // district
     long long Seikyu = 0;       // route number
     long long BankCode = 0;     // the company account 1..4 payments go to (0 none)
+    BankAccount debit;          // the account a direct debit takes the bill from (Fk*)
 
     bool operator==(const CustomerRecord &) const = default;
 };
@@ -40,9 +42,10 @@ struct CustomerRecord
 // A customer that cannot be saved: the field at fault and the operator's message.
 struct CustomerProblem
 {
-    enum Field { ClosingDay, Class, District, Rank };
+    enum Field { ClosingDay, Class, District, Rank, Debit };
     Field field = ClosingDay;
     QString message;
+    BankField debitField = BankField::Bank; // Debit: the field at fault
 };
 
 // The number fields of a customer, each with the rule the customer screen checks as the
@@ -75,11 +78,18 @@ struct CustomerSaved
     bool renumbered = false;
 };
 
+// The customer's direct-debit account brought to its stored form (NormaliseBankAccount), or
+// the field refused.
+std::optional<CustomerProblem> NormaliseCustomerDebit(CustomerRecord &customer);
+
 // Saves the customer in one transaction. New: a code taken meanwhile (another window saved
 // it) moves on to NextCustomerCode. Edit: the customer with the code is changed, added when
 // it is gone meanwhile. A list with nothing chosen stores 0. The save does not ask
 // CheckCustomerRecord: the screen asks it on the keys that check (the customer screen's save
-// button saves what is typed as it stands, as it always has).
+// button saves what is typed as it stands, as it always has). The direct-debit account is
+// stored converted (NormaliseCustomerDebit); one it refuses throws std::invalid_argument with
+// the message and nothing is saved. Once a customer has an account, the store is kept to its
+// owner (KeepStoreToOwner).
 CustomerSaved SaveCustomer(Database &db, const CustomerRecord &customer, RecordMode mode);
 
 // The company account (Com.koza1..koza4) that a customer's bank code 1..4 names, trimmed;

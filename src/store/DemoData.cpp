@@ -196,12 +196,14 @@ void DemoData::fill(Database &db, const NewStoreOptions &o)
     for (int i = 0; i < patternCount; ++i)
         db.execute(u"INSERT INTO Pat (Code, KohaiType) VALUES (?, ?)"_qs, {i + 1, s(kPatterns[i])});
 
-    // Customers, each with one to five contract lines.
+    // Customers, each with one to five contract lines; no debit account (blank, as the customer
+    // screen saves one).
     Statement tor = db.prepare(
         u"INSERT INTO Tor (Code, TbnCode, kana, Namae, Ryaku, Tenmei, Yubin, Addr1, Addr2, Tel, Fax, Ttantou,"
         " ChiCode, KeishoCode, CkuCode, Seikyu, TanCode, Zeituuchi, HsuType, Hsu, Shicode, RCode, Sime, KTuki,"
-        " KHi, UMax, BankCode) VALUES (?, 1, ?, ?, ?, ' ', ?, ?, ?, ?, ' ', ' ', ?, 1, ?, ?, ?, ?, 1, 1, ?, ?, ?,"
-        " 2, 10, 0, 1)"_qs);
+        " KHi, UMax, BankCode, FkGinko, FkGinkoMei, FkShiten, FkShitenMei, FkShurui, FkKoza, FkMeigi, FkKokyaku)"
+        " VALUES (?, 1, ?, ?, ?, ' ', ?, ?, ?, ?, ' ', ' ', ?, 1, ?, ?, ?, ?, 1, 1, ?, ?, ?,"
+        " 2, 10, 0, 1, ' ', ' ', ' ', ' ', 0, ' ', ' ', ' ')"_qs);
     Statement line = db.prepare(
         u"INSERT INTO PatTor (TorCode, TorNo, HinCode, ZeiFlag, PatCode, Keiyaku) VALUES (?, ?, ?, 0, ?, ?)"_qs);
     std::vector<QString> firstProducts; // each customer's first contract product, for the demo stops

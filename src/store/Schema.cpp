@@ -58,6 +58,16 @@ std::vector<Schema::Table> buildTables()
         // number (登録番号, "T" and 13 digits; one blank when the dealer has none).
         com.fields.push_back(cur(u"KeigenZeiritu"));
         com.fields.push_back(text(u"TorokuNo", 14));
+        // Direct debit (口座振替): the consignor code and name the bank gave the dealer, and
+        // the dealer's own account the debited amounts are collected into.
+        com.fields.push_back(text(u"FkItaku", 10));
+        com.fields.push_back(text(u"FkItakuMei", 40));
+        com.fields.push_back(text(u"FkGinko", 4));
+        com.fields.push_back(text(u"FkGinkoMei", 15));
+        com.fields.push_back(text(u"FkShiten", 3));
+        com.fields.push_back(text(u"FkShitenMei", 15));
+        com.fields.push_back(i16(u"FkShurui"));
+        com.fields.push_back(text(u"FkKoza", 7));
         t.push_back(com);
     }
     t.push_back({u"Eig"_qs, {i16(u"Code"), text(u"Namae"), i32(u"DurNo"), i32(u"DnyNo")}, cols({u"Code"}), {}});
@@ -83,7 +93,12 @@ std::vector<Schema::Table> buildTables()
                   text(u"Tel", 12), text(u"Fax", 12), text(u"Ttantou", 10), i16(u"ChiCode"),
                   i16(u"KeishoCode"), i32(u"CkuCode"), i32(u"Seikyu"), i16(u"TanCode"), i16(u"Zeituuchi"),
                   i16(u"HsuType"), i16(u"Hsu"), i16(u"Shicode"), i16(u"RCode"), i16(u"Sime"), i16(u"KTuki"),
-                  i16(u"KHi"), cur(u"UMax"), i16(u"BankCode")},
+                  i16(u"KHi"), cur(u"UMax"), i16(u"BankCode"),
+                  // The account a direct-debit customer pays from: bank and branch (code and
+                  // name), deposit kind, number, holder in half-width katakana, and the
+                  // customer's number at the bank (blank: the customer code).
+                  text(u"FkGinko", 4), text(u"FkGinkoMei", 15), text(u"FkShiten", 3), text(u"FkShitenMei", 15),
+                  i16(u"FkShurui"), text(u"FkKoza", 7), text(u"FkMeigi", 30), text(u"FkKokyaku", 20)},
                  cols({u"Code"}),
                  {lookup({u"CkuCode", u"Seikyu"}), lookup({u"TanCode", u"Seikyu"}), lookup({u"kana"}),
                   lookup({u"Sime"})}});

@@ -16,6 +16,24 @@ const std::vector<StoreUpgrade> &StoreUpgrades()
         // They were taxed at the company's standard rate: it is written into them once, so a
         // later change of the company's rate leaves their months as they were billed.
         {u"Dud"_qs, u"Zeiritu"_qs, Value(), u"Com.Zeiritu"_qs},
+        // Direct debit: no consignor, no collecting account and no customer account, so no
+        // customer is debited until the office types them in.
+        {u"Com"_qs, u"FkItaku"_qs, u" "_qs},
+        {u"Com"_qs, u"FkItakuMei"_qs, u" "_qs},
+        {u"Com"_qs, u"FkGinko"_qs, u" "_qs},
+        {u"Com"_qs, u"FkGinkoMei"_qs, u" "_qs},
+        {u"Com"_qs, u"FkShiten"_qs, u" "_qs},
+        {u"Com"_qs, u"FkShitenMei"_qs, u" "_qs},
+        {u"Com"_qs, u"FkShurui"_qs, 0},
+        {u"Com"_qs, u"FkKoza"_qs, u" "_qs},
+        {u"Tor"_qs, u"FkGinko"_qs, u" "_qs},
+        {u"Tor"_qs, u"FkGinkoMei"_qs, u" "_qs},
+        {u"Tor"_qs, u"FkShiten"_qs, u" "_qs},
+        {u"Tor"_qs, u"FkShitenMei"_qs, u" "_qs},
+        {u"Tor"_qs, u"FkShurui"_qs, 0},
+        {u"Tor"_qs, u"FkKoza"_qs, u" "_qs},
+        {u"Tor"_qs, u"FkMeigi"_qs, u" "_qs},
+        {u"Tor"_qs, u"FkKokyaku"_qs, u" "_qs},
     };
     return steps;
 }

@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/OutputGuard.h"
+#include "store/PrivateFiles.h"
 #include "store/StoreCodes.h"
 #include "store/ServerOffice.h"
 #include "store/StoreError.h"
@@ -40,5 +41,8 @@ QString BackupYearDatabase(const QString &dataDir, int fiscalYear, const QString
         db.backupTo(path, BackupMark());
     else
         WriteServerYearToFile(db, path, BackupMark()); // from one snapshot of the database
+    // A backup of a store with bank accounts is as private as the store.
+    if (StoreHoldsAccounts(db))
+        KeepToOwner(path);
     return path;
 }

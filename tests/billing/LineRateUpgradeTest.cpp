@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace BillingRows;
 
 namespace {
@@ -34,7 +36,10 @@ TEST(LineRateUpgrade, AStoreMadeBeforeKeepsItsAmountsAfterTheCompanyRateChanges)
     }
     // As the store was: lines without a rate, at the version before it was written into them.
     db.execute(u"UPDATE Dud SET Zeiritu = NULL, ThiFlag = -1"_qs);
-    db.setStoreVersion(CurrentStoreVersion() - 1);
+    const auto &steps = StoreUpgrades();
+    const auto fill = std::find_if(steps.begin(), steps.end(), [](const StoreUpgrade &s) { return s.fillsRows(); });
+    ASSERT_NE(fill, steps.end());
+    db.setStoreVersion(static_cast<int>(fill - steps.begin()));
     db.close();
 
     struct Figures

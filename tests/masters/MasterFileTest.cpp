@@ -178,6 +178,41 @@ TEST_F(MasterFileTest, EveryExportReadsBackUnchangedAndADryRunWritesNothing)
     EXPECT_EQ(DeliveryPatterns::PatternKohaiType(store.db(), 99), std::optional(u"00000003000000"_qs));
 }
 
+// A customer's direct-debit account is personal data kept on the customer screen: the
+// customers' file does not carry it, and importing a changed name keeps the stored account.
+TEST_F(MasterFileTest, ACustomersDebitAccountStaysOutOfTheFileAndThroughItsImport)
+{
+    const QString account = u"FkGinko = '0001', FkShiten = '100', FkShurui = 1, FkKoza = '7654321', "
+                            "FkMeigi = 'ﾔﾏﾀﾞ ﾊﾅｺ', FkKokyaku = '98765'"_qs;
+    store.db().execute(u"UPDATE Tor SET "_qs + account + u" WHERE Code = 1"_qs);
+    const QString accountColumns = u"SELECT FkGinko, FkShiten, FkShurui, FkKoza, FkMeigi, FkKokyaku FROM Tor WHERE Code = 1"_qs;
+    auto storedAccount = [&] {
+        Statement q = store.db().prepare(accountColumns);
+        QStringList values;
+        if (q.step())
+            for (int c = 0; c < q.columnCount(); ++c)
+                values << q.column(c).toString();
+        return values;
+    };
+    const QStringList before = storedAccount();
+    ASSERT_EQ(before.size(), 6);
+
+    const QString text = exported(MasterKind::Customers);
+    for (const QString &personal : {u"7654321"_qs, u"ﾔﾏﾀﾞ ﾊﾅｺ"_qs, u"98765"_qs})
+        EXPECT_FALSE(text.contains(personal)) << personal.toStdString();
+
+    QStringList lines = text.split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    QStringList first = SplitCsvRecords(lines[1]).records.front().fields;
+    ASSERT_EQ(first[0], u"1"_qs);
+    first[3] = u"名前の変わった得意先"_qs;
+    lines[1] = first.join(u',');
+    const ImportReport report = import(MasterKind::Customers, lines.join(u"\r\n"_qs));
+    ASSERT_FALSE(report.refused()) << problems(report).toStdString();
+    ASSERT_EQ(report.changes.size(), 1u);
+    EXPECT_EQ(store.db().scalar(u"SELECT Namae FROM Tor WHERE Code = 1"_qs).toString(), u"名前の変わった得意先"_qs);
+    EXPECT_EQ(storedAccount(), before);
+}
+
 // A customers file with a closing day of 35 on row 7 and an unknown district on row 12,
 // and a contracts file with a day that does not exist on row 7 and an unknown product on
 // row 12: every bad row is named with its field and the screen's message, and nothing of

@@ -27,7 +27,7 @@ TEST(Schema, CreatesEveryTableWithEveryField)
         EXPECT_EQ(have, want) << t.name.toStdString();
     }
     // Spot checks of field lists that other code relies on by name.
-    EXPECT_EQ(store.db().columns(u"Com"_qs).size(), 42);
+    EXPECT_EQ(store.db().columns(u"Com"_qs).size(), 50);
     EXPECT_EQ(store.db().columns(u"TtoD"_qs).size(), 19);
     EXPECT_TRUE(store.db().columns(u"Hin"_qs).contains(u"Uri5"_qs, Qt::CaseInsensitive));
     // Names are matched without regard to case, as the old engine did.

@@ -23,7 +23,7 @@
 
 namespace {
 
-// Left column: 0-10, 23, 24; right column: 11-21, 25 (22 is hidden and has no place).
+// Left column: 0-10, 23, 24; right column: 11, 12, 26, 13-21, 25 (22 is hidden and has no place).
 bool inLeftColumn(int index)
 {
     return index <= 10 || index == 23 || index == 24;
@@ -79,6 +79,7 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
     m_office->setVisible(offices);
 
     std::vector<std::vector<QPushButton *>> columns(2);
+    m_commands.resize(MenuCommands().size());
     for (const MenuCommand &c : MenuCommands()) {
         auto *b = new QPushButton(c.caption, this);
         b->setObjectName(u"Command%1"_qs.arg(c.index));
@@ -93,7 +94,7 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
         b->installEventFilter(this);
         if (c.index == 22)
             b->hide();
-        m_commands.push_back(b);
+        m_commands.at(c.index) = b;
     }
     // Installed after the menu's own filter: the grid sees the keys first and leaves Space and
     // Esc to the menu.
@@ -102,10 +103,10 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
     auto *info2 = new QLabel(u"ロンド"_qs, this);
     info2->setObjectName(u"Info2"_qs);
     info2->setStyleSheet(u"color: #808080;"_qs);
-    placeTwips(info2, 6630, 7530, 1500, 400);
+    placeTwips(info2, 6630, 7680, 1500, 400);
     auto *info = new QLabel(u"ロンド"_qs, this);
     info->setObjectName(u"Info"_qs);
-    placeTwips(info, 6600, 7500, 1500, 400);
+    placeTwips(info, 6600, 7650, 1500, 400);
     setFixedSize(size());
     // The keys start on the first command the menu can open.
     m_grid->focus(m_grid->first());

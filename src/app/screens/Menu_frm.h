@@ -55,7 +55,7 @@ private:
 
     Context &m_ctx;
     const ScreenCatalog &m_catalog;
-    std::vector<QPushButton *> m_commands;
+    std::vector<QPushButton *> m_commands; // by button index
     QList<QPointer<QWidget>> m_openScreens;
     QLabel *m_title0 = nullptr;
     QLabel *m_title1 = nullptr;

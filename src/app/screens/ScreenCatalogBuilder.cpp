@@ -23,6 +23,7 @@
 #include "masters/screens/RouteRenumbering.h"
 #include "masters/screens/Tan_frm.h"
 #include "reports/screens/GroupSalesForm.h"
+#include "reports/screens/RondoFuri_frm.h"
 #include "reports/screens/RondoHinBetuUri_frm.h"
 #include "reports/screens/RondoPrt_frm.h"
 #include "reports/screens/RondoPrtUri_frm.h"
@@ -118,6 +119,7 @@ ScreenCatalog BuildScreenCatalog(ScreenServices &services)
     screen(u"台帳再集計"_qs, [s](QWidget *) { return new ReDud_frm(*s); });
     screen(u"自動入金"_qs, [s](QWidget *) { return new RondoDny_frm(*s); });
     screen(u"請求台帳"_qs, [s](QWidget *) { return new Daityo_frm(*s); });
+    screen(u"口座振替"_qs, [s](QWidget *) { return new RondoFuri_frm(*s); });
     screen(u"請求"_qs, [s](QWidget *) { return new RondoSei_frm(*s); });
 
     // The printed lists; the ledger list's route renumbering is the masters'.

@@ -50,6 +50,8 @@ int BatchRequestWindow::fieldOf(RequestProblem::Field field, Field officeField)
         return CustomerField;
     case RequestProblem::District: // not a field of these windows
     case RequestProblem::SalesOffice:
+    case RequestProblem::DebitDate:
+    case RequestProblem::Company:
         break;
     }
     return officeField;

@@ -102,6 +102,19 @@ QLabel *EntryForm::addLabel(const QString &caption, int left, int top, int width
     return label;
 }
 
+void EntryForm::addBankRow(const QString &caption, int firstTag, int labelLeft, int boxLeft, int branchLeft, int top)
+{
+    auto tag = [firstTag](int offset, int width) {
+        return u"%1_S%2"_qs.arg(firstTag + offset, 2, 10, QLatin1Char('0')).arg(width);
+    };
+    addLabel(caption, labelLeft, top + 30, boxLeft - labelLeft - 60);
+    addEbox(tag(0, 4), boxLeft, top, 700);
+    addEbox(tag(1, 15), boxLeft + 760, top, 2300);
+    addLabel(u"支店"_qs, branchLeft, top + 30, 700);
+    addEbox(tag(2, 3), branchLeft + 760, top, 600);
+    addEbox(tag(3, 15), branchLeft + 1420, top, 2300);
+}
+
 void EntryForm::layoutCommon(int width, int height)
 {
     constexpr int margin = 120;

@@ -70,6 +70,10 @@ protected:
     QLineEdit *addEbox(const QString &tag, int left, int top, int width, int height = 330);
     QComboBox *addCbox(const QString &tag, int left, int top, int width, int height = 330);
     QLabel *addLabel(const QString &caption, int left, int top, int width, int height = 300);
+    // The bank and branch of a direct-debit account on one row: the caption at labelLeft,
+    // the bank's code (tag firstTag, 4 bytes) and name (firstTag + 1, 15 bytes) from boxLeft,
+    // "支店" at branchLeft with the branch's code (firstTag + 2, 3) and name (firstTag + 3, 15).
+    void addBankRow(const QString &caption, int firstTag, int labelLeft, int boxLeft, int branchLeft, int top);
 
     // Sizes the window (twips) and places the common controls along its bottom: the mode
     // label at the top right, then Bar, "確認" and RecField, message and the button row.

@@ -83,18 +83,20 @@ Deal_frm::Deal_frm(ScreenServices &services, QWidget *parent)
     buildCustomerFields();
     const int supplierTop = row(14) + 120;
     buildSupplierFields(supplierTop);
+    // The customer's debit account stands where the supplier band would.
+    buildDebitFields(supplierTop);
     const int fullHeight = supplierTop + SupplierHeight + 1560;
 
-    bureaucrat().formLoad(41, 24, 17, true);
-    // Customers only: the supplier band is left out and the window loses its height.
-    for (int i = CustomerEboxCount; i < eboxCount(); ++i)
+    bureaucrat().formLoad(49, 31, 18, true);
+    // Customers only: the supplier band is left out.
+    for (int i = CustomerEboxCount; i < CustomerEboxCount + SupplierEboxCount; ++i)
         bureaucrat().setVisibleFalse(u"E"_qs, i);
-    for (int i = CustomerCboxCount; i < cboxCount(); ++i)
+    for (int i = CustomerCboxCount; i < CustomerCboxCount + SupplierCboxCount; ++i)
         bureaucrat().setVisibleFalse(u"C"_qs, i);
     for (QLabel *label : findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
         if (label->property("supplier").toBool())
             label->hide();
-    layoutCommon(WindowWidth, fullHeight - SupplierHeight);
+    layoutCommon(WindowWidth, fullHeight);
 
     fillLists();
     openMyrs(u"SELECT * FROM Tor ORDER BY Code"_qs);
@@ -225,6 +227,38 @@ void Deal_frm::buildSupplierFields(int top)
     addCbox(u"39"_qs, 8350, r2, 800);
 }
 
+void Deal_frm::buildDebitFields(int top)
+{
+    // Three rows: bank and branch (code and name), kind, number and the customer's number at
+    // the bank, the holder. Text fields first, then the kind.
+    const int r0 = top;
+    const int r1 = top + RowPitch;
+    const int r2 = top + 2 * RowPitch;
+    addBankRow(u"口座振替 銀行"_qs, 41, LeftLabel, LeftBox, RightLabel, r0);
+    addLabel(u"口座番号"_qs, RightLabel, r1 + 30, RightBox - RightLabel - 60);
+    addEbox(u"46_S7"_qs, RightBox, r1, 1200);
+    addLabel(u"口座名義"_qs, LeftLabel, r2 + 30, LeftBox - LeftLabel - 60);
+    addEbox(u"47_S30"_qs, LeftBox, r2, 4100);
+    addLabel(u"顧客番号"_qs, RightLabel, r2 + 30, RightBox - RightLabel - 60);
+    addEbox(u"48_S20"_qs, RightBox, r2, 2900);
+    addLabel(u"預金種類"_qs, LeftLabel, r1 + 30, LeftBox - LeftLabel - 60);
+    addCbox(u"45"_qs, LeftBox, r1, 1300);
+}
+
+std::optional<BankField> Deal_frm::debitFieldOf(int index)
+{
+    switch (index) {
+    case DebitBankBox: return BankField::Bank;
+    case DebitBankNameBox: return BankField::BankName;
+    case DebitBranchBox: return BankField::Branch;
+    case DebitBranchNameBox: return BankField::BranchName;
+    case DebitNumberBox: return BankField::Number;
+    case DebitHolderBox: return BankField::Holder;
+    case DebitCustomerNumberBox: return BankField::CustomerNumber;
+    default: return std::nullopt;
+    }
+}
+
 void Deal_frm::fillLists()
 {
     mBureaucrat &b = bureaucrat();
@@ -246,6 +280,7 @@ void Deal_frm::fillLists()
     FillFixedList(cbox(s + 4), ChoiceLists::BankHandlingList());
     FillFixedList(cbox(s + 5), ChoiceLists::TransferKindList());
     FillFixedList(cbox(s + 6), ChoiceLists::FeeBearerList());
+    FillFixedList(cbox(DebitKindList), ChoiceLists::DepositKindList());
 }
 
 bool Deal_frm::CheckTbnSbn()
@@ -293,6 +328,9 @@ CustomerRecord Deal_frm::typedCustomer() const
     c.CkuCode = chosen(DistrictList);
     c.Seikyu = whole(RouteBox);
     c.BankCode = whole(BankCodeBox);
+    c.debit = TypedBankAccount(*this, DebitBankBox, DebitKindList, DebitNumberBox);
+    c.debit.holder = ebox(DebitHolderBox)->text();
+    c.debit.customerNumber = ebox(DebitCustomerNumberBox)->text();
     return c;
 }
 
@@ -306,6 +344,11 @@ bool Deal_frm::refuse(const std::optional<CustomerProblem> &problem)
         break;
     case CustomerProblem::Rank:
         RefuseField(ebox(RankBox), problem->message, context().settings, this);
+        break;
+    case CustomerProblem::Debit:
+        for (int box = DebitBankBox; box <= DebitCustomerNumberBox; ++box)
+            if (debitFieldOf(box) == problem->debitField)
+                RefuseField(ebox(box), problem->message, context().settings, this);
         break;
     case CustomerProblem::Class:
     case CustomerProblem::District:
@@ -382,6 +425,11 @@ void Deal_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shift)
         }
         // A code of 0 is the controller's: it proposes the next free code.
         if (Index != CodeBox && refuseNumber(Index)) {
+            KeyCode = 0;
+            return;
+        }
+        if (const std::optional<BankField> field = debitFieldOf(Index);
+            field && RefuseBankField(ebox(Index), *field, context().settings, this)) {
             KeyCode = 0;
             return;
         }
@@ -503,13 +551,21 @@ void Deal_frm::Display()
     ebox(RouteBox)->setText(FormatRight(number(u"Seikyu"), RoutePicture));
     ebox(BankCodeBox)->setText(FormatRight(number(u"BankCode"), BankPicture));
     showAccount();
+    const char16_t *const debitColumns[] = {u"FkGinko", u"FkGinkoMei", u"FkShiten", u"FkShitenMei",
+                                            u"FkKoza",  u"FkMeigi",    u"FkKokyaku"};
+    for (int i = 0; i < 7; ++i)
+        ebox(DebitBankBox + i)->setText(text(debitColumns[i]).trimmed());
+    choose(DebitKindList, u"FkShurui");
 }
 
 bool Deal_frm::Register(RecordMode aMode)
 {
     if (refuseNumbers())
         return false;
-    const CustomerSaved saved = SaveCustomer(context().YearDatabase, typedCustomer(), aMode);
+    CustomerRecord typed = typedCustomer();
+    if (refuse(NormaliseCustomerDebit(typed)))
+        return false;
+    const CustomerSaved saved = SaveCustomer(context().YearDatabase, typed, aMode);
     if (saved.renumbered)
         ebox(CodeBox)->setText(FormatRight(saved.code, CodePicture));
     m_lastDistrict = ComboItemData(cbox(DistrictList));

@@ -11,8 +11,11 @@ class ScreenServices;
 
 // The customer master "得意先マスター登録" (caption "取引先"): the customers of Tor, found
 // by their code through the entry controller, browsed with the scroll bar. The window is
-// laid out for suppliers too; their fields (numbers 27 to 40) stay hidden for customers and
-// the window is 1200 twips lower.
+// laid out for suppliers too; their fields (numbers 27 to 40) stay hidden for customers, and
+// the customer's direct-debit account (numbers 41 to 48, 口座振替) takes their place. A debit
+// field is checked as it is left with a key (CheckBankField): a bank code that is not four
+// digits or a holder with a character the banks do not take is refused at the field, and
+// full-width katakana are shown and stored in half width.
 //
 // The menu calls CheckTbnSbn before it shows the window and shows it only when that
 // returns false (0).
@@ -30,6 +33,14 @@ public:
         ClassList, StatusList, HonorificList, DistrictList, TaxNoticeList, FractionUnitList, RoundingList,
         CollectionMethodList, StaffList, CollectionMonthList, CustomerCboxCount
     };
+    // The supplier band's fields follow the customer's (hidden), then the direct-debit account.
+    static constexpr int SupplierEboxCount = 7;
+    static constexpr int SupplierCboxCount = 7;
+    enum DebitEbox {
+        DebitBankBox = CustomerEboxCount + SupplierEboxCount, DebitBankNameBox, DebitBranchBox,
+        DebitBranchNameBox, DebitNumberBox, DebitHolderBox, DebitCustomerNumberBox
+    };
+    static constexpr int DebitKindList = CustomerCboxCount + SupplierCboxCount;
 
     explicit Deal_frm(ScreenServices &services, QWidget *parent = nullptr);
 
@@ -59,6 +70,9 @@ protected:
 private:
     void buildCustomerFields();
     void buildSupplierFields(int top);
+    void buildDebitFields(int top);
+    // The direct-debit field of a text field, or nothing.
+    static std::optional<BankField> debitFieldOf(int index);
     void fillLists();
     // The customer as the fields show it.
     CustomerRecord typedCustomer() const;

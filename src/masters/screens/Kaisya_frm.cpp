@@ -149,7 +149,22 @@ Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
     addLabel(u"登録番号"_qs, RightLabel, taxTop + 30, 1500);
     addEbox(u"40_S14"_qs, RightBox, taxTop, 2100);
 
-    const int height = taxTop + RowPitch + 1560;
+    // Direct debit: the consignor, then the account the debits are collected into.
+    const int debitTop = taxTop + RowPitch + 120;
+    addLabel(u"口座振替"_qs, LeftLabel, debitTop + 30, 1500);
+    addLabel(u"委託者コード"_qs, LeftLabel, debitTop + RowPitch + 30, LeftBox - LeftLabel - 60);
+    addEbox(u"41_S10"_qs, LeftBox, debitTop + RowPitch, 1500);
+    addLabel(u"委託者名"_qs, 3500, debitTop + RowPitch + 30, 1100);
+    addEbox(u"42_S40"_qs, 4600, debitTop + RowPitch, 5400);
+    const int bankRow = debitTop + 2 * RowPitch;
+    addBankRow(u"引落先銀行"_qs, 43, LeftLabel, LeftBox, RightLabel, bankRow);
+    const int accountRow = debitTop + 3 * RowPitch;
+    addLabel(u"口座番号"_qs, RightLabel, accountRow + 30, RightBox - RightLabel - 60);
+    addEbox(u"48_S7"_qs, RightBox, accountRow, 1200);
+    addLabel(u"預金種類"_qs, LeftLabel, accountRow + 30, LeftBox - LeftLabel - 60);
+    addCbox(u"47"_qs, LeftBox, accountRow, 1300);
+
+    const int height = accountRow + RowPitch + 1560;
     layoutCommon(WindowWidth, height);
     // This window saves and closes; it has no clear, no delete button and one record.
     Command(1)->hide();
@@ -167,13 +182,14 @@ Kaisya_frm::Kaisya_frm(ScreenServices &services, QWidget *parent)
     disconnect(Command(2), &QPushButton::clicked, nullptr, nullptr);
     connect(Command(2), &QPushButton::clicked, this, [this] { m_keys.press(Qt::Key_F10); });
 
-    bureaucrat().formLoad(41, 33, 8, false);
+    bureaucrat().formLoad(49, 40, 9, false);
     FillFixedList(cbox(TaxNoticeList), ChoiceLists::TaxNoticeList());
     FillFixedList(cbox(FractionUnitList), ChoiceLists::FractionUnitList());
     FillFixedList(cbox(RoundingList), ChoiceLists::RoundingList());
     FillFixedList(cbox(DateStyleList), ChoiceLists::DateStyleList());
     for (int r = 0; r < 4; ++r)
         FillFixedList(cbox(DepositList + r), ChoiceLists::DepositKindList());
+    FillFixedList(cbox(DebitKindList), ChoiceLists::DepositKindList());
     for (int i = RateBox; i <= TaxRateBox; ++i)
         bureaucrat().setVisibleFalse(u"E"_qs, i);
 
@@ -215,6 +231,11 @@ void Kaisya_frm::Display()
         ebox(BankBox + 3 * r + 2)->setText(text(u"koza"_qs + n));
         SelectComboByData(cbox(DepositList + r), rs.field(u"shurui"_qs + n).toInt());
     }
+    const char16_t *const debitColumns[] = {u"FkItaku", u"FkItakuMei", u"FkGinko", u"FkGinkoMei",
+                                            u"FkShiten", u"FkShitenMei", u"FkKoza"};
+    for (int i = 0; i < 7; ++i)
+        ebox(ConsignorBox + i)->setText(text(QString::fromUtf16(debitColumns[i])).trimmed());
+    SelectComboByData(cbox(DebitKindList), rs.field(u"FkShurui"_qs).toInt());
     const QString start = ebox(StartBox)->text().trimmed();
     if (start.size() == 8) {
         m_startMonth->setText(monthOf(start));
@@ -299,19 +320,47 @@ bool Kaisya_frm::Register(RecordMode aMode)
         c.accounts[r].koza = ebox(BankBox + 3 * r + 2)->text();
         c.accounts[r].shurui = ComboItemData(cbox(DepositList + r));
     }
+    c.FkItaku = ebox(ConsignorBox)->text();
+    c.FkItakuMei = ebox(ConsignorNameBox)->text();
+    c.debit = TypedBankAccount(*this, DebitBankBox, DebitKindList, DebitNumberBox);
 
     const CompanySaveResult result = SaveCompany(context().YearDatabase, c, context().settings.FiscalYear);
     if (result.problem) {
-        RefuseField(ebox(result.problem->field == CompanyProblem::Start ? StartBox : RegistrationBox),
-                    result.problem->message, context().settings, this);
+        int box = result.problem->field == CompanyProblem::Start ? StartBox : RegistrationBox;
+        if (result.problem->field == CompanyProblem::Debit)
+            for (int i = ConsignorBox; i <= DebitNumberBox; ++i)
+                if (debitFieldOf(i) == result.problem->debitField)
+                    box = i;
+        RefuseField(ebox(box), result.problem->message, context().settings, this);
         return false;
     }
+    // The debit fields as stored (half-width katakana, the number with its leading zeros).
+    const CompanyRecord &saved = result.saved;
+    const QString stored[] = {saved.FkItaku,           saved.FkItakuMei,         saved.debit.bank,
+                              saved.debit.bankName,    saved.debit.branch,       saved.debit.branchName,
+                              saved.debit.number};
+    for (int i = 0; i < 7; ++i)
+        ebox(ConsignorBox + i)->setText(stored[i]);
     // F10 right after typing the start: the month boxes and the end follow what was stored.
     m_startMonth->setText(QStringLiteral("%1").arg(result.saved.sTuki, 2, 10, QLatin1Char('0')));
     ebox(EndBox)->setText(result.saved.EKai.trimmed());
     m_endMonth->setText(monthOf(result.saved.EKai.trimmed()));
     ebox(RegistrationBox)->setText(result.saved.TorokuNo);
     return true;
+}
+
+std::optional<BankField> Kaisya_frm::debitFieldOf(int index)
+{
+    switch (index) {
+    case ConsignorBox: return BankField::Consignor;
+    case ConsignorNameBox: return BankField::ConsignorName;
+    case DebitBankBox: return BankField::Bank;
+    case DebitBankNameBox: return BankField::BankName;
+    case DebitBranchBox: return BankField::Branch;
+    case DebitBranchNameBox: return BankField::BranchName;
+    case DebitNumberBox: return BankField::Number;
+    default: return std::nullopt;
+    }
 }
 
 void Kaisya_frm::saveAndClose()
@@ -356,6 +405,9 @@ void Kaisya_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Shif
         }
         if (refuseNumber(Index) || (Index == ReducedRateBox && refuseReducedRate())
             || (Index == RegistrationBox && refuseRegistrationNumber()))
+            KeyCode = 0;
+        else if (const std::optional<BankField> field = debitFieldOf(Index);
+                 field && RefuseBankField(ebox(Index), *field, context().settings, this))
             KeyCode = 0;
         return;
     default:

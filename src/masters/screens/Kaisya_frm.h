@@ -1,10 +1,12 @@
 #pragma once
 
+#include "framework/BankAccounts.h"
 #include "framework/screens/EntryForm.h"
 #include "framework/screens/FunctionKeys.h"
 #include "store/Currency.h"
 
 #include <array>
+#include <optional>
 
 class QLineEdit;
 class ScreenServices;
@@ -13,6 +15,9 @@ class ScreenServices;
 // standard tax rate are hidden and written back exactly as read; the reduced rate and the
 // invoice registration number ("T" and 13 digits, CheckRegistrationNumber) follow the accounts. Leaving the fiscal start checks it
 // (CheckFiscalStart) and derives the start month and the period end; F10 saves and closes.
+// Below them the direct-debit settings (口座振替): the consignor code and name the bank gave
+// the dealer and the account the debits are collected into, each checked as it is left with
+// a key (CheckBankField; full-width katakana are shown and stored in half width).
 // The company row cannot be deleted.
 //
 // The operating settings that start-up read from this row (tax rate, fiscal months and
@@ -28,9 +33,13 @@ public:
     enum Ebox {
         CompanyBox, ShopBox, ShortNameBox, TelBox, FaxBox, PostalBox, Address1Box, Address2Box, TermBox,
         StartBox, EndBox, ClosingDayBox, PaymentDayBox, RateBox, TaxRateBox = RateBox + 5, BankBox,
-        ReducedRateBox = BankBox + 12, RegistrationBox
+        ReducedRateBox = BankBox + 12, RegistrationBox,
+        // Direct debit: the consignor and the dealer's collecting account.
+        ConsignorBox, ConsignorNameBox, DebitBankBox, DebitBankNameBox, DebitBranchBox, DebitBranchNameBox,
+        DebitNumberBox
     };
-    enum Cbox { TaxNoticeList, FractionUnitList, RoundingList, DateStyleList, DepositList };
+    enum Cbox { TaxNoticeList, FractionUnitList, RoundingList, DateStyleList, DepositList,
+                DebitKindList = DepositList + 4 };
 
     explicit Kaisya_frm(ScreenServices &services, QWidget *parent = nullptr);
 
@@ -60,6 +69,8 @@ private:
     // The reduced rate and the registration number; true after telling the operator.
     bool refuseReducedRate();
     bool refuseRegistrationNumber();
+    // The direct-debit field of a text field, or nothing.
+    static std::optional<BankField> debitFieldOf(int index);
 
     FunctionKeys m_keys;
     QLineEdit *m_startMonth = nullptr;

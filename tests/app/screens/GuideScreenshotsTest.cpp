@@ -21,8 +21,10 @@
 #include "reports/CustomerLedgerList.h"
 #include "reports/InvoicePrinting.h"
 #include "reports/ProductGrid.h"
+#include "reports/screens/RondoFuri_frm.h"
 #include "reports/screens/RondoHinBetuUri_frm.h"
 #include "reports/screens/RondoSeiOrs_frm.h"
+#include "store/Statement.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <functional>
@@ -345,6 +348,67 @@ TEST_F(GuideScreenshotsTest, PrintedInvoiceOfAMixedMonth)
     EXPECT_TRUE(a4.findText(u"今回ご請求額"_qs));
     EXPECT_TRUE(a4.findText(u"お振込先"_qs));
     save(pagePicture(a4, 1190), u"invoice-plain.png");
+}
+
+// Direct debit: three demo customers closing on the 20th pay by debit; the customer screen
+// shows the account of the first, the debit window the request of June and its result, in
+// which the bank could not debit the second.
+TEST_F(GuideScreenshotsTest, DirectDebitWindowAndTheCustomersAccount)
+{
+    Database &db = store.db();
+    db.execute(u"UPDATE Com SET FkItaku = '0012345678', FkItakuMei = 'ﾛﾝﾄﾞﾐﾙｸ', FkGinko = '0005', "
+               "FkGinkoMei = 'ﾐﾂﾋﾞｼ', FkShiten = '123', FkShitenMei = 'ｼﾌﾞﾔ', FkShurui = 1, FkKoza = '0012345'"_qs);
+    QList<int> debtors;
+    {
+        Statement q = db.prepare(u"SELECT Code FROM Tor WHERE Sime = 20 ORDER BY Code LIMIT 3"_qs);
+        while (q.step())
+            debtors << q.column(0).toInt();
+    }
+    ASSERT_EQ(debtors.size(), 3);
+    const char16_t *const holders[] = {u"ﾔﾏﾀﾞ ﾀﾛｳ", u"ｻﾄｳ ﾊﾅｺ", u"ｽｽﾞｷ ｲﾁﾛｳ"};
+    for (int i = 0; i < 3; ++i)
+        db.execute(u"UPDATE Tor SET Shicode = 3, FkGinko = '0001', FkGinkoMei = 'ﾐｽﾞﾎ', FkShiten = '100', "
+                   "FkShitenMei = 'ﾄｳｷﾖｳ', FkShurui = 1, FkKoza = ?, FkMeigi = ?, FkKokyaku = ' ' WHERE Code = ?"_qs,
+                   {u"%1"_qs.arg(1234560 + i, 7, 10, QLatin1Char('0')), QString::fromUtf16(holders[i]), debtors[i]});
+    generateJune();
+
+    {
+        Deal_frm customer(services);
+        ScaleForm(&customer, store.ctx.settings);
+        showActive(&customer);
+        customer.ebox(Deal_frm::CodeBox)->setFocus();
+        type(QString::number(debtors[0]));
+        press(Qt::Key_Return);
+        EXPECT_EQ(customer.ebox(Deal_frm::DebitHolderBox)->text(), u"ﾔﾏﾀﾞ ﾀﾛｳ"_qs);
+        save(customer.grab().toImage(), u"customer-debit.png");
+    }
+
+    RondoFuri_frm screen(services);
+    ScaleForm(&screen, store.ctx.settings);
+    showActive(&screen);
+    // The file typed as the office would, by its name in the current folder.
+    const QString request = QDir(scratch.path()).filePath(u"irai.txt"_qs);
+    const QString folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(scratch.path()));
+    screen.ebox[RondoFuri_frm::MonthField]->setFocus();
+    for (const QString &text : {u"6"_qs, u"20"_qs, u"0627"_qs, u"irai.txt"_qs}) {
+        retype(text);
+        press(Qt::Key_Return);
+    }
+    press(Qt::Key_F5);
+    QFile file(request);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray result = file.readAll();
+    file.close();
+    ASSERT_EQ(result.size(), 6 * 122);
+    result[122 * 2 + 111] = '1'; // the second: 資金不足
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(result);
+    file.close();
+    press(Qt::Key_F8);
+    QDir::setCurrent(folder);
+    EXPECT_EQ(screen.failures().size(), 1u);
+    save(screen.grab().toImage(), u"debit.png");
 }
 
 } // namespace

@@ -96,7 +96,7 @@ bool showsFocusMark(QPushButton *button)
 }
 
 // Without a mouse: the arrows and Tab move a visible focus over the commands in their two
-// columns (left 0-10, 23, 24; right 11-21, 25), Return and keypad Enter open the focused one.
+// columns (left 0-10, 23, 24; right 11, 12, 26, 13-21, 25), Return and keypad Enter open the focused one.
 TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
 {
     TempStore store;
@@ -128,7 +128,7 @@ TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
 
     // Across to the right column at the same row, and back.
     press(Qt::Key_Right);
-    EXPECT_EQ(focused(), menu.Command(13)); // row 2 of the right column
+    EXPECT_EQ(focused(), menu.Command(26)); // row 2 of the right column: 口座振替, after 入金処理
     press(Qt::Key_Up);
     press(Qt::Key_Up);
     EXPECT_EQ(focused(), menu.Command(11));
@@ -144,9 +144,10 @@ TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
     press(Qt::Key_Up);
     EXPECT_EQ(focused(), menu.Command(21));
     press(Qt::Key_Left);
-    EXPECT_EQ(focused(), menu.Command(10)); // row 10 of the left column
+    EXPECT_EQ(focused(), menu.Command(23)); // row 11 of the left column: 21 stands a row lower
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), menu.Command(10));
     press(Qt::Key_Down);
-    EXPECT_EQ(focused(), menu.Command(23));
     press(Qt::Key_Down);
     EXPECT_EQ(focused(), menu.Command(24));
     press(Qt::Key_Return);

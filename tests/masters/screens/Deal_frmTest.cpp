@@ -106,7 +106,10 @@ TEST_F(CustomerScreenTest, aNewCustomerByKeysThroughSaveAndFind)
     ASSERT_EQ(focused(), screen->ebox(Deal_frm::RouteBox));
     press(Qt::Key_Return); // left at 0: the district's highest route + 10
     EXPECT_EQ(text(Deal_frm::RouteBox), u"    45"_qs);
-    ASSERT_EQ(focused(), screen->RecField()); // the supplier fields are skipped
+    ASSERT_EQ(focused(), screen->ebox(Deal_frm::DebitBankBox)); // the supplier fields are skipped
+    for (int field = 0; field < 8; ++field) // no debit account
+        press(Qt::Key_Return);
+    ASSERT_EQ(focused(), screen->RecField());
     press(Qt::Key_Return);
     EXPECT_TRUE(answers.allUsed());
 
@@ -327,15 +330,68 @@ TEST_F(CustomerScreenTest, withoutCustomerClassesTheScreenDoesNotOpen)
     EXPECT_FALSE(deal.isVisible());
 }
 
+// The debit account by keys: a bank code of three digits and a holder in hiragana are refused
+// at their fields; full-width katakana are shown and stored in half width.
+TEST_F(CustomerScreenTest, theDebitAccountIsCheckedAtEachField)
+{
+    open();
+    type(u"1"_qs);
+    press(Qt::Key_Return);
+    ModalAnswers answers;
+    QString refusal;
+    screen->ebox(Deal_frm::DebitBankBox)->setFocus();
+    answerAlert(answers, &refusal);
+    type(u"005"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(refusal, u"銀行コードは4桁の数字で入れて下さい。"_qs);
+    EXPECT_EQ(focused(), screen->ebox(Deal_frm::DebitBankBox));
+    retype(u"０００５"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(Deal_frm::DebitBankBox), u"0005"_qs);
+    type(u"ミツビシ"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(Deal_frm::DebitBankNameBox), u"ﾐﾂﾋﾞｼ"_qs);
+    type(u"123"_qs);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return); // no branch name
+    pick(1);               // 普通
+    type(u"77"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(Deal_frm::DebitNumberBox), u"0000077"_qs);
+    answerAlert(answers, &refusal);
+    type(u"やまだ"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(refusal, u"口座名義に使えない文字があります（「や」）。半角カナ・数字・英大文字で入れて下さい。"_qs);
+    retype(u"ヤマダ　ショウテン"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(Deal_frm::DebitHolderBox), u"ﾔﾏﾀﾞ ｼﾖｳﾃﾝ"_qs);
+    press(Qt::Key_F10);
+    EXPECT_TRUE(answers.allUsed());
+
+    Recordset rs(db, u"SELECT FkGinko, FkGinkoMei, FkShiten, FkShurui, FkKoza, FkMeigi, FkKokyaku FROM Tor WHERE Code = 1"_qs);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(u"FkGinko"_qs).toString(), u"0005"_qs);
+    EXPECT_EQ(rs.field(u"FkGinkoMei"_qs).toString(), u"ﾐﾂﾋﾞｼ"_qs);
+    EXPECT_EQ(rs.field(u"FkShiten"_qs).toString(), u"123"_qs);
+    EXPECT_EQ(rs.field(u"FkShurui"_qs).toInt(), 1);
+    EXPECT_EQ(rs.field(u"FkKoza"_qs).toString(), u"0000077"_qs);
+    EXPECT_EQ(rs.field(u"FkMeigi"_qs).toString(), u"ﾔﾏﾀﾞ ｼﾖｳﾃﾝ"_qs);
+    EXPECT_EQ(rs.field(u"FkKokyaku"_qs).toString(), u" "_qs);
+}
+
 TEST_F(CustomerScreenTest, supplierFieldsStayHidden)
 {
     open();
-    for (int i = Deal_frm::CustomerEboxCount; i < screen->eboxCount(); ++i)
+    for (int i = Deal_frm::CustomerEboxCount; i < Deal_frm::DebitBankBox; ++i)
         EXPECT_FALSE(screen->ebox(i)->isVisible()) << i;
-    for (int i = Deal_frm::CustomerCboxCount; i < screen->cboxCount(); ++i)
+    for (int i = Deal_frm::CustomerCboxCount; i < Deal_frm::DebitKindList; ++i)
         EXPECT_FALSE(screen->cbox(i)->isVisible()) << i;
-    EXPECT_EQ(screen->eboxCount(), 24);
-    EXPECT_EQ(screen->cboxCount(), 17);
+    // The direct-debit account stands where the supplier band would.
+    for (int i = Deal_frm::DebitBankBox; i <= Deal_frm::DebitCustomerNumberBox; ++i)
+        EXPECT_TRUE(screen->ebox(i)->isVisible()) << i;
+    EXPECT_TRUE(screen->cbox(Deal_frm::DebitKindList)->isVisible());
+    EXPECT_EQ(screen->eboxCount(), 31);
+    EXPECT_EQ(screen->cboxCount(), 18);
     // The window ends below the last customer field and its buttons.
     EXPECT_GT(screen->Command(0)->y(), screen->ebox(Deal_frm::RouteBox)->y());
     EXPECT_LE(screen->Command(0)->geometry().bottom(), screen->height());

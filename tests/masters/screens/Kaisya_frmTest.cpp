@@ -185,6 +185,31 @@ TEST_F(CompanyScreenTest, theReducedRateAndTheRegistrationNumberAreCheckedAndSav
     EXPECT_EQ(db.scalar(u"SELECT KeigenZeiritu FROM Com"_qs).toCurrency().toString(), u"8"_qs);
 }
 
+TEST_F(CompanyScreenTest, theDebitSettingsAreCheckedAtTheirFieldsAndStoredConverted)
+{
+    ModalAnswers answers;
+    QString message;
+    walkTo(Kaisya_frm::ConsignorBox);
+    answerAlert(answers, &message);
+    type(u"12345"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(message, u"委託者コードは10桁の数字で入れて下さい。"_qs);
+    EXPECT_EQ(focused(), screen->ebox(Kaisya_frm::ConsignorBox));
+    retype(u"0012345678"_qs);
+    press(Qt::Key_Return);
+    type(u"ロンドミルク"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(Kaisya_frm::ConsignorNameBox), u"ﾛﾝﾄﾞﾐﾙｸ"_qs);
+    type(u"0005"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), screen->ebox(Kaisya_frm::DebitBankNameBox));
+    press(Qt::Key_F10);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_EQ(db.scalar(u"SELECT FkItaku || FkItakuMei || FkGinko FROM Com"_qs).toString(),
+              u"0012345678ﾛﾝﾄﾞﾐﾙｸ0005"_qs);
+}
+
 TEST_F(CompanyScreenTest, theCompanyCannotBeDeleted)
 {
     ModalAnswers answers;
