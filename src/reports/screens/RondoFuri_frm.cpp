@@ -16,6 +16,7 @@
 #include "store/StoreError.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,6 +64,7 @@ RondoFuri_frm::RondoFuri_frm(ScreenServices &services, QWidget *parent)
         ebox[static_cast<size_t>(i)]->installEventFilter(this);
     }
     placeLabel(this, u"(0 ですべての締日)"_qs, 2160, 840 + 450 + 15, 2400);
+    ExcelChoice = AddExcelChoice(this, 4560, 855, 3600); // for the list of failed debits
     placeLabel(this, u"(月日4桁 例 0627)"_qs, 2360, 840 + 900 + 15, 2400);
     ebox[MonthField]->setText(QString::number(QDate::currentDate().month()));
     ebox[ClosingDayField]->setText(QString::number(ctx.settings.ClosingDay));
@@ -213,7 +215,7 @@ void RondoFuri_frm::printFailures()
     try {
         lastPrinted = PrintListToOutput(ctx.settings, this, u"口座振替不能一覧"_qs, prompts, [&](const ListOutput &out) {
             return PrintDebitFailureList(ctx, m_failuresMonth, m_failures, out);
-        });
+        }, ExcelChoice->isChecked());
     } catch (const StoreError &e) {
         lastPrinted = {};
         ShowAlert(u"印刷できませんでした。\n"_qs + e.description(), ctx.settings, this);

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -36,6 +37,7 @@ public:
 
     std::array<QLineEdit *, 4> ebox{};
     std::array<QPushButton *, 4> Command{};
+    QCheckBox *ExcelChoice = nullptr; // ticked: 振替不能一覧 writes an Excel file (F11)
     QLabel *message = nullptr;
     QPlainTextEdit *list = nullptr;
 

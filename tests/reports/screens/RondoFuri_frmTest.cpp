@@ -4,7 +4,9 @@
 #include "support/DebitRows.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
+#include "support/XlsxContent.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,19 @@ TEST_F(RondoFuri_frmTest, F5WritesTheRequestAndF8BooksTheResult)
     ASSERT_EQ(screen.failures().size(), 1u);
     EXPECT_TRUE(screen.Command[2]->isEnabled());
     EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM Dny WHERE Kubun = 3"_qs).toInt(), 1);
+
+    // The failed debits as an Excel file: F11 ticks the choice, F9 writes the list's rows.
+    QStringList told;
+    screen.prompts.askXlsxPath = [&](QWidget *, const QString &) { return path(u"failed.xlsx"_qs); };
+    screen.prompts.tellXlsxWritten = [&](QWidget *, const QString &file, double) { told << file; };
+    press(Qt::Key_F11);
+    EXPECT_TRUE(screen.ExcelChoice->isChecked());
+    press(Qt::Key_F9);
+    EXPECT_EQ(told, QStringList{path(u"failed.xlsx"_qs)});
+    const XlsxContent book = ReadXlsx(path(u"failed.xlsx"_qs));
+    ASSERT_TRUE(book.problem.isEmpty()) << book.problem.toStdString();
+    EXPECT_EQ(screen.lastPrinted.rows, static_cast<int>(book.rows.size()) - 1);
+    EXPECT_GE(book.rows.size(), 2u);
 }
 
 TEST_F(RondoFuri_frmTest, ARefusedEntryIsToldAtItsField)
