@@ -11,9 +11,9 @@
 #include "billing/SlipGeneration.h"
 #include "framework/Context.h"
 #include "framework/StoreOpen.h"
+#include "print/PdfTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/InvoicePrinting.h"
-#include "reports/PdfTarget.h"
-#include "reports/ReportFonts.h"
 #include "store/StoreInit.h"
 
 #include <QGuiApplication>

@@ -169,7 +169,7 @@ void RecomputeBalances(Context &ctx, int customer, const LedgerLines &lines)
 {
     Transaction tx(ctx.YearDatabase);
     SaveLedger(ctx, customer, lines);
-    RechainCustomerLedger(ctx, customer, ledgerOffice(ctx, customer));
+    CompleteLedgerChain(ctx, customer, ledgerOffice(ctx, customer));
     tx.commit();
 }
 

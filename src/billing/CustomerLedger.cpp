@@ -560,7 +560,7 @@ void PostCustomerMonth(Context &ctx, int customer, int paymentKind, const Ledger
     ledger.PostCustomerMonth(customer, paymentKind, amounts, monthKey, office, slipTaxFlag);
 }
 
-void RechainCustomerLedger(Context &ctx, int customer, int office)
+void CompleteLedgerChain(Context &ctx, int customer, int office)
 {
     // A posting of nothing into the fiscal start month: every posting ends with the chain.
     LedgerAmounts nothing;

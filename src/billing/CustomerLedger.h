@@ -132,4 +132,4 @@ void PostCustomerMonth(Context &ctx, int customer, int paymentKind, const Ledger
 // rows are created as a posting creates them, the balances are chained from the opening
 // balance to the fiscal end month and Tto.Zan is set to its closing balance (the header is
 // added when missing). Writes inside the caller's transaction.
-void RechainCustomerLedger(Context &ctx, int customer, int office);
+void CompleteLedgerChain(Context &ctx, int customer, int office);

@@ -128,12 +128,12 @@ int DeleteCustomerMonth(Context &ctx, int customer, int month)
                {customer, month, month});
     const int lines = db.execute(QStringLiteral("DELETE FROM Dud WHERE TorCode = ? AND Getudo = ?"), {customer, month});
     resetLedgerMonth(db, customer, month);
-    RechainCustomerLedger(ctx, customer);
+    RechainExistingLedger(ctx, customer);
     tx.commit();
     return lines;
 }
 
-void RechainCustomerLedger(Context &ctx, int customer)
+void RechainExistingLedger(Context &ctx, int customer)
 {
     Database &db = ctx.YearDatabase;
     const int office = ctx.settings.SalesOfficeCode;
@@ -143,7 +143,7 @@ void RechainCustomerLedger(Context &ctx, int customer)
         == 0)
         return; // no ledger: the screen makes none
     Transaction tx(db);
-    RechainCustomerLedger(ctx, customer, office);
+    CompleteLedgerChain(ctx, customer, office);
     tx.commit();
 }
 
@@ -187,7 +187,7 @@ bool CorrectPreviousPayment(Context &ctx, int customer, int month, Currency amou
         ClearLedgerAmounts(nothing);
         PostCustomerMonth(ctx, customer, 0, nothing, previous, office, 1);
     } else {
-        RechainCustomerLedger(ctx, customer);
+        RechainExistingLedger(ctx, customer);
     }
     tx.commit();
     return true;

@@ -43,7 +43,7 @@ int DeleteCustomerMonth(Context &ctx, int customer, int month);
 // ledger posting ends with: each month's brought-forward balance from the month before, from
 // the opening balance or month 0 at the start, up to the fiscal year's last month, and
 // Tto.Zan its closing balance). Nothing is written when the customer has no ledger month rows.
-void RechainCustomerLedger(Context &ctx, int customer);
+void RechainExistingLedger(Context &ctx, int customer);
 
 // Books `amount` as the payment against the customer's previous invoice (month key p = the
 // month before `month`, 0 when `month` is the fiscal start): the ledger row of p gets it as

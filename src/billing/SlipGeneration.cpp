@@ -8,6 +8,8 @@
 #include "framework/ProductCodes.h"
 #include "framework/SlipCounters.h"
 #include "framework/TypedNumbers.h"
+#include "masters/ContractPeriod.h"
+#include "masters/DeliveryPatterns.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -20,16 +22,6 @@
 namespace {
 
 const QString noSize = QStringLiteral("0000000000000");
-
-// A contract date of Keiyaku: year (characters 1-4), month (5-6), day (7-8), a day beyond
-// the month's end falling on its last day.
-QDate contractDate(const QString &text)
-{
-    const int year = TypedCode(text.mid(0, 4));
-    const int month = TypedCode(text.mid(4, 2));
-    const int day = TypedCode(text.mid(6, 2));
-    return MakeDate(year, month, day);
-}
 
 std::optional<RequestProblem> checkMonthAndDay(const GenerationRequest &r)
 {
@@ -181,14 +173,9 @@ private:
         d.taxFlag = q.column(11).toInt();
         d.taxRate = m_rates.ofClass(q.column(22).toInt());
 
-        const QString keiyaku = NullToEmpty(q.column(10));
-        const bool open = NumVal(keiyaku) == 0;
-        d.first = contractDate(open ? QStringLiteral("19000101") : keiyaku.left(8));
-        d.last = contractDate(open ? QStringLiteral("99991231") : keiyaku.right(8));
-        if (!d.first.isValid())
-            d.first = QDate(1900, 1, 1);
-        if (!d.last.isValid())
-            d.last = QDate(9999, 12, 31);
+        const ContractPeriod::DeliveryDays days = ContractPeriod::StoredDays(NullToEmpty(q.column(10)));
+        d.first = days.first;
+        d.last = days.last;
 
         d.product = NullToEmpty(q.column(13));
         d.storedCode = ProductCodeKey(d.product);
@@ -205,9 +192,9 @@ private:
                               .arg(customer).arg(torNo).arg(priceLevel);
         }
 
-        const QString weekly = NullToEmpty(q.column(12));
+        const DeliveryPatterns::WeekQuantities weekly = DeliveryPatterns::Quantities(NullToEmpty(q.column(12)));
         for (int weekday = 0; weekday < 7; ++weekday) {
-            d.quantity = TypedCode(weekly.mid(weekday * 2, 2));
+            d.quantity = weekly[static_cast<size_t>(weekday)];
             if (d.quantity == 0)
                 continue;
             d.weekday = weekday;

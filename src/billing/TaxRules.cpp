@@ -139,11 +139,6 @@ Currency LineAmount(int64_t Suu, Currency UTanka)
     return UTanka * Suu;
 }
 
-Currency LevelPriceFromRate(Currency teika, Currency ratePercent)
-{
-    return Currency::fromRaw(divideHalfEven(teika.multipliedBy(ratePercent).raw(), 100));
-}
-
 Currency WholeYenUnitPrice(Currency price)
 {
     return Currency::fromYen(price.toWholeYen());

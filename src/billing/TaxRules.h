@@ -117,10 +117,6 @@ std::optional<Currency> SlipUnitPrice(Database &db, const QString &productCode, 
 // A line's selling amount UGaku = Suu × UTanka, exact.
 Currency LineAmount(int64_t Suu, Currency UTanka);
 
-// The selling price a rate in percent proposes from the list price: teika × rate ÷ 100,
-// kept to four places. The product screen shows it with two decimals and stores that text.
-Currency LevelPriceFromRate(Currency teika, Currency ratePercent);
-
 // A unit price brought to whole yen for a generated slip line: the nearest whole yen, an
 // exact half going to the even neighbour (128.5 -> 128, 129.5 -> 130).
 Currency WholeYenUnitPrice(Currency price);

@@ -2,9 +2,9 @@
 #include "cli/BatchCommand.h"
 #include "cli/BillingBatchSupport.h"
 #include "framework/Context.h"
+#include "print/PdfTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/InvoicePrinting.h"
-#include "reports/PdfTarget.h"
-#include "reports/ReportFonts.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,13 +2,13 @@
 #include "cli/BatchCommand.h"
 #include "cli/BillingBatchSupport.h"
 #include "framework/Context.h"
+#include "print/PdfTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/CsvWriter.h"
 #include "reports/CustomerLedgerList.h"
 #include "reports/GroupSalesList.h"
-#include "reports/PdfTarget.h"
 #include "reports/ProductGrid.h"
 #include "reports/ProductSalesSummary.h"
-#include "reports/ReportFonts.h"
 #include "reports/SalesByCustomerList.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "framework/Context.h"
 #include "framework/StoreOpen.h"
 #include "masters/PatternList.h"
-#include "reports/PdfTarget.h"
-#include "reports/ReportFonts.h"
+#include "print/PdfTarget.h"
+#include "print/ReportFonts.h"
 
 #include <QDir>
 #include <QFileInfo>

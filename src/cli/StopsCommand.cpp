@@ -1,10 +1,11 @@
-#include "billing/DeliveryStops.h"
+#include "billing/StoppedLines.h"
 #include "cli/BatchArgs.h"
 #include "cli/BatchCommand.h"
 #include "cli/BillingBatchSupport.h"
 #include "framework/Context.h"
 #include "framework/ProductCodes.h"
 #include "masters/ContractPeriod.h"
+#include "masters/DeliveryStops.h"
 
 #include <QTextStream>
 

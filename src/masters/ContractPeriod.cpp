@@ -1,5 +1,6 @@
 #include "masters/ContractPeriod.h"
 
+#include "framework/Calendar.h"
 #include "framework/NumberPictures.h"
 #include "framework/TypedNumbers.h"
 
@@ -17,6 +18,13 @@ bool eightDigits(const QString &text)
         if (c < u'0' || c > u'9')
             return false;
     return true;
+}
+
+// A stored date: year, month and day read as typed numbers, a day beyond the month's end
+// falling on its last day.
+QDate storedDate(const QString &text)
+{
+    return MakeDate(TypedCode(text.mid(0, 4)), TypedCode(text.mid(4, 2)), TypedCode(text.mid(6, 2)));
 }
 
 } // namespace
@@ -97,6 +105,18 @@ QString StartOf(const QString &keiyaku)
 QString EndOf(const QString &keiyaku)
 {
     return keiyaku.trimmed().isEmpty() ? QString() : keiyaku.right(8).trimmed();
+}
+
+DeliveryDays StoredDays(const QString &keiyaku)
+{
+    const bool open = NumVal(keiyaku) == 0;
+    DeliveryDays days{storedDate(open ? QStringLiteral("19000101") : keiyaku.left(8)),
+                      storedDate(open ? QStringLiteral("99991231") : keiyaku.right(8))};
+    if (!days.first.isValid())
+        days.first = QDate(1900, 1, 1);
+    if (!days.last.isValid())
+        days.last = QDate(9999, 12, 31);
+    return days;
 }
 
 } // namespace ContractPeriod

@@ -54,4 +54,17 @@ QString Keiyaku(const QString &start, const QString &end);
 QString StartOf(const QString &keiyaku);
 QString EndOf(const QString &keiyaku);
 
+// The days a stored Keiyaku delivers on, as slip generation reads it. A Keiyaku whose
+// numeric value is 0 (blank) runs without bounds; otherwise the first eight characters give
+// the first day and the last eight the last day: year (characters 1-4), month (5-6) and day
+// (7-8) each read as a typed number, a day beyond the month's end falling on its last day.
+// A side that gives no date is open (1900-01-01, 9999-12-31).
+struct DeliveryDays
+{
+    QDate first;
+    QDate last;
+    bool covers(const QDate &day) const { return day >= first && day <= last; }
+};
+DeliveryDays StoredDays(const QString &keiyaku);
+
 } // namespace ContractPeriod

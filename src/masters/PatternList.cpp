@@ -2,8 +2,8 @@
 
 #include "framework/NumberPictures.h"
 #include "masters/DeliveryPatterns.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 

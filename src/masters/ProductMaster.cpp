@@ -1,6 +1,5 @@
 #include "masters/ProductMaster.h"
 
-#include "billing/TaxRules.h"
 #include "framework/ProductCodes.h"
 #include "framework/TypedNumbers.h"
 #include "store/Database.h"
@@ -91,6 +90,11 @@ bool ProductOnSlips(Database &db, const QString &storedCode)
 bool ProductOnContracts(Database &db, const QString &storedCode)
 {
     return !db.scalar(u"SELECT 1 FROM PatTor WHERE HinCode = ?"_qs, {storedCode}).isNull();
+}
+
+Currency LevelPriceFromRate(Currency teika, Currency ratePercent)
+{
+    return Currency::fromRaw(divideHalfEven(teika.multipliedBy(ratePercent).raw(), 100));
 }
 
 std::optional<Currency> ProposeLevelPrice(const QString &listPriceText, const QString &rateText)

@@ -64,6 +64,10 @@ std::optional<ProductProblem> SaveProduct(Database &db, const ProductRecord &pro
 // True when any slip line (Dud) carries the product (stored code).
 bool ProductOnSlips(Database &db, const QString &storedCode);
 
+// The selling price a rate in percent proposes from the list price: teika × rate ÷ 100,
+// kept to four places. The product screen shows it with two decimals and stores that text.
+Currency LevelPriceFromRate(Currency teika, Currency ratePercent);
+
 // The selling price that a rate proposes: list price × rate ÷ 100 to four places, both
 // read from the typed texts exactly. Nothing when a text holds a number that money cannot
 // hold.

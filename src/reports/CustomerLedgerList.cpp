@@ -2,11 +2,11 @@
 
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
+#include "framework/PeriodSelection.h"
 #include "framework/ShiftJis.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
 #include "reports/CsvWriter.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
-#include "reports/PeriodSelection.h"
 #include "store/Statement.h"
 
 #include <vector>

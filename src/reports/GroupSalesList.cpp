@@ -2,13 +2,13 @@
 
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
+#include "framework/PeriodSelection.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
+#include "print/ReportOwner.h"
+#include "print/ReportTarget.h"
+#include "print/StatementRows.h"
 #include "reports/CsvWriter.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
-#include "reports/PeriodSelection.h"
-#include "reports/ReportOwner.h"
-#include "reports/ReportTarget.h"
-#include "reports/StatementRows.h"
 #include "store/WorkTables.h"
 
 namespace {

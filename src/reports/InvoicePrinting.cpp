@@ -3,8 +3,8 @@
 #include "framework/Calendar.h"
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
 #include "store/Statement.h"
 #include "store/WorkTables.h"
 

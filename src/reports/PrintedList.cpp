@@ -1,8 +1,8 @@
 #include "reports/PrintedList.h"
 
 #include "framework/NumberPictures.h"
-#include "reports/PB.h"
-#include "reports/ReportTarget.h"
+#include "print/PB.h"
+#include "print/ReportTarget.h"
 #include "store/Currency.h"
 
 void RuledListOwner::BKGRD(ReportTarget &target)

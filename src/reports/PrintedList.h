@@ -2,7 +2,7 @@
 
 #include "store/Currency.h"
 
-#include "reports/ReportOwner.h"
+#include "print/ReportOwner.h"
 
 #include <QDate>
 #include <QString>

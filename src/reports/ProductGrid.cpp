@@ -7,12 +7,12 @@
 #include "framework/NumberPictures.h"
 #include "framework/ProductCodes.h"
 #include "framework/ShiftJis.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
+#include "print/ReportOwner.h"
+#include "print/ReportRows.h"
+#include "print/ReportTarget.h"
 #include "reports/CsvWriter.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
-#include "reports/ReportOwner.h"
-#include "reports/ReportRows.h"
-#include "reports/ReportTarget.h"
 #include "store/Statement.h"
 
 #include <QHash>
@@ -128,7 +128,7 @@ private:
     {
         std::vector<Value> params;
         QString sql = u"SELECT Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.UGaku, Dud.Zeigaku,"
-                      " Dud.Zeiritu, Dud.ZeiFlag FROM Dud WHERE "_qs + PeriodLines(request.period, u"Dud"_qs, params);
+                      " Dud.Zeiritu, Dud.ZeiFlag FROM Dud WHERE "_qs + PeriodLines(request.period, params);
         if (request.period.billingMonth() && request.closingDay >= 1 && request.closingDay <= 31) {
             sql += u" AND Dud.TorCode IN (SELECT Tor.Code FROM Tor WHERE Tor.Sime = ?)"_qs;
             params.emplace_back(request.closingDay);
@@ -272,7 +272,7 @@ std::vector<ProductGridRow> CustomerProductGrid(Context &ctx, long long customer
     Statement st = ctx.YearDatabase.prepare(
         u"SELECT Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, SUM(Dud.Suu), Hin.Namae"
         " FROM Dud LEFT JOIN Hin ON Hin.Code = Dud.HinCode"
-        " WHERE Dud.TorCode = ? AND "_qs + PeriodLines(period, u"Dud"_qs, params) +
+        " WHERE Dud.TorCode = ? AND "_qs + PeriodLines(period, params) +
         u" GROUP BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, Hin.Namae ORDER BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke"_qs);
     st.bindAll(params);
     std::vector<ProductGridRow> rows;

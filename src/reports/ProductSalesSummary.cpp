@@ -4,11 +4,11 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/TypedNumbers.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
+#include "print/ReportOwner.h"
+#include "print/TableRows.h"
 #include "reports/CsvWriter.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
-#include "reports/ReportOwner.h"
-#include "reports/TableRows.h"
 #include "store/Statement.h"
 
 namespace {
@@ -98,7 +98,7 @@ std::vector<ProductSalesRow> ProductSalesRows(Context &ctx, const ProductSalesRe
     Statement st = ctx.YearDatabase.prepare(
         u"SELECT g.HinCode, g.tSuu, g.tUGaku, Hin.Code, Hin.Namae, Hin.Ryaku, Hin.STeika, g.rate"
         " FROM (SELECT Dud.HinCode AS HinCode, SUM(Dud.Suu) AS tSuu, SUM(Dud.UGaku) AS tUGaku, Dud.Zeiritu AS rate"
-        " FROM Dud WHERE Dud.EigCode = ? AND "_qs + PeriodLines(period, u"Dud"_qs, params) +
+        " FROM Dud WHERE Dud.EigCode = ? AND "_qs + PeriodLines(period, params) +
         u" GROUP BY Dud.HinCode, Dud.Zeiritu) g"
         " LEFT JOIN Hin ON Hin.Code = g.HinCode ORDER BY g.HinCode, g.rate DESC"_qs);
     st.bindAll(params);

@@ -5,10 +5,10 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/ShiftJis.h"
+#include "print/PaperHeight.h"
+#include "print/PB.h"
+#include "print/ReportTarget.h"
 #include "reports/CsvWriter.h"
-#include "reports/PaperHeight.h"
-#include "reports/PB.h"
-#include "reports/ReportTarget.h"
 #include "store/Statement.h"
 
 #include <vector>
@@ -77,7 +77,7 @@ public:
         QString sql = u"SELECT Tor.Code, Tor.Namae, Tor.Zeituuchi, Tor.HsuType, Tor.Hsu, Dud.HinCode, Hin.Namae,"
                       " Dud.Hizuke, Dud.Suu, Dud.UTanka, Dud.UGaku, Dud.Zeigaku, Dud.ZeiFlag, Dud.Zeiritu"
                       " FROM (Tor INNER JOIN Dud ON Tor.Code = Dud.TorCode) LEFT JOIN Hin ON Hin.Code = Dud.HinCode"
-                      " WHERE Tor.TbnCode = ? AND "_qs + PeriodLines(m_period, u"Dud"_qs, params);
+                      " WHERE Tor.TbnCode = ? AND "_qs + PeriodLines(m_period, params);
         if (m_request.closingDay != 0) {
             sql += u" AND Tor.Sime = ?"_qs;
             params.push_back(m_request.closingDay);

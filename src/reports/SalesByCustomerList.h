@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/PeriodSelection.h"
+#include "framework/PeriodSelection.h"
 #include "reports/PrintedList.h"
 
 struct Context;

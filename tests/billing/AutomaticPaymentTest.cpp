@@ -4,9 +4,9 @@
 #include "framework/SlipCounters.h"
 #include "store/Statement.h"
 #include "support/BillingRows.h"
+#include "support/StoreFiles.h"
 #include "support/TempStore.h"
 
-#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,14 +54,7 @@ public:
 
     QByteArray billingHash()
     {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        for (const QString &table : {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs}) {
-            Statement st = db().prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
-            while (st.step())
-                for (int i = 0; i < st.columnCount(); ++i)
-                    hash.addData((st.column(i).toString() + u'|').toUtf8());
-        }
-        return hash.result().toHex();
+        return TablesHash(db(), {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs});
     }
 
     TempStore store;

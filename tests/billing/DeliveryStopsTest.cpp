@@ -1,6 +1,7 @@
-#include "billing/DeliveryStops.h"
 #include "billing/SlipGeneration.h"
+#include "billing/StoppedLines.h"
 #include "masters/CustomerMaster.h"
+#include "masters/DeliveryStops.h"
 #include "store/Statement.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"

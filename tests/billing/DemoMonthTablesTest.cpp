@@ -2,13 +2,11 @@
 #include "billing/LedgerRun.h"
 #include "billing/SlipGeneration.h"
 #include "framework/Calendar.h"
-#include "store/Statement.h"
 #include "support/BillingRows.h"
 #include "support/GoldenFile.h"
+#include "support/StoreFiles.h"
 #include "support/TempStore.h"
 
-#include <QCryptographicHash>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace BillingRows;
@@ -88,32 +86,9 @@ protected:
         return line + u'\n' + r.warnings.join(u'\n') + u'\n';
     }
 
-    // Every table with rows: its row count and a hash of its rows in sorted order.
-    QString tables()
-    {
-        QString text;
-        for (const QString &table : db().tables()) {
-            QStringList rows;
-            Statement st = db().prepare(u"SELECT * FROM "_qs + table);
-            while (st.step()) {
-                QString row;
-                for (int i = 0; i < st.columnCount(); ++i)
-                    row += st.column(i).toString() + u'|';
-                rows << row;
-            }
-            if (rows.isEmpty())
-                continue;
-            rows.sort();
-            const QByteArray hash
-                = QCryptographicHash::hash(rows.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-            text += u"  %1 %2 %3\n"_qs.arg(table, -8).arg(rows.size(), 6).arg(QString::fromLatin1(hash));
-        }
-        return text;
-    }
-
     void stage(const QString &name)
     {
-        log += name + u":\n"_qs + tables();
+        log += name + u":\n"_qs + TableDigests(db());
     }
 
     void generate(int month, int closingDay, int customer = 0)

@@ -46,7 +46,7 @@ TEST_F(InvoiceCorrectionsTest, TypingIntoAnEmptyDayMakesOneSlipAndWaitsForTheLed
 {
     deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 1, yen(180));
     ActionAfterWork(store.ctx);
-    db().execute(u"UPDATE TtoD SET Genkin = 900, NTotal = 900 WHERE TorCode = 1 AND Getudo = 4"_qs);
+    db().execute(u"UPDATE TtoD SET Genkin = ?, NTotal = ? WHERE TorCode = 1 AND Getudo = 4"_qs, {yen(900), yen(900)});
     ASSERT_EQ(ledger(db(), 1, 4, u"Gaku"_qs), yen(180));
 
     InvoiceData d = gather(1, 4);
@@ -68,12 +68,12 @@ TEST_F(InvoiceCorrectionsTest, TypingIntoAnEmptyDayMakesOneSlipAndWaitsForTheLed
     // The month waits for the ledger run: sales 0, every line of the month flagged, the
     // month's receipts kept.
     EXPECT_EQ(ledger(db(), 1, 4, u"Gaku"_qs), Currency());
-    EXPECT_EQ(ledger(db(), 1, 4, u"NTotal"_qs), Currency::fromRaw(900));
+    EXPECT_EQ(ledger(db(), 1, 4, u"NTotal"_qs), yen(900));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM Dud WHERE TorCode = ? AND ThiFlag = -1"_qs, 1), 2);
 
     ActionAfterWork(store.ctx);
     EXPECT_EQ(ledger(db(), 1, 4, u"Gaku"_qs), yen(720));
-    EXPECT_EQ(ledger(db(), 1, 4, u"NTotal"_qs), Currency::fromRaw(900));
+    EXPECT_EQ(ledger(db(), 1, 4, u"NTotal"_qs), yen(900));
 }
 
 TEST_F(InvoiceCorrectionsTest, ZeroKeepsTheLineAndANewProductJoinsTheDaysSlip)
@@ -134,11 +134,11 @@ TEST_F(InvoiceCorrectionsTest, RechainCarriesEachMonthIntoTheNext)
     addLedgerMonth(db(), 1, 4, {.Gaku = yen(1000), .Zeigaku = yen(100)});
     addLedgerMonth(db(), 1, 5, {.Gaku = yen(500), .NTotal = yen(1100), .Genkin = yen(1100)});
     addLedgerMonth(db(), 1, 6, {});
-    RechainCustomerLedger(store.ctx, 1);
+    RechainExistingLedger(store.ctx, 1);
     EXPECT_EQ(ledger(db(), 1, 5, u"Zenkaigaku"_qs), yen(1100));
     EXPECT_EQ(ledger(db(), 1, 6, u"Zenkaigaku"_qs), yen(500));
 
-    RechainCustomerLedger(store.ctx, 2); // no ledger: nothing happens
+    RechainExistingLedger(store.ctx, 2); // no ledger: nothing happens
     EXPECT_FALSE(hasHeader(db(), 2));
 }
 

@@ -203,8 +203,8 @@ TEST_F(InvoiceDataTest, MixedRatesAreTaxedOncePerRateAsTheLedgerDoes)
 {
     OperatingSettings &s = store.ctx.settings;
     s.TaxRate = yen(10);
-    db().execute(u"UPDATE Hin SET Teika = 617 * 10000 WHERE Code = ?"_qs, {milk});
-    db().execute(u"UPDATE Hin SET Teika = 567 * 10000 WHERE Code = ?"_qs, {yoghurt});
+    db().execute(u"UPDATE Hin SET Teika = ? WHERE Code = ?"_qs, {yen(617), milk});
+    db().execute(u"UPDATE Hin SET Teika = ? WHERE Code = ?"_qs, {yen(567), yoghurt});
     addCustomer(db(), {.code = 1, .closingDay = 31, .taxNotice = 1, .fractionUnit = 1, .rounding = 1});
     deliver(db(), 1, 1, 4, QDate(2010, 4, 1), milk, 1, yen(617));
     deliver(db(), 1, 1, 4, QDate(2010, 4, 1), yoghurt, 1, yen(567));

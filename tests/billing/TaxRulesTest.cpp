@@ -153,12 +153,6 @@ TEST(AmountRules, LineAmountIsExact)
     EXPECT_EQ(LineAmount(0, money("99")), money("0"));
 }
 
-TEST(AmountRules, LevelPriceFromRate)
-{
-    EXPECT_EQ(LevelPriceFromRate(money("150"), money("85.5")), money("128.25"));
-    EXPECT_EQ(LevelPriceFromRate(money("1"), money("33.33")), money("0.3333"));
-}
-
 TEST(AmountRules, WholeYenUnitPriceHalfGoesToEven)
 {
     const struct { const char *price, *expected; } cases[] = {

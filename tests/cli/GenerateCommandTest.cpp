@@ -3,8 +3,8 @@
 #include "framework/StoreOpen.h"
 #include "store/Statement.h"
 #include "support/BatchRun.h"
+#include "support/StoreFiles.h"
 
-#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,14 +14,7 @@ namespace {
 
 QByteArray billingHash(Database &db)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &table : {u"Eig"_qs, u"Dur"_qs, u"Dud"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs}) {
-        Statement st = db.prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
-        while (st.step())
-            for (int i = 0; i < st.columnCount(); ++i)
-                hash.addData((st.column(i).toString() + u'|').toUtf8());
-    }
-    return hash.result().toHex();
+    return TablesHash(db, {u"Eig"_qs, u"Dur"_qs, u"Dud"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs});
 }
 
 class GenerateCommandTest : public ::testing::Test

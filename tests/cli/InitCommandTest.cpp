@@ -2,8 +2,8 @@
 #include "store/Statement.h"
 #include "store/YearStore.h"
 #include "support/BatchRun.h"
+#include "support/StoreFiles.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,15 +20,8 @@ QByteArray readAll(const QString &path)
 // Every row of the master tables in key order, hashed.
 QByteArray contentHash(Database &db)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &table : {u"Com"_qs, u"Eig"_qs, u"Cku"_qs, u"Tan"_qs, u"Tni"_qs, u"Hin"_qs, u"Pat"_qs,
-                                 u"Tor"_qs, u"PatTor"_qs, u"zSysFunc"_qs}) {
-        Statement st = db.prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
-        while (st.step())
-            for (int i = 0; i < st.columnCount(); ++i)
-                hash.addData((st.column(i).toString() + u'|').toUtf8());
-    }
-    return hash.result().toHex();
+    return TablesHash(db, {u"Com"_qs, u"Eig"_qs, u"Cku"_qs, u"Tan"_qs, u"Tni"_qs, u"Hin"_qs, u"Pat"_qs, u"Tor"_qs,
+                           u"PatTor"_qs, u"zSysFunc"_qs});
 }
 
 } // namespace

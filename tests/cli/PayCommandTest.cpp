@@ -2,8 +2,8 @@
 #include "framework/StoreOpen.h"
 #include "store/Statement.h"
 #include "support/BatchRun.h"
+#include "support/StoreFiles.h"
 
-#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -44,14 +44,7 @@ protected:
     {
         Context ctx;
         open(ctx);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        for (const QString &table : {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs}) {
-            Statement st = ctx.YearDatabase.prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
-            while (st.step())
-                for (int i = 0; i < st.columnCount(); ++i)
-                    hash.addData((st.column(i).toString() + u'|').toUtf8());
-        }
-        return hash.result().toHex();
+        return TablesHash(ctx.YearDatabase, {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs});
     }
 
     // The figure printed before `what` ("12 payments booked").

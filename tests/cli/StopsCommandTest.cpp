@@ -1,6 +1,6 @@
-#include "billing/DeliveryStops.h"
 #include "framework/Context.h"
 #include "framework/StoreOpen.h"
+#include "masters/DeliveryStops.h"
 #include "support/BatchRun.h"
 
 #include <QTemporaryDir>

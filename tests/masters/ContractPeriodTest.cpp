@@ -88,3 +88,30 @@ TEST(ContractPeriod, KeiyakuIsStartThenEndAndReadsBackByItsEnds)
     EXPECT_EQ(EndOf(u" "_qs), u""_qs);
     EXPECT_EQ(EndOf(u"20100401"_qs), u"20100401"_qs); // a single day
 }
+
+// The reading slip generation delivers by: stored periods as the screen writes them, and
+// the forms older or outside data may hold.
+TEST(ContractPeriod, StoredDaysAreTheDaysSlipGenerationDeliversOn)
+{
+    const struct
+    {
+        const char16_t *keiyaku;
+        QDate first;
+        QDate last;
+    } cases[] = {
+        {u" ", QDate(1900, 1, 1), QDate(9999, 12, 31)},                         // no period
+        {u"", QDate(1900, 1, 1), QDate(9999, 12, 31)},
+        {u"2010040120110331", QDate(2010, 4, 1), QDate(2011, 3, 31)},
+        {u"20100401", QDate(2010, 4, 1), QDate(2010, 4, 1)},                   // a start alone: that day
+        {u"2010020120100231", QDate(2010, 2, 1), QDate(2010, 2, 28)},          // past the month's end
+        {u"20100401xxxxxxxx", QDate(2010, 4, 1), QDate(9999, 12, 31)},         // an end that is no date
+        {u"0000000000000000", QDate(1900, 1, 1), QDate(9999, 12, 31)},         // numeric value 0
+    };
+    for (const auto &c : cases) {
+        const DeliveryDays days = StoredDays(QString::fromUtf16(c.keiyaku));
+        EXPECT_EQ(days.first, c.first) << QString::fromUtf16(c.keiyaku).toStdString();
+        EXPECT_EQ(days.last, c.last) << QString::fromUtf16(c.keiyaku).toStdString();
+    }
+    EXPECT_TRUE(StoredDays(u"2010040120100430"_qs).covers(QDate(2010, 4, 30)));
+    EXPECT_FALSE(StoredDays(u"2010040120100430"_qs).covers(QDate(2010, 5, 1)));
+}

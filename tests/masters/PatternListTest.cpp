@@ -1,6 +1,6 @@
 #include "masters/PatternList.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 

@@ -30,6 +30,13 @@ TEST(ProductMaster, storeCodeIsThePaddedKeyOfTheTrimmedText)
     EXPECT_EQ(ProductStoreCode(u"AB-1"_qs), u"AB-1"_qs);
 }
 
+TEST(ProductMaster, levelPriceFromRateKeepsFourPlaces)
+{
+    const auto money = [](const QString &text) { return *Currency::parse(text); };
+    EXPECT_EQ(LevelPriceFromRate(money(u"150"_qs), money(u"85.5"_qs)), money(u"128.25"_qs));
+    EXPECT_EQ(LevelPriceFromRate(money(u"1"_qs), money(u"33.33"_qs)), money(u"0.3333"_qs));
+}
+
 TEST(ProductMaster, priceProposalAndTheUnitPricesASlipTakesFromIt)
 {
     const std::optional<Currency> price = ProposeLevelPrice(u"      150.00"_qs, u"85.5"_qs);

@@ -1,7 +1,8 @@
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/CustomerLedgerList.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
 #include "support/BillingRows.h"
+#include "support/PageText.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -40,18 +41,8 @@ protected:
         out.today = QDate(2010, 12, 11);
         return PrintCustomerLedgerList(store.ctx, order, out);
     }
-    const RecordedItem *at(int page, int x, int y) const
-    {
-        for (const RecordedItem &i : target.pages()[page].items)
-            if (i.kind == RecordedItem::Kind::Text && i.x == x && i.y == y)
-                return &i;
-        return nullptr;
-    }
-    QString textAt(int page, int x, int y) const
-    {
-        const RecordedItem *i = at(page, x, y);
-        return i ? i->text : u"<none>"_qs;
-    }
+    const RecordedItem *at(int page, int x, int y) const { return TextItemAt(target.pages()[page], x, y); }
+    QString textAt(int page, int x, int y) const { return TextAt(target.pages()[page], x, y); }
 
     TempStore store;
     RecordingTarget target;

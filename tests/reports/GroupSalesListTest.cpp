@@ -1,7 +1,7 @@
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/CsvWriter.h"
 #include "reports/GroupSalesList.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 
@@ -23,7 +23,7 @@ protected:
         db.execute(u"INSERT INTO Cku (Code, Namae) VALUES (1, '東町'), (2, '西町')"_qs);
         db.execute(u"INSERT INTO Tan (Code, Namae) VALUES (3, '小川')"_qs);
         addProduct(db, u"0000000000001"_qs, u"牛乳"_qs, yen(100));
-        db.execute(u"UPDATE Hin SET STeika = 80 * 10000, Ryaku = '牛' WHERE Code = '0000000000001'"_qs);
+        db.execute(u"UPDATE Hin SET STeika = ?, Ryaku = '牛' WHERE Code = '0000000000001'"_qs, {yen(80)});
         for (int code : {1, 2, 3}) {
             Customer c;
             c.code = code;

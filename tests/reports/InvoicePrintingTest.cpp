@@ -1,8 +1,8 @@
 #include "reports/InvoicePrinting.h"
 
 #include "billing/LedgerRun.h"
-#include "reports/PB.h"
-#include "reports/RecordingTarget.h"
+#include "print/PB.h"
+#include "print/RecordingTarget.h"
 #include "support/BillingRows.h"
 #include "support/GoldenFile.h"
 #include "support/InvoiceRows.h"
@@ -312,10 +312,10 @@ TEST_F(InvoiceSelectionTest, OnlyCustomersWithSomethingToBillGetAnInvoice)
 {
     // 210: a brought-forward balance but no slips and an all-zero month: passed over.
     db().execute(u"DELETE FROM Dud WHERE TorCode = 210"_qs);
-    db().execute(u"UPDATE TtoD SET Gaku = 0, KTotal = 0, Zeigaku = 0, Zenkaigaku = 5000 WHERE TorCode = 210"_qs);
+    db().execute(u"UPDATE TtoD SET Gaku = 0, KTotal = 0, Zeigaku = 0, Zenkaigaku = ? WHERE TorCode = 210"_qs, {yen(5000)});
     // 150: no slips, but a receipt in the month: printed.
     db().execute(u"DELETE FROM Dud WHERE TorCode = 150"_qs);
-    db().execute(u"UPDATE TtoD SET Genkin = 100, NTotal = 100 WHERE TorCode = 150 AND Getudo = 6"_qs);
+    db().execute(u"UPDATE TtoD SET Genkin = ?, NTotal = ? WHERE TorCode = 150 AND Getudo = 6"_qs, {yen(100), yen(100)});
     // 100: no ledger header: passed over.
     db().execute(u"DELETE FROM Tto WHERE TorCode = 100"_qs);
 

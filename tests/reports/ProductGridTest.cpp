@@ -1,8 +1,9 @@
 #include "framework/ProductCodes.h"
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/ProductGrid.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
 #include "support/BillingRows.h"
+#include "support/PageText.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,8 @@ class ProductGridTest : public ::testing::Test
 protected:
     void SetUp() override { InstallReportFontSubstitutes(); }
 
-    const RecordedItem *at(int page, int x, int y) const
-    {
-        for (const RecordedItem &i : target.pages()[page].items)
-            if (i.kind == RecordedItem::Kind::Text && i.x == x && i.y == y)
-                return &i;
-        return nullptr;
-    }
-    QString textAt(int page, int x, int y) const
-    {
-        const RecordedItem *i = at(page, x, y);
-        return i ? i->text : u"<none>"_qs;
-    }
+    const RecordedItem *at(int page, int x, int y) const { return TextItemAt(target.pages()[page], x, y); }
+    QString textAt(int page, int x, int y) const { return TextAt(target.pages()[page], x, y); }
 
     // Nothing, or only blanks, at (x, y).
     bool blank(int page, int x, int y) const
@@ -108,8 +99,8 @@ TEST_F(ProductGridTest, PageEndShowsTheLastCustomersLedgerAmounts)
     addDelivery(db, 1, 7, QDate(2010, 12, 3), u"0000000000001"_qs, 1, yen(100));
     db.execute(u"INSERT INTO Tto (TorCode, NouCode, EigCode, Zan) VALUES (7, 0, 1, 0)"_qs);
     db.execute(u"INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, Zenkaigaku, Gaku, HGaku, NGaku, KGaku, Zeigaku)"
-               " VALUES (7, 0, 1, 11, 0, 3000 * 10000, 0, 0, 0, 300 * 10000),"
-               " (7, 0, 1, 12, 3300 * 10000, 1000 * 10000, 0, 0, 0, 100 * 10000)"_qs);
+               " VALUES (7, 0, 1, 11, 0, ?, 0, 0, 0, ?), (7, 0, 1, 12, ?, ?, 0, 0, 0, ?)"_qs,
+               {yen(3000), yen(300), yen(3300), yen(1000), yen(100)});
     ASSERT_EQ(print(12, 31).pages, 1);
     EXPECT_EQ(textAt(0, 240 + X, 15600), u"得意先 7 七番商店"_qs);
     const RecordedItem *last = at(0, 13560 + X, 15600);

@@ -1,7 +1,7 @@
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/CsvWriter.h"
 #include "reports/ProductSalesSummary.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 

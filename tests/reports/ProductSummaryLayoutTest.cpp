@@ -1,12 +1,12 @@
-#include "framework/TypedNumbers.h"
 #include "framework/NumberPictures.h"
 #include "framework/OperatingSettings.h"
 #include "framework/ProductCodes.h"
-#include "reports/PB.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
-#include "reports/ReportOwner.h"
-#include "reports/TableRows.h"
+#include "framework/TypedNumbers.h"
+#include "print/PB.h"
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
+#include "print/ReportOwner.h"
+#include "print/TableRows.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/RecordingTarget.h"
+#include "print/RecordingTarget.h"
 
 // A recording target with round measurements, so layout arithmetic can be checked by hand:
 // every character below U+0100 is 100 twips wide, every other one 200; every text is 200

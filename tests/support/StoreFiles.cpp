@@ -6,25 +6,55 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+QByteArray TablesHash(Database &db, const QStringList &tables)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &table : tables) {
+        Statement st = db.prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
+        while (st.step())
+            for (int i = 0; i < st.columnCount(); ++i)
+                hash.addData((st.column(i).toString() + u'|').toUtf8());
+    }
+    return hash.result().toHex();
+}
+
+QStringList SortedRows(Database &db, const QString &table)
+{
+    QStringList rows;
+    Statement st = db.prepare(u"SELECT * FROM "_qs + table);
+    while (st.step()) {
+        QString row;
+        for (int i = 0; i < st.columnCount(); ++i)
+            row += st.column(i).toString() + u'|';
+        rows << row;
+    }
+    rows.sort();
+    return rows;
+}
+
 QByteArray StoreContentHash(const QString &path)
 {
     Database db;
     db.open(path, Database::OpenMode::ReadOnly);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(db.scalar(u"PRAGMA user_version"_qs).toString().toUtf8());
-    for (const QString &table : db.tables()) {
-        QStringList rows;
-        Statement st = db.prepare(u"SELECT * FROM "_qs + table);
-        while (st.step()) {
-            QString row;
-            for (int i = 0; i < st.columnCount(); ++i)
-                row += st.column(i).toString() + u'|';
-            rows << row;
-        }
-        rows.sort();
-        hash.addData((table + u'\n' + rows.join(u'\n')).toUtf8());
-    }
+    for (const QString &table : db.tables())
+        hash.addData((table + u'\n' + SortedRows(db, table).join(u'\n')).toUtf8());
     return hash.result().toHex();
+}
+
+QString TableDigests(Database &db)
+{
+    QString text;
+    for (const QString &table : db.tables()) {
+        const QStringList rows = SortedRows(db, table);
+        if (rows.isEmpty())
+            continue;
+        const QByteArray hash
+            = QCryptographicHash::hash(rows.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+        text += u"  %1 %2 %3\n"_qs.arg(table, -8).arg(rows.size(), 6).arg(QString::fromLatin1(hash));
+    }
+    return text;
 }
 
 void MakeForeignDatabase(const QString &path)

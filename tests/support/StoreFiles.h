@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+class Database;
 
 // Store files for tests that compare or refuse them.
 
@@ -10,6 +13,19 @@
 // with the same hash hold the same data, byte for byte in content, whatever their pages look
 // like. The file is opened read-only.
 QByteArray StoreContentHash(const QString &path);
+
+// The rows of a table as text (each value followed by "|"), in sorted order.
+QStringList SortedRows(Database &db, const QString &table);
+
+// Each table of an open store that has rows, one line each: its name, its row count and the
+// start of a hash of its sorted rows. Two stores with the same digests hold the same rows,
+// however they were written; a difference names the table.
+QString TableDigests(Database &db);
+
+// What the given tables of an open store hold, as one hash: every row of each table in rowid
+// order, table by table. Equal before and after a refused or failed request shows it wrote
+// nothing to those tables.
+QByteArray TablesHash(Database &db, const QStringList &tables);
 
 // Another program's SQLite database at path: one table t, no store of this program.
 void MakeForeignDatabase(const QString &path);

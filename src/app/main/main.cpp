@@ -1,7 +1,7 @@
 #include "app/screens/ProgramLocale.h"
 #include "app/screens/StartUp.h"
 #include "framework/Context.h"
-#include "reports/ReportFonts.h"
+#include "print/ReportFonts.h"
 
 #include <QApplication>
 #include <QDir>

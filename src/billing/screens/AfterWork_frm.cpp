@@ -1,8 +1,8 @@
 #include "billing/screens/AfterWork_frm.h"
 
-#include "billing/screens/LongRun.h"
 #include "framework/Context.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/LongRun.h"
 #include "framework/screens/OperatorWindowParts.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"

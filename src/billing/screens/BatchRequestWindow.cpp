@@ -76,13 +76,8 @@ void BatchRequestWindow::complain(const QString &text, int field)
     message->setText(text);
 }
 
-bool BatchRequestWindow::eventFilter(QObject *watched, QEvent *event)
+bool BatchRequestWindow::filteredKey(QObject *watched, QKeyEvent *keyEvent)
 {
-    if (event->type() != QEvent::KeyPress)
-        return RunWindow::eventFilter(watched, event);
-    if (isRunning())
-        return true; // keys wait until the run has ended
-    const auto *keyEvent = static_cast<QKeyEvent *>(event);
     int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
 
     if (watched == RecField) {
@@ -113,7 +108,7 @@ bool BatchRequestWindow::eventFilter(QObject *watched, QEvent *event)
         }
         return handled;
     }
-    return RunWindow::eventFilter(watched, event);
+    return false;
 }
 
 void BatchRequestWindow::fieldKey(int index, int key, bool &handled)

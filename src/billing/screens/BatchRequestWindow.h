@@ -55,7 +55,7 @@ protected:
     // An alert with the text, then the cursor to the field with the text as its guidance.
     void complain(const QString &text, int field);
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool filteredKey(QObject *watched, QKeyEvent *keyEvent) override;
     void closeEvent(QCloseEvent *event) override;
 
     ScreenServices &m_services;

@@ -3,13 +3,13 @@
 #include "billing/LedgerRun.h"
 #include "billing/screens/AfterWork_frm.h"
 #include "billing/screens/FieldNumbers.h"
-#include "billing/screens/LongRun.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
-#include "framework/screens/PlacedControls.h"
+#include "framework/screens/LongRun.h"
 #include "framework/screens/OperatorWindows.h"
+#include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
 #include "store/StoreError.h"
 
@@ -130,13 +130,8 @@ void ReDud_frm::DeleteMonthPayments()
     });
 }
 
-bool ReDud_frm::eventFilter(QObject *watched, QEvent *event)
+bool ReDud_frm::filteredKey(QObject *watched, QKeyEvent *keyEvent)
 {
-    if (event->type() != QEvent::KeyPress)
-        return RunWindow::eventFilter(watched, event);
-    const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    if (isRunning())
-        return true; // keys wait until the run has ended
     int key = keyEvent->key() == Qt::Key_Enter ? int(Qt::Key_Return) : keyEvent->key();
 
     if (watched == ebox[0]) {
@@ -174,5 +169,5 @@ bool ReDud_frm::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
     }
-    return RunWindow::eventFilter(watched, event);
+    return false;
 }

@@ -37,7 +37,7 @@ public:
     std::array<QLabel *, 2> Hint{};
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool filteredKey(QObject *watched, QKeyEvent *keyEvent) override;
 
 private:
     // The month key in the field, or nothing after telling the operator why not.

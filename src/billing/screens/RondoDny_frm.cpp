@@ -2,7 +2,6 @@
 
 #include "billing/AutomaticPayment.h"
 #include "billing/screens/FieldNumbers.h"
-#include "billing/screens/LongRun.h"
 #include "billing/SlipGeneration.h"
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
@@ -10,6 +9,7 @@
 #include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/LongRun.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"

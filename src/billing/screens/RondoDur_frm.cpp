@@ -1,7 +1,6 @@
 #include "billing/screens/RondoDur_frm.h"
 
 #include "billing/screens/FieldNumbers.h"
-#include "billing/screens/LongRun.h"
 #include "billing/SlipGeneration.h"
 #include "framework/Calendar.h"
 #include "framework/CodeLookups.h"
@@ -11,6 +10,7 @@
 #include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/LongRun.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"

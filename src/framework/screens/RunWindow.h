@@ -39,6 +39,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
+    // The key presses on the controls the window filters wait while the work runs; otherwise
+    // each goes to filteredKey. Other events pass on as usual.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // A key press on a filtered control while nothing runs: true when the window handled it.
+    virtual bool filteredKey(QObject *watched, QKeyEvent *event);
+
 private:
     bool m_running = false;
 };

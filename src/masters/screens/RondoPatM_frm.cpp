@@ -11,7 +11,7 @@
 #include "framework/TypedNumbers.h"
 #include "masters/DeliveryPatterns.h"
 #include "masters/PatternList.h"
-#include "reports/screens/ReportOutput.h"
+#include "print/screens/ReportOutput.h"
 #include "store/StoreError.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "masters/screens/RondoPat_frm.h"
 
-#include "billing/DeliveryStops.h"
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
 #include "framework/NumberPictures.h"
+#include "framework/PeriodSelection.h"
 #include "framework/ProductCodes.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
@@ -16,7 +16,6 @@
 #include "masters/DeliveryPatterns.h"
 #include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoRusu_frm.h"
-#include "reports/PeriodSelection.h"
 #include "store/StoreError.h"
 
 #include <QApplication>
@@ -76,8 +75,9 @@ bool isForward(int key)
 
 } // namespace
 
-RondoPat_frm::RondoPat_frm(ScreenServices &services, QWidget *parent)
+RondoPat_frm::RondoPat_frm(ScreenServices &services, const MadeSlipLines &slips, QWidget *parent)
     : EntryForm(services, parent)
+    , m_slips(slips)
 {
     // A window of its own also when the menu is given as its parent.
     setWindowFlag(Qt::Window);
@@ -356,7 +356,7 @@ void RondoPat_frm::openStops()
         focusBox(ebox(0));
         return;
     }
-    RondoRusu_frm stops(services(), static_cast<int>(code), this);
+    RondoRusu_frm stops(services(), static_cast<int>(code), m_slips, this);
     ScaleForm(&stops, context().settings);
     ExecReturningFocus(stops);
     try {

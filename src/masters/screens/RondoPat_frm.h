@@ -2,6 +2,7 @@
 
 #include "framework/screens/EntryForm.h"
 #include "masters/DeliveryContracts.h"
+#include "masters/DeliveryStops.h"
 
 #include <QDate>
 #include <QPointer>
@@ -35,7 +36,8 @@ class RondoPat_frm : public EntryForm
 {
     Q_OBJECT
 public:
-    explicit RondoPat_frm(ScreenServices &services, QWidget *parent = nullptr);
+    // slips: what the stop window (F8) asks about slips already made on a saved stop's days.
+    RondoPat_frm(ScreenServices &services, const MadeSlipLines &slips, QWidget *parent = nullptr);
     ~RondoPat_frm() override;
 
     // Lines of the screen, and the labels in clearing order.
@@ -106,6 +108,7 @@ private:
     void alert(const QString &text);
     void showStop();
 
+    MadeSlipLines m_slips;
     std::array<QLabel *, 10> m_header{};
     std::array<QLabel *, Lines> m_productName{};
     std::array<QLabel *, Lines> m_price{};

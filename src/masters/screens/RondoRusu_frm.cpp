@@ -35,10 +35,11 @@ QString dateText(const QDate &d)
 
 } // namespace
 
-RondoRusu_frm::RondoRusu_frm(ScreenServices &services, int customer, QWidget *parent)
+RondoRusu_frm::RondoRusu_frm(ScreenServices &services, int customer, const MadeSlipLines &slips, QWidget *parent)
     : QDialog(parent)
     , m_services(services)
     , m_customer(customer)
+    , m_slips(slips)
 {
     setObjectName(u"RondoRusu_frm"_qs);
     setWindowTitle(u"留守止め"_qs);
@@ -261,11 +262,11 @@ void RondoRusu_frm::save()
         }
         SaveStop(ctx.YearDatabase, stop, m_editing);
         m_changed = true;
-        if (const int lines = LinesInStop(ctx.YearDatabase, stop); lines > 0) {
+        if (const int lines = m_slips.count(ctx.YearDatabase, stop); lines > 0) {
             const QString question = u"作成済みの伝票があります。留守止めの日の明細 %1 件を今すぐ伝票から外しますか？\n"
                                      u"（外すと請求台帳も直ります。残す場合は請求書発行で直せます。）"_qs.arg(lines);
             if (AskYesNo(question, u"外す"_qs, u"残す"_qs, ctx.settings, this)) {
-                const int taken = TakeOutStoppedLines(ctx, stop);
+                const int taken = m_slips.takeOut(ctx, stop);
                 status = u"留守止めの日の明細 %1 件を伝票から外しました。"_qs.arg(taken);
             } else {
                 status = u"作成済みの伝票は元のままです。"_qs;

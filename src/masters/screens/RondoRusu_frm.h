@@ -1,6 +1,6 @@
 #pragma once
 
-#include "billing/DeliveryStops.h"
+#include "masters/DeliveryStops.h"
 
 #include <QDialog>
 #include <optional>
@@ -22,14 +22,15 @@ class ScreenServices;
 // list, F10 (or Return on 備考) saves. A refused stop (last day before the first, an overlap
 // with another stop of the same product) shows its message and puts the cursor on the field.
 // When the saved stop covers days whose slips are already made, the window says so and
-// offers to take those days' lines out now (TakeOutStoppedLines) or to leave them.
+// offers to take those days' lines out now (through `slips`, the billing work's) or to leave
+// them.
 class RondoRusu_frm : public QDialog
 {
     Q_OBJECT
 public:
     enum Field { First = 0, Last = 1, Product = 2, Note = 3 };
 
-    RondoRusu_frm(ScreenServices &services, int customer, QWidget *parent = nullptr);
+    RondoRusu_frm(ScreenServices &services, int customer, const MadeSlipLines &slips, QWidget *parent = nullptr);
 
     // The stops as the list shows them.
     const std::vector<DeliveryStop> &stops() const { return m_stops; }
@@ -60,6 +61,7 @@ private:
 
     ScreenServices &m_services;
     int m_customer;
+    MadeSlipLines m_slips;
     std::vector<DeliveryStop> m_stops;
     std::optional<DeliveryStop> m_editing; // the stored stop being changed; none for a new one
     QTableWidget *m_list = nullptr;

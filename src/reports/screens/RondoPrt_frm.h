@@ -1,7 +1,7 @@
 #pragma once
 
+#include "print/screens/ReportOutput.h"
 #include "reports/PrintedList.h"
-#include "reports/screens/ReportOutput.h"
 
 #include <QWidget>
 #include <array>

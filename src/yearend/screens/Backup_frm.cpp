@@ -1,8 +1,8 @@
 #include "yearend/screens/Backup_frm.h"
 
-#include "billing/screens/LongRun.h"
 #include "framework/Context.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/LongRun.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
@@ -118,12 +118,10 @@ void Backup_frm::StartRestore()
     end();
 }
 
-bool Backup_frm::eventFilter(QObject *watched, QEvent *event)
+bool Backup_frm::filteredKey(QObject *watched, QKeyEvent *keyEvent)
 {
-    if (watched == Command && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (isRunning())
-            return true;
+    if (watched == Command) {
+        const int key = keyEvent->key();
         if (key == Qt::Key_Escape) {
             close();
             return true;
@@ -137,5 +135,5 @@ bool Backup_frm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return RunWindow::eventFilter(watched, event);
+    return false;
 }

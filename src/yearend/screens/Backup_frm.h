@@ -37,7 +37,7 @@ public:
     QPushButton *Restore = nullptr;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool filteredKey(QObject *watched, QKeyEvent *keyEvent) override;
 
 private:
     void end();

@@ -1,8 +1,8 @@
 #include "yearend/screens/Nendo_frm.h"
 
-#include "billing/screens/LongRun.h"
 #include "framework/Context.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/LongRun.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"

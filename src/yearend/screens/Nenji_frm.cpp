@@ -1,11 +1,11 @@
 #include "yearend/screens/Nenji_frm.h"
 
-#include "billing/screens/LongRun.h"
 #include "framework/Context.h"
 #include "framework/Keys.h"
 #include "framework/NumberPictures.h"
 #include "framework/screens/BoxHelpers.h"
 #include "framework/screens/FormScaling.h"
+#include "framework/screens/LongRun.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
@@ -155,13 +155,8 @@ void Nenji_frm::RunAnnualUpdate()
         close();
 }
 
-bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
+bool Nenji_frm::filteredKey(QObject *watched, QKeyEvent *keyEvent)
 {
-    if (event->type() != QEvent::KeyPress)
-        return RunWindow::eventFilter(watched, event);
-    if (isRunning())
-        return true; // keys wait until the run has ended
-    const auto *keyEvent = static_cast<QKeyEvent *>(event);
     int key = OperatorKey(keyEvent->key(), keyEvent->modifiers());
     if (key == Qt::Key_Escape) {
         close();
@@ -200,5 +195,5 @@ bool Nenji_frm::eventFilter(QObject *watched, QEvent *event)
             Check->setFocus();
         return true;
     }
-    return RunWindow::eventFilter(watched, event);
+    return false;
 }

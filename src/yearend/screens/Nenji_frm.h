@@ -48,7 +48,7 @@ public:
     QLabel *Caution = nullptr;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool filteredKey(QObject *watched, QKeyEvent *keyEvent) override;
 
 private:
     ScreenServices &m_services;

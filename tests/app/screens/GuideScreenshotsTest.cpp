@@ -2,23 +2,24 @@
 #include "app/screens/ScreenCatalog.h"
 #include "app/screens/ScreenCatalogBuilder.h"
 #include "billing/AutomaticPayment.h"
-#include "billing/SlipGeneration.h"
 #include "billing/screens/Daityo_frm.h"
 #include "billing/screens/RondoDur_frm.h"
+#include "billing/SlipGeneration.h"
+#include "billing/StoppedLines.h"
 #include "framework/NumberPictures.h"
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/Confirm_frm.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/screens/Deal_frm.h"
-#include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoPat_frm.h"
+#include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoRusu_frm.h"
+#include "print/RecordingTarget.h"
+#include "print/ReportFonts.h"
 #include "reports/CustomerLedgerList.h"
 #include "reports/InvoicePrinting.h"
 #include "reports/ProductGrid.h"
-#include "reports/RecordingTarget.h"
-#include "reports/ReportFonts.h"
 #include "reports/screens/RondoHinBetuUri_frm.h"
 #include "reports/screens/RondoSeiOrs_frm.h"
 #include "support/ScreenKeys.h"
@@ -120,7 +121,7 @@ TEST_F(GuideScreenshotsTest, CustomerScreenAndItsDeleteQuestion)
 
 TEST_F(GuideScreenshotsTest, ContractScreenWithThePatternMasterBesideAndAnAlert)
 {
-    RondoPat_frm screen(services);
+    RondoPat_frm screen(services, StoppedSlipLines());
     ScaleForm(&screen, store.ctx.settings);
     showActive(&screen);
     type(u"1"_qs);
@@ -239,7 +240,7 @@ TEST_F(GuideScreenshotsTest, ProductGridAndProductSalesScreens)
 // and the stops window lists it.
 TEST_F(GuideScreenshotsTest, ContractScreenStopLabelAndTheStopsWindow)
 {
-    RondoPat_frm screen(services);
+    RondoPat_frm screen(services, StoppedSlipLines());
     screen.setToday(QDate(2010, 8, 1));
     ScaleForm(&screen, store.ctx.settings);
     showActive(&screen);
@@ -249,7 +250,7 @@ TEST_F(GuideScreenshotsTest, ContractScreenStopLabelAndTheStopsWindow)
     save(screen.grab().toImage(), u"contract-stop.png");
 
     // The window after a second stop was typed over the first: refused, and the line says so.
-    RondoRusu_frm stops(services, 3);
+    RondoRusu_frm stops(services, 3, StoppedSlipLines());
     ScaleForm(&stops, store.ctx.settings);
     showActive(&stops);
     press(Qt::Key_F1);

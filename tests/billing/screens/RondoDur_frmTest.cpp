@@ -3,7 +3,7 @@
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/Help_frm.h"
 #include "framework/screens/ScreenServices.h"
-#include "reports/ReportFonts.h"
+#include "print/ReportFonts.h"
 #include "support/BillingRows.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"

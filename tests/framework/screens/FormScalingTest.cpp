@@ -1,6 +1,6 @@
 #include "framework/OperatingSettings.h"
 #include "framework/screens/FormScaling.h"
-#include "reports/ReportFonts.h"
+#include "print/ReportFonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "framework/screens/Help_frm.h"
 #include "framework/Context.h"
+#include "framework/screens/Help_frm.h"
 #include "framework/screens/ScreenServices.h"
-#include "reports/ReportFonts.h"
+#include "print/ReportFonts.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 

@@ -5,7 +5,7 @@
 #include "framework/screens/Message_frm.h"
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/Request_frm.h"
-#include "reports/ReportFonts.h"
+#include "print/ReportFonts.h"
 #include "support/ScreenKeys.h"
 
 #include <QApplication>

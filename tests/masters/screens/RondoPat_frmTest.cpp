@@ -1,11 +1,12 @@
+#include "billing/StoppedLines.h"
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/Confirm_frm.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/Help_frm.h"
 #include "framework/screens/ScreenServices.h"
-#include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoPat_frm.h"
-#include "reports/ReportFonts.h"
+#include "masters/screens/RondoPatM_frm.h"
+#include "print/ReportFonts.h"
 #include "store/Statement.h"
 #include "support/BillingRows.h"
 #include "support/ScreenKeys.h"
@@ -67,7 +68,7 @@ protected:
         BillingRows::addPattern(d, 2, u"00020000020000"_qs);
 
         store.ctx.settings.CustomerClass = 0;
-        form = std::make_unique<RondoPat_frm>(services);
+        form = std::make_unique<RondoPat_frm>(services, StoppedSlipLines());
         ScaleForm(form.get(), store.ctx.settings);
         showActive(form.get());
         ASSERT_EQ(focused(), form->ebox(0));
@@ -465,7 +466,7 @@ TEST(DeliveryScreens, AreWindowsOfTheirOwnWhenGivenAParent)
     TempStore store;
     ScreenServices services(store.ctx);
     QWidget menu;
-    RondoPat_frm contracts(services, &menu);
+    RondoPat_frm contracts(services, StoppedSlipLines(), &menu);
     RondoPatM_frm patterns(services, &menu);
     EXPECT_TRUE(contracts.isWindow());
     EXPECT_TRUE(patterns.isWindow());

@@ -1,10 +1,11 @@
-#include "billing/DeliveryStops.h"
 #include "billing/SlipGeneration.h"
+#include "billing/StoppedLines.h"
 #include "framework/screens/Confirm_frm.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ScreenServices.h"
-#include "masters/screens/RondoPatM_frm.h"
+#include "masters/DeliveryStops.h"
 #include "masters/screens/RondoPat_frm.h"
+#include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoRusu_frm.h"
 #include "support/BillingRows.h"
 #include "support/ScreenKeys.h"
@@ -44,7 +45,7 @@ protected:
 
     void open()
     {
-        window = std::make_unique<RondoRusu_frm>(services, 1);
+        window = std::make_unique<RondoRusu_frm>(services, 1, StoppedSlipLines());
         ScaleForm(window.get(), store.ctx.settings);
         showActive(window.get());
     }
@@ -212,7 +213,7 @@ TEST_F(RondoRusuFrmTest, StopOverGeneratedSlipsOffersToTakeTheLinesOut)
 TEST_F(RondoRusuFrmTest, ContractScreenOpensTheStopsWithF8AndShowsTheStopAhead)
 {
     SaveStop(db(), DeliveryStop{1, QDate(2010, 8, 3), QDate(2010, 8, 10), QString(), QString()});
-    RondoPat_frm form(services);
+    RondoPat_frm form(services, StoppedSlipLines());
     form.setToday(QDate(2010, 7, 20));
     ScaleForm(&form, store.ctx.settings);
     showActive(&form);
@@ -271,7 +272,7 @@ TEST_F(RondoRusuFrmTest, TheStopLabelShowsTheStopOfTheWorkingMonthWithItsYearWhe
         db().execute(u"DELETE FROM Rusu"_qs);
         for (const DeliveryStop &stop : c.stops)
             SaveStop(db(), stop);
-        RondoPat_frm form(services);
+        RondoPat_frm form(services, StoppedSlipLines());
         form.setToday(c.today);
         showActive(&form);
         type(u"1"_qs);
@@ -291,7 +292,7 @@ TEST_F(RondoRusuFrmTest, Screenshot)
     window->list()->setCurrentCell(1, 0);
     QDir().mkpath(folder);
     EXPECT_TRUE(window->grab().save(QDir(folder).filePath(u"RondoRusu_frm.png"_qs)));
-    RondoPat_frm form(services);
+    RondoPat_frm form(services, StoppedSlipLines());
     form.setToday(QDate(2010, 7, 20));
     ScaleForm(&form, store.ctx.settings);
     showActive(&form);

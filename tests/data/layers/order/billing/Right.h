@@ -1,0 +1,4 @@
+#pragma once
+
+#include "masters/DeliveryStops.h"
+#include "print/PB.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "billing/SlipGeneration.h"
+#include "masters/ContractPeriod.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "framework/Calendar.h"
+#include "store/Currency.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "billing/CustomerLedger.h"
+#include "print/PB.h"
