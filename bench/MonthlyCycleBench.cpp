@@ -184,7 +184,7 @@ void MonthlyCycle(benchmark::State &state)
         Context plainCtx;
         openStore(plainCtx, plain.path());
         Stopwatch baselineWatch;
-        plainSqliteBaseline(plainCtx.YearDatabase.handle(), slips, lines);
+        plainSqliteBaseline(plainCtx.YearDatabase.sqliteHandle(), slips, lines);
         baselineWatch.addTo(baseline);
     }
     state.counters["slips"] = slips;

@@ -124,11 +124,11 @@ void PaymentRun(benchmark::State &state)
         run = watch.elapsed();
 
         Stopwatch slipsWatch;
-        plainSqliteBaseline(plainCtx.YearDatabase.handle(), result.booked, false);
+        plainSqliteBaseline(plainCtx.YearDatabase.sqliteHandle(), result.booked, false);
         slipsOnly = slipsWatch.elapsed();
         plainCtx.YearDatabase.execute(QStringLiteral("DELETE FROM Dny"));
         Stopwatch ledgerWatch;
-        plainSqliteBaseline(plainCtx.YearDatabase.handle(), result.booked, true);
+        plainSqliteBaseline(plainCtx.YearDatabase.sqliteHandle(), result.booked, true);
         slipsAndLedger = ledgerWatch.elapsed();
     }
     state.counters["booked"] = result.booked;

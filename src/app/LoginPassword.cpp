@@ -56,20 +56,13 @@ QString hash(const QString &password)
 void store(Database &db, const QString &password)
 {
     const QString value = password.isEmpty() ? u" "_qs : hash(password);
-    // The value replaced may be a password in the clear: the engine overwrites the bytes it
-    // frees with zeros for this write, whatever the connection's default.
-    const int secureDelete = db.scalar(u"PRAGMA secure_delete"_qs).toInt();
-    db.executeScript(u"PRAGMA secure_delete = ON"_qs);
-    try {
+    // The value replaced may be a password in the clear: its bytes must not stay in the store.
+    db.eraseReplacedValues(u"zSysFunc"_qs, [&] {
         if (db.scalar(u"SELECT COUNT(*) FROM zSysFunc WHERE Code = 123"_qs).toInt() == 0)
             db.execute(u"INSERT INTO zSysFunc (Code, contents) VALUES (123, ?)"_qs, {value});
         else
             db.execute(u"UPDATE zSysFunc SET contents = ? WHERE Code = 123"_qs, {value});
-    } catch (...) {
-        db.executeScript(u"PRAGMA secure_delete = "_qs + QString::number(secureDelete));
-        throw;
-    }
-    db.executeScript(u"PRAGMA secure_delete = "_qs + QString::number(secureDelete));
+    });
 }
 
 } // namespace LoginPassword

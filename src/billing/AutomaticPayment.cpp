@@ -288,7 +288,7 @@ PaymentResult RunAllCustomers(Context &ctx, const PaymentRequest &request, const
             sql += QStringLiteral(" AND Sime = ?");
             params.emplace_back(request.closingDay);
         }
-        sql += QStringLiteral(" ORDER BY TanCode, Seikyu, Code");
+        sql += QStringLiteral(" ORDER BY TanCode NULLS FIRST, Seikyu NULLS FIRST, Code");
         Statement q(ctx.YearDatabase, sql);
         q.bindAll(params);
         while (q.step())

@@ -24,7 +24,7 @@ struct InvoiceReader::Statements
         , days(db, QStringLiteral("SELECT HinCode, ZeiFlag, Zeiritu, UTanka, Hizuke, SUM(Suu), SUM(UGaku), SUM(Zeigaku) "
                                   "FROM Dud WHERE TorCode = ? AND Getudo = ? "
                                   "GROUP BY HinCode, ZeiFlag, Zeiritu, UTanka, Hizuke "
-                                  "ORDER BY HinCode, ZeiFlag, Zeiritu DESC, UTanka, Hizuke"))
+                                  "ORDER BY HinCode NULLS FIRST, ZeiFlag NULLS FIRST, Zeiritu DESC NULLS LAST, UTanka NULLS FIRST, Hizuke"))
         , product(db, QStringLiteral("SELECT Namae, TniCode FROM Hin WHERE Code = ?"))
         , ledger(db)
         , opening(db, QStringLiteral("SELECT Getudo, Zan FROM SyokiZan WHERE TorCode = ?"))

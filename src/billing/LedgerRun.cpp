@@ -72,7 +72,8 @@ LedgerRunResult RemakeThi(Context &ctx, const QString &aMode, int sThiFlag, cons
                             "FROM Dur INNER JOIN Dud ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
                             "WHERE Dud.ThiFlag = ? "
                             "GROUP BY Dud.EigCode, Dud.Kubun, Dud.Getudo, Dud.TorCode, Dur.NouCode, Dud.ZeiFlag "
-                            "ORDER BY Dud.EigCode, Dud.Kubun, Dud.Getudo, Dud.TorCode, Dur.NouCode, Dud.ZeiFlag"));
+                            "ORDER BY Dud.EigCode, Dud.Kubun NULLS FIRST, Dud.Getudo NULLS FIRST, Dud.TorCode NULLS FIRST, "
+                            "Dur.NouCode NULLS FIRST, Dud.ZeiFlag NULLS FIRST"));
         q.bind(1, sThiFlag);
         while (q.step())
             groups.push_back({q.column(0).toInt(), q.column(1).toInt(), q.column(2).toInt(), q.column(3).toInt(),

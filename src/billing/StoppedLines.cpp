@@ -29,7 +29,7 @@ int TakeOutStoppedLines(Context &ctx, const DeliveryStop &stop)
     std::vector<int> months;
     {
         Statement q = db.prepare(QStringLiteral("SELECT DISTINCT Getudo FROM Dud WHERE TorCode = ? AND Hizuke >= ? "
-                                                "AND Hizuke <= ? AND Suu <> 0 ORDER BY Getudo"));
+                                                "AND Hizuke <= ? AND Suu <> 0 ORDER BY Getudo NULLS FIRST"));
         q.bindAll({stop.customer, Value(stop.first), Value(stop.last)});
         while (q.step())
             months.push_back(q.column(0).toInt());

@@ -19,6 +19,13 @@ int runCompact(const QString &dataDir, const QStringList &args, QTextStream &out
     const qint64 before = QFileInfo(path).size();
     QElapsedTimer timer;
     timer.start();
+    if (ctx.YearDatabase.isServer()) {
+        const QString schema = ctx.YearDatabase.schema();
+        CompactYearDatabase(ctx.YearDatabase);
+        out << "compacted " << schema << " of " << path << " on the server (VACUUM ANALYZE, " << timer.elapsed()
+            << " ms)\n";
+        return 0;
+    }
     CompactYearDatabase(ctx.YearDatabase);
     out << "compacted " << path << ": " << before << " -> " << QFileInfo(path).size()
         << " bytes, the previous file kept as MASTER.BAK (" << timer.elapsed() << " ms)\n";

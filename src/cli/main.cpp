@@ -1,4 +1,5 @@
 #include "cli/BatchCommand.h"
+#include "store/ServerOffice.h"
 #include "store/StoreError.h"
 
 #include <QGuiApplication>
@@ -30,7 +31,9 @@ void batchMessageHandler(QtMsgType type, const QMessageLogContext &context, cons
 void printHelp(QTextStream &out)
 {
     out << "usage: rondo-batch --data DIR COMMAND [options]\n\n"
-           "DIR is the office folder holding the year marker NENDO and the year folders.\n\n"
+           "DIR is the office folder holding the year marker NENDO and the year folders, or a\n"
+           "DATABASE.URL naming the office's database on a server. DIR may also be that URL itself\n"
+           "(postgresql://host/database?user=NAME; the password comes from ~/.pgpass, never the URL).\n\n"
            "commands:\n";
     auto commands = batchCommands();
     std::sort(commands.begin(), commands.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
@@ -71,6 +74,13 @@ int main(int argc, char **argv)
     if (dataDir.isEmpty()) {
         err << "rondo-batch: --data DIR is required (the office folder)\n";
         return ExitUsage;
+    }
+    // A URL holding a password is refused before anything connects; it is not repeated.
+    if (IsServerUrl(dataDir)) {
+        if (const QString refusal = ServerUrlRefusal(dataDir); !refusal.isEmpty()) {
+            err << "rondo-batch: " << refusal << '\n';
+            return 2;
+        }
     }
     if (args.isEmpty()) {
         err << "rondo-batch: no command given (see --help)\n";

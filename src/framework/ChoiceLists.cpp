@@ -71,9 +71,9 @@ ChoiceList UnitChoices(Database &db)
 ChoiceList CustomerChoices(Database &db, int classCode)
 {
     if (classCode == 0)
-        return fromQuery(db, u"SELECT Code, TbnCode, Namae FROM Tor ORDER BY Kana, Code"_qs, {}, u"Namae"_qs,
+        return fromQuery(db, u"SELECT Code, TbnCode, Namae FROM Tor ORDER BY Kana NULLS FIRST, Code"_qs, {}, u"Namae"_qs,
                          u"Code"_qs);
-    return fromQuery(db, u"SELECT Code, TbnCode, Namae FROM Tor WHERE TbnCode = ? ORDER BY Kana, Code"_qs,
+    return fromQuery(db, u"SELECT Code, TbnCode, Namae FROM Tor WHERE TbnCode = ? ORDER BY Kana NULLS FIRST, Code"_qs,
                      {classCode}, u"Namae"_qs, u"Code"_qs);
 }
 

@@ -76,7 +76,7 @@ Currency ProductPurchasePrice(Database &db, const QString &productCode)
 int ContractTaxFlag(Database &db, long long customer, const QString &productCode)
 {
     auto v = firstValue(db,
-                        u"SELECT ZeiFlag FROM PatTor WHERE TorCode = ? AND HinCode = ? ORDER BY TorNo"_qs,
+                        u"SELECT ZeiFlag FROM PatTor WHERE TorCode = ? AND HinCode = ? ORDER BY TorNo NULLS FIRST"_qs,
                         {customer, productCode}, u"ZeiFlag"_qs);
     return v ? v->toInt() : 0;
 }

@@ -73,7 +73,8 @@ std::vector<Row> load(Database &db, const QString &state, const QString &search,
     const QString trimmedSearch = search.trimmed();
     const bool filtered = !trimmedSearch.isEmpty() && trimmedSearch != u"*"_qs;
     if (filtered)
-        sql += u" AND "_qs + kanaColumn + u" LIKE ? ESCAPE '\\'"_qs;
+        // Letters match in either case, on the server as in a store file.
+        sql += u" AND LOWER("_qs + kanaColumn + u") LIKE LOWER(?) ESCAPE '\\'"_qs;
 
     QString order;
     switch (sort) {
@@ -81,16 +82,16 @@ std::vector<Row> load(Database &db, const QString &state, const QString &search,
         order = u"Code"_qs;
         break;
     case Sort::Kana:
-        order = kanaColumn + u", Code"_qs;
+        order = kanaColumn + u" NULLS FIRST, Code"_qs;
         break;
     case Sort::Ryaku:
         if (customers)
-            order = u"CkuCode, Seikyu, Code"_qs;
+            order = u"CkuCode NULLS FIRST, Seikyu NULLS FIRST, Code"_qs;
         else
-            order = (hasRyaku ? u"Ryaku"_qs : u"Namae"_qs) + u", Code"_qs;
+            order = (hasRyaku ? u"Ryaku"_qs : u"Namae"_qs) + u" NULLS FIRST, Code"_qs;
         break;
     case Sort::Namae:
-        order = u"Namae, Code"_qs;
+        order = u"Namae NULLS FIRST, Code"_qs;
         break;
     }
     sql += u" ORDER BY "_qs + order;

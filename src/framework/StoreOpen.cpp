@@ -2,11 +2,12 @@
 
 #include "framework/Context.h"
 #include "framework/OperatingSettingsLoader.h"
+#include "store/ServerOffice.h"
+#include "store/StoreCodes.h"
 #include "store/StoreError.h"
 #include "store/YearStore.h"
 
 #include <QFileInfo>
-#include <sqlite3.h>
 
 void OpenYearStore(Context &ctx)
 {
@@ -19,11 +20,15 @@ void OpenYearStore(Context &ctx)
 void OpenStoreForBatch(Context &ctx, const QString &dataDir)
 {
     ctx.dataDir = dataDir;
-    if (!QFileInfo(dataDir).isDir())
-        throw StoreError(SQLITE_CANTOPEN, dataDir, u"no such folder"_qs);
-    if (!YearMarkerExists(dataDir) && FindFileNoCase(dataDir, u"Master.mdb"_qs).isEmpty())
-        throw StoreError(SQLITE_CANTOPEN, dataDir,
-                         u"no year store here (neither NENDO nor Master.mdb); create one with rondo-batch init"_qs);
+    if (!IsServerUrl(dataDir)) {
+        if (!QFileInfo(dataDir).isDir())
+            throw StoreError(StoreCode::CantOpen, dataDir, u"no such folder"_qs);
+        if (!YearMarkerExists(dataDir) && FindFileNoCase(dataDir, u"Master.mdb"_qs).isEmpty()
+            && OfficeServerUrl(dataDir).isEmpty())
+            throw StoreError(StoreCode::CantOpen, dataDir,
+                             u"no year store here (neither NENDO, Master.mdb nor DATABASE.URL); create one with "
+                             "rondo-batch init"_qs);
+    }
     OpenYearStore(ctx);
     LoadOperatingSettings(ctx);
 }

@@ -33,7 +33,7 @@ RouteRenumberingResult RenumberRoutes(Context &ctx, const RouteRenumbering &requ
     };
     std::vector<Row> rows;
     Statement withDistrict = db.prepare(
-        u"SELECT Code, CkuCode FROM Tor WHERE CkuCode >= ? AND CkuCode <= ? ORDER BY CkuCode, Seikyu, Code"_qs);
+        u"SELECT Code, CkuCode FROM Tor WHERE CkuCode >= ? AND CkuCode <= ? ORDER BY CkuCode, Seikyu NULLS FIRST, Code"_qs);
     withDistrict.bindAll({first, last});
     while (withDistrict.step())
         rows.push_back({withDistrict.column(0).toInt64(), withDistrict.column(1).toInt64()});

@@ -59,7 +59,7 @@ public:
           m_contracts(ctx.YearDatabase.prepare(
               u"SELECT Hin.Namae, PatTor.PatCode, Pat.KohaiType, PatTor.Keiyaku, PatTor.HinCode"
               " FROM (PatTor LEFT JOIN Hin ON Hin.Code = PatTor.HinCode) LEFT JOIN Pat ON Pat.Code = PatTor.PatCode"
-              " WHERE PatTor.TorCode = ? ORDER BY PatTor.TorNo"_qs))
+              " WHERE PatTor.TorCode = ? ORDER BY PatTor.TorNo NULLS FIRST"_qs))
     {
         m_engine.setToday(output.today);
         m_engine.setReportTarget(output.target);
@@ -70,7 +70,7 @@ public:
         Statement st = m_ctx.YearDatabase.prepare(
             u"SELECT Tor.CkuCode, Tor.Code, Tor.Namae, Tor.Yubin, Tor.Addr1, Tor.Addr2, Tor.Tel, Tor.Fax, Tor.Seikyu,"
             " Tan.Namae FROM Tor LEFT JOIN Tan ON Tan.Code = Tor.TanCode WHERE Tor.TbnCode = ? ORDER BY "_qs +
-            (order == LedgerListOrder::Delivery ? u"Tor.CkuCode, Tor.Seikyu, Tor.Code"_qs : u"Tor.Code"_qs));
+            (order == LedgerListOrder::Delivery ? u"Tor.CkuCode NULLS FIRST, Tor.Seikyu NULLS FIRST, Tor.Code"_qs : u"Tor.Code"_qs));
         st.bind(1, m_ctx.settings.CustomerClass);
         if (m_output.csv)
             m_output.csv->writeRow({u"地区"_qs, u"戸配先"_qs, u"戸配先名"_qs, u"郵便番号"_qs, u"住所1"_qs, u"住所2"_qs,

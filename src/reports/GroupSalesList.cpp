@@ -22,8 +22,9 @@ const QString ReadSql = u"SELECT TempUri.CkuCode, TempUri.HinCode, TempUri.No, T
                         " TempUri.HinRyaku, TempUri.ZeiFlag, TempUri.ZeiGaku, TempUri.Suu, TempUri.Utanka,"
                         " TempUri.UGaku, TempUri.STeika, TempUri.Getudo, TempUri.TorCode, TempUri.TorNamae,"
                         " TempUri.Zeiritu"
-                        " FROM TempUri ORDER BY TempUri.CkuCode, TempUri.HinCode, TempUri.No, TempUri.TorCode,"
-                        " TempUri.ZeiFlag, TempUri.Utanka, TempUri.Zeiritu DESC"_qs;
+                        " FROM TempUri ORDER BY TempUri.CkuCode NULLS FIRST, TempUri.HinCode NULLS FIRST, TempUri.No NULLS FIRST,"
+                        " TempUri.TorCode NULLS FIRST, TempUri.ZeiFlag NULLS FIRST, TempUri.Utanka NULLS FIRST,"
+                        " TempUri.Zeiritu DESC NULLS LAST"_qs;
 const QStringList MoneyFields = {u"ZeiGaku"_qs, u"Utanka"_qs, u"UGaku"_qs, u"STeika"_qs, u"Zeiritu"_qs};
 
 // Caption of column 2 is the group's ("地区名" / "担当者名").

@@ -277,12 +277,13 @@ std::vector<int> SelectInvoiceCustomers(Context &ctx, const InvoiceSelection &se
     };
 
     if (!districts && !customers) {
-        Statement q(db, QStringLiteral("SELECT Code FROM Tor WHERE Sime = ? AND TbnCode = ? ORDER BY CkuCode, Seikyu, Code"));
+        Statement q(db, QStringLiteral("SELECT Code FROM Tor WHERE Sime = ? AND TbnCode = ? "
+                                       "ORDER BY CkuCode NULLS FIRST, Seikyu NULLS FIRST, Code"));
         q.bindAll({selection.closingDay, ctx.settings.CustomerClass});
         collect(q);
     } else if (districts && !customers) {
         Statement q(db, QStringLiteral("SELECT Code FROM Tor WHERE Sime = ? AND CkuCode >= ? AND CkuCode <= ? "
-                                       "ORDER BY CkuCode, Seikyu, Code"));
+                                       "ORDER BY CkuCode, Seikyu NULLS FIRST, Code"));
         q.bindAll({selection.closingDay, selection.districtFrom, selection.districtTo});
         collect(q);
     } else if (!districts && customers) {
@@ -300,7 +301,7 @@ std::vector<int> SelectInvoiceCustomers(Context &ctx, const InvoiceSelection &se
                                   "TanCode, Zeituuchi, Hsu, HsuType, Sime FROM Tor "
                                   "WHERE Sime = ? AND CkuCode >= ? AND CkuCode <= ?"),
                    {selection.closingDay, selection.districtFrom, selection.districtTo});
-        Statement q(db, QStringLiteral("SELECT Code FROM Temp ORDER BY CkuCode, Seikyu, Code"));
+        Statement q(db, QStringLiteral("SELECT Code FROM Temp ORDER BY CkuCode, Seikyu NULLS FIRST, Code"));
         while (q.step()) {
             const int code = q.column(0).toInt();
             if (code >= selection.customerFrom && code <= selection.customerTo)

@@ -133,7 +133,7 @@ private:
             sql += u" AND Dud.TorCode IN (SELECT Tor.Code FROM Tor WHERE Tor.Sime = ?)"_qs;
             params.emplace_back(request.closingDay);
         }
-        sql += u" ORDER BY Dud.TorCode, Dud.HinCode, Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs;
+        sql += u" ORDER BY Dud.TorCode NULLS FIRST, Dud.HinCode NULLS FIRST, Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs;
         Statement st = ctx.YearDatabase.prepare(sql);
         st.bindAll(params);
         return st;
@@ -273,7 +273,8 @@ std::vector<ProductGridRow> CustomerProductGrid(Context &ctx, long long customer
         u"SELECT Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, SUM(Dud.Suu), Hin.Namae"
         " FROM Dud LEFT JOIN Hin ON Hin.Code = Dud.HinCode"
         " WHERE Dud.TorCode = ? AND "_qs + PeriodLines(period, params) +
-        u" GROUP BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, Hin.Namae ORDER BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke"_qs);
+        u" GROUP BY Dud.HinCode, Dud.ZeiFlag, Dud.Hizuke, Hin.Namae ORDER BY Dud.HinCode NULLS FIRST, Dud.ZeiFlag NULLS FIRST,"
+        " Dud.Hizuke"_qs);
     st.bindAll(params);
     std::vector<ProductGridRow> rows;
     while (st.step()) {

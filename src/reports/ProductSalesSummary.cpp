@@ -100,7 +100,7 @@ std::vector<ProductSalesRow> ProductSalesRows(Context &ctx, const ProductSalesRe
         " FROM (SELECT Dud.HinCode AS HinCode, SUM(Dud.Suu) AS tSuu, SUM(Dud.UGaku) AS tUGaku, Dud.Zeiritu AS rate"
         " FROM Dud WHERE Dud.EigCode = ? AND "_qs + PeriodLines(period, params) +
         u" GROUP BY Dud.HinCode, Dud.Zeiritu) g"
-        " LEFT JOIN Hin ON Hin.Code = g.HinCode ORDER BY g.HinCode, g.rate DESC"_qs);
+        " LEFT JOIN Hin ON Hin.Code = g.HinCode ORDER BY g.HinCode NULLS FIRST, g.rate DESC NULLS LAST"_qs);
     st.bindAll(params);
     std::vector<ProductSalesRow> rows;
     while (st.step()) {

@@ -82,7 +82,8 @@ public:
             sql += u" AND Tor.Sime = ?"_qs;
             params.push_back(m_request.closingDay);
         }
-        sql += u" ORDER BY Tor.CkuCode, Tor.Seikyu, Tor.Code, Dud.HinCode, Dud.ZeiFlag, Dud.Zeiritu DESC, Dud.UTanka,"
+        sql += u" ORDER BY Tor.CkuCode NULLS FIRST, Tor.Seikyu NULLS FIRST, Tor.Code, Dud.HinCode NULLS FIRST, Dud.ZeiFlag NULLS FIRST,"
+               " Dud.Zeiritu DESC NULLS LAST, Dud.UTanka NULLS FIRST,"
                " Dud.Hizuke, Dud.EigCode, Dud.Dno, Dud.Eda"_qs;
         Statement st = m_ctx.YearDatabase.prepare(sql);
         st.bindAll(params);

@@ -2,10 +2,10 @@
 
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "store/StoreCodes.h"
 #include "store/StoreError.h"
 
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 #include <cmath>
 
@@ -16,36 +16,6 @@ QString quoted(const QString &identifier)
     QString s = identifier;
     s.replace(u'"', u"\"\""_qs);
     return u'"' + s + u'"';
-}
-
-QString fromUtf8(const char *s)
-{
-    return s ? QString::fromUtf8(s) : QString();
-}
-
-struct Inspected
-{
-    QString name, table, origin, database;
-};
-
-// The result columns of a statement with their source table and column, read from the
-// engine's column metadata without running it.
-std::vector<Inspected> inspect(Database &db, const QString &sql)
-{
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        db.fail(sql);
-    }
-    if (!stmt)
-        throw StoreError(SQLITE_MISUSE, sql, u"SQL 文がありません。"_qs);
-    std::vector<Inspected> cols;
-    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-        cols.push_back({fromUtf8(sqlite3_column_name(stmt, i)), fromUtf8(sqlite3_column_table_name(stmt, i)),
-                        fromUtf8(sqlite3_column_origin_name(stmt, i)), fromUtf8(sqlite3_column_database_name(stmt, i))});
-    sqlite3_finalize(stmt);
-    return cols;
 }
 
 bool isNumber(const Value &v)
@@ -85,7 +55,8 @@ Recordset::Recordset(Database &db, const QString &sql, std::vector<Value> params
 void Recordset::open(Database &db, const QString &sql, std::vector<Value> params)
 {
     close();
-    const std::vector<Inspected> cols = inspect(db, sql);
+    Engine &engine = db.engine();
+    const std::vector<ColumnOrigin> cols = engine.describe(sql);
 
     // Updatable when every column that comes from a table comes from the same one, and
     // the query does not merge rows.
@@ -94,13 +65,13 @@ void Recordset::open(Database &db, const QString &sql, std::vector<Value> params
                                             QRegularExpression::CaseInsensitiveOption);
     QString table, database;
     bool single = select.match(sql).hasMatch() && !merging.match(sql).hasMatch();
-    for (const Inspected &c : cols) {
+    for (const ColumnOrigin &c : cols) {
         if (c.table.isEmpty())
             continue;
         if (table.isEmpty()) {
             table = c.table;
-            database = c.database;
-        } else if (c.table.compare(table, Qt::CaseInsensitive) != 0 || c.database != database) {
+            database = c.schema;
+        } else if (c.table.compare(table, Qt::CaseInsensitive) != 0 || c.schema != database) {
             single = false;
         }
     }
@@ -110,10 +81,10 @@ void Recordset::open(Database &db, const QString &sql, std::vector<Value> params
         // table is reached under an alias the rewritten query does not prepare, and the
         // recordset stays read-only.
         const QRegularExpressionMatch m = select.match(sql);
-        const QString rewritten = sql.left(m.capturedEnd()) + quoted(table) + u".rowid AS rondo_rowid, "_qs
-                                  + sql.mid(m.capturedEnd());
+        const QString rewritten = sql.left(m.capturedEnd()) + quoted(table) + u'.' + engine.rowIdColumn()
+                                  + u" AS rondo_rowid, "_qs + sql.mid(m.capturedEnd());
         try {
-            inspect(db, rewritten);
+            engine.describe(rewritten);
             querySql = rewritten;
         } catch (const StoreError &) {
             single = false;
@@ -126,9 +97,12 @@ void Recordset::open(Database &db, const QString &sql, std::vector<Value> params
     m_sql = sql;
     m_querySql = querySql;
     m_params = std::move(params);
-    m_table = single ? (database == u"main" ? quoted(table) : quoted(database) + u'.' + quoted(table)) : QString();
-    for (const Inspected &c : cols)
-        m_columns.push_back({c.name, c.table, c.origin, single && !c.origin.isEmpty()});
+    // The store's own tables by their plain name, others (an attached store, the work tables)
+    // under their schema.
+    const bool ownTable = database == u"main" || (db.isServer() && database == db.schema());
+    m_table = single ? (ownTable ? quoted(table) : quoted(database) + u'.' + quoted(table)) : QString();
+    for (const ColumnOrigin &c : cols)
+        m_columns.push_back({c.name, c.table, c.column, single && !c.column.isEmpty()});
     load();
 }
 
@@ -421,8 +395,12 @@ void Recordset::update()
             sql = u"INSERT INTO "_qs + m_table + u" ("_qs + cols.join(u", "_qs) + u") VALUES ("_qs
                   + marks.join(u", "_qs) + u')';
         }
-        m_db->execute(sql, values);
-        const int64_t rowid = m_db->lastInsertRowId();
+        Statement insert(*m_db, sql + u" RETURNING "_qs + m_db->engine().rowIdColumn());
+        insert.bindAll(values);
+        if (!insert.step())
+            throw StoreError(StoreCode::Error, sql, u"レコードを追加できません。"_qs);
+        const int64_t rowid = insert.column(0).toInt64();
+        insert.run();
         const int oldCount = recordCount();
         m_rows.push_back(reread(rowid, m_buffer));
         m_rowids.push_back(rowid);
@@ -430,13 +408,25 @@ void Recordset::update()
             m_pos = recordCount(); // stays at EOF
         m_lastModified = rowid;
     } else {
-        const int64_t rowid = m_rowids[m_pos];
+        int64_t rowid = m_rowids[m_pos];
         if (!names.isEmpty()) {
             QStringList sets;
             for (const QString &n : names)
                 sets << quoted(n) + u" = ?"_qs;
-            values.push_back(rowid);
-            m_db->execute(u"UPDATE "_qs + m_table + u" SET "_qs + sets.join(u", "_qs) + u" WHERE rowid = ?"_qs, values);
+            values.push_back(m_db->engine().rowIdParameter(rowid));
+            Statement change(*m_db, u"UPDATE "_qs + m_table + u" SET "_qs + sets.join(u", "_qs) + u" WHERE "_qs
+                                        + m_db->engine().rowIdMatch() + u" RETURNING "_qs
+                                        + m_db->engine().rowIdColumn());
+            change.bindAll(values);
+            if (change.step()) {
+                rowid = change.column(0).toInt64(); // the server names a changed row anew
+                change.run();
+            } else if (m_db->isServer()) {
+                // The row's name is gone: another workstation changed or deleted the row
+                // since it was read. Writing over that change would lose it.
+                throw StoreError(RecordChanged, m_sql, u"他の端末がこのレコードを変更しました。読み込み直してください。"_qs);
+            }
+            m_rowids[m_pos] = rowid;
         }
         m_rows[m_pos] = reread(rowid, m_buffer);
         m_lastModified = rowid;
@@ -457,8 +447,9 @@ std::vector<Value> Recordset::reread(int64_t rowid, const std::vector<Value> &fa
     }
     if (cols.isEmpty())
         return row;
-    Statement st(*m_db, u"SELECT "_qs + cols.join(u", "_qs) + u" FROM "_qs + m_table + u" WHERE rowid = ?"_qs);
-    st.bind(1, Value(static_cast<long long>(rowid)));
+    Statement st(*m_db, u"SELECT "_qs + cols.join(u", "_qs) + u" FROM "_qs + m_table + u" WHERE "_qs
+                            + m_db->engine().rowIdMatch());
+    st.bind(1, m_db->engine().rowIdParameter(rowid));
     if (st.step())
         for (size_t k = 0; k < indexes.size(); ++k)
             row[indexes[k]] = st.column(static_cast<int>(k));
@@ -471,8 +462,8 @@ void Recordset::deleteCurrent()
         throw StoreError(NotUpdatable, m_sql, u"このレコードセットは更新できません。"_qs);
     cancelUpdate();
     requireCurrent();
-    m_db->execute(u"DELETE FROM "_qs + m_table + u" WHERE rowid = ?"_qs,
-                  {Value(static_cast<long long>(m_rowids[m_pos]))});
+    m_db->execute(u"DELETE FROM "_qs + m_table + u" WHERE "_qs + m_db->engine().rowIdMatch(),
+                  {m_db->engine().rowIdParameter(m_rowids[m_pos])});
     m_rows.erase(m_rows.begin() + m_pos);
     m_rowids.erase(m_rowids.begin() + m_pos);
     m_deleted = true;

@@ -25,6 +25,7 @@ class Recordset
 {
 public:
     enum ErrorNumber {
+        RecordChanged = 3197,     // another workstation changed the row since it was read
         UpdateWithoutEdit = 3020, // setField/update without addNew or edit
         NoCurrentRecord = 3021,   // at BOF/EOF, or the current row was deleted
         NotUpdatable = 3027,      // a read-only recordset or column

@@ -181,14 +181,16 @@ std::vector<Schema::Table> buildTables()
     return t;
 }
 
-QString columnType(FT type)
+QString columnType(FT type, Engine::Kind engine)
 {
     switch (type) {
     case FT::Date:
     case FT::Text:
-        return u"TEXT"_qs;
+        return engine == Engine::Kind::Server ? u"text"_qs : u"TEXT"_qs;
+    case FT::Currency:
+        return engine == Engine::Kind::Server ? u"bigint"_qs : u"INTEGER"_qs;
     default:
-        return u"INTEGER"_qs;
+        return engine == Engine::Kind::Server ? u"integer"_qs : u"INTEGER"_qs;
     }
 }
 
@@ -216,16 +218,16 @@ const Schema::Table *Schema::table(const QString &name)
     return nullptr;
 }
 
-QString Schema::columnSql(const Field &field)
+QString Schema::columnSql(const Field &field, Engine::Kind engine)
 {
-    return field.name + u' ' + columnType(field.type);
+    return field.name + u' ' + columnType(field.type, engine);
 }
 
-QString Schema::createTableSql(const Table &table, const QString &asName)
+QString Schema::createTableSql(const Table &table, Engine::Kind engine, const QString &asName)
 {
     QStringList defs;
     for (const Field &f : table.fields) {
-        QString def = columnSql(f);
+        QString def = columnSql(f, engine);
         if (table.primaryKey.contains(f.name))
             def += u" NOT NULL"_qs;
         defs << def;
@@ -233,7 +235,7 @@ QString Schema::createTableSql(const Table &table, const QString &asName)
     if (!table.primaryKey.isEmpty())
         defs << u"PRIMARY KEY ("_qs + table.primaryKey.join(u", "_qs) + u')';
     return u"CREATE TABLE "_qs + (asName.isEmpty() ? table.name : asName) + u" (\n  "_qs
-           + defs.join(u",\n  "_qs) + u"\n) STRICT"_qs;
+           + defs.join(u",\n  "_qs) + (engine == Engine::Kind::Server ? u"\n)"_qs : u"\n) STRICT"_qs);
 }
 
 QStringList Schema::createIndexSql(const Table &table, const QString &asName)
@@ -252,10 +254,10 @@ void Schema::create(Database &db)
 {
     Transaction tx(db);
     for (const Table &t : tables()) {
-        db.execute(createTableSql(t));
+        db.execute(createTableSql(t, db.engine().kind()));
         for (const QString &ix : createIndexSql(t))
             db.execute(ix);
     }
-    db.execute(u"PRAGMA user_version = "_qs + QString::number(CurrentStoreVersion()));
+    db.setStoreVersion(CurrentStoreVersion());
     tx.commit();
 }

@@ -1,63 +1,25 @@
 #include "store/Statement.h"
 
 #include "store/Database.h"
+#include "store/Engine.h"
+#include "store/StoreCodes.h"
 #include "store/StoreError.h"
 
-#include <sqlite3.h>
-
 Statement::Statement(Database &db, const QString &sql)
-    : m_db(&db)
-    , m_sql(sql)
+    : m_sql(sql)
 {
-    if (!db.handle())
-        throw StoreError(SQLITE_MISUSE, sql, QStringLiteral("データベースが開かれていません。"));
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
-        db.fail(sql);
+    if (!db.isOpen())
+        throw StoreError(StoreCode::Misuse, sql, QStringLiteral("データベースが開かれていません。"));
+    m_stmt = db.engine().prepare(sql);
 }
 
-Statement::~Statement()
-{
-    if (m_stmt)
-        sqlite3_finalize(m_stmt);
-}
-
-Statement::Statement(Statement &&other) noexcept
-    : m_db(other.m_db)
-    , m_stmt(other.m_stmt)
-    , m_sql(std::move(other.m_sql))
-{
-    other.m_stmt = nullptr;
-}
-
-Statement &Statement::operator=(Statement &&other) noexcept
-{
-    if (this != &other) {
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
-        m_db = other.m_db;
-        m_stmt = other.m_stmt;
-        m_sql = std::move(other.m_sql);
-        other.m_stmt = nullptr;
-    }
-    return *this;
-}
+Statement::~Statement() = default;
+Statement::Statement(Statement &&other) noexcept = default;
+Statement &Statement::operator=(Statement &&other) noexcept = default;
 
 Statement &Statement::bind(int index, const Value &value)
 {
-    int rc;
-    if (value.isNull()) {
-        rc = sqlite3_bind_null(m_stmt, index);
-    } else if (value.isInteger()) {
-        rc = sqlite3_bind_int64(m_stmt, index, value.toInt64());
-    } else if (value.isReal()) {
-        rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-    } else {
-        const QByteArray utf8 = value.toString().toUtf8();
-        rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    }
-    if (rc != SQLITE_OK)
-        m_db->fail(m_sql);
+    m_stmt->bind(index, value);
     return *this;
 }
 
@@ -79,35 +41,27 @@ Statement &Statement::bindAll(const std::vector<Value> &values)
 
 bool Statement::step()
 {
-    const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
-    m_db->fail(m_sql);
+    return m_stmt->step();
 }
 
 int Statement::run()
 {
-    while (step()) {
-    }
-    return sqlite3_changes(m_db->handle());
+    return m_stmt->run();
 }
 
 void Statement::reset()
 {
-    sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
+    m_stmt->reset();
 }
 
 int Statement::columnCount() const
 {
-    return sqlite3_column_count(m_stmt);
+    return m_stmt->columnCount();
 }
 
 QString Statement::columnName(int index) const
 {
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
+    return m_stmt->columnName(index);
 }
 
 int Statement::columnIndex(const QString &name) const
@@ -121,27 +75,13 @@ int Statement::columnIndex(const QString &name) const
 
 Value Statement::column(int index) const
 {
-    switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER:
-        return Value(static_cast<long long>(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT:
-        return Value(sqlite3_column_double(m_stmt, index));
-    case SQLITE_TEXT: {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
-        return Value(QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, index)));
-    }
-    case SQLITE_BLOB:
-        return Value(QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(m_stmt, index)),
-                                       sqlite3_column_bytes(m_stmt, index)));
-    default:
-        return Value();
-    }
+    return m_stmt->column(index);
 }
 
 Value Statement::column(const QString &name) const
 {
     const int i = columnIndex(name);
     if (i < 0)
-        throw StoreError(SQLITE_RANGE, m_sql, QStringLiteral("項目がありません: ") + name);
+        throw StoreError(StoreCode::Range, m_sql, QStringLiteral("項目がありません: ") + name);
     return column(i);
 }

@@ -4,13 +4,15 @@
 
 #include <QString>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
-struct sqlite3_stmt;
 class Database;
+class EngineStatement;
 
 // A prepared statement: bind values, step through rows, reset and run again. Values enter
-// only through bind, never through the statement's text. Move-only; finalised on destruction.
+// only through bind, never through the statement's text; `?` marks each parameter, whatever
+// the engine. Move-only; finalised on destruction.
 class Statement
 {
 public:
@@ -43,7 +45,6 @@ public:
     const QString &sql() const { return m_sql; }
 
 private:
-    Database *m_db = nullptr;
-    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<EngineStatement> m_stmt;
     QString m_sql;
 };

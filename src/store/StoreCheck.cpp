@@ -2,13 +2,12 @@
 
 #include "store/Database.h"
 #include "store/Schema.h"
-#include "store/Statement.h"
+#include "store/StoreCodes.h"
 #include "store/StoreError.h"
 #include "store/StoreUpgrades.h"
 #include "store/Transaction.h"
 
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace {
 
@@ -36,7 +35,7 @@ std::vector<Missing> missingParts(Database &db)
             missing.push_back({t.name, QString()});
             continue;
         }
-        const QStringList columns = ColumnsOf(db, t.name);
+        const QStringList columns = db.columns(t.name);
         for (const Schema::Field &f : t.fields)
             if (!columns.contains(f.name, Qt::CaseInsensitive))
                 missing.push_back({t.name, f.name});
@@ -79,7 +78,7 @@ void apply(Database &db, const StoreUpgrade &step)
 {
     const Schema::Table *table = Schema::table(step.table);
     if (step.column.isEmpty()) {
-        db.execute(Schema::createTableSql(*table));
+        db.execute(Schema::createTableSql(*table, db.engine().kind()));
         for (const QString &ix : Schema::createIndexSql(*table))
             db.execute(ix);
         return;
@@ -87,31 +86,21 @@ void apply(Database &db, const StoreUpgrade &step)
     for (const Schema::Field &f : table->fields) {
         if (f.name.compare(step.column, Qt::CaseInsensitive) != 0)
             continue;
-        db.execute(u"ALTER TABLE "_qs + table->name + u" ADD COLUMN "_qs + Schema::columnSql(f));
+        db.execute(u"ALTER TABLE "_qs + table->name + u" ADD COLUMN "_qs + Schema::columnSql(f, db.engine().kind()));
         db.execute(u"UPDATE "_qs + table->name + u" SET "_qs + f.name + u" = ?"_qs, {step.fill});
     }
 }
 
 } // namespace
 
-QStringList ColumnsOf(Database &db, const QString &table)
-{
-    QStringList names;
-    Statement st = db.prepare(u"SELECT name FROM pragma_table_info(?)"_qs);
-    st.bind(1, table);
-    while (st.step())
-        names << st.column(0).toString();
-    return names;
-}
-
 
 void CheckYearStore(Database &db)
 {
-    const QString file = QFileInfo(db.path()).fileName();
-    const int version = db.scalar(u"PRAGMA user_version"_qs).toInt();
+    const QString file = db.isServer() ? db.schema() : QFileInfo(db.path()).fileName();
+    const int version = db.storeVersion();
     const int current = CurrentStoreVersion();
     if (version > current)
-        throw StoreError(SQLITE_CANTOPEN, db.path(),
+        throw StoreError(StoreCode::CantOpen, db.path(),
                          file + u" はこのプログラムより新しい版のロンドのデータです。新しい版でお使いください。"_qs);
 
     const std::vector<Missing> missing = missingParts(db);
@@ -120,7 +109,7 @@ void CheckYearStore(Database &db)
         if (!coveredFrom(m, version))
             lacking.push_back(m);
     if (!lacking.empty())
-        throw StoreError(SQLITE_NOTADB, db.path(),
+        throw StoreError(StoreCode::NotADatabase, db.path(),
                          file + u" はロンドのデータではありません（ないもの: "_qs + listed(lacking) + u"）。"_qs);
     if (version == current)
         return;
@@ -138,6 +127,6 @@ void CheckYearStore(Database &db)
             if (m.is(steps[i]))
                 apply(db, steps[i]);
     }
-    db.execute(u"PRAGMA user_version = "_qs + QString::number(current));
+    db.setStoreVersion(current);
     tx.commit();
 }

@@ -4,10 +4,6 @@
 
 class Database;
 
-// The column names of a table of the open database in their order; none for a table that
-// is not there.
-QStringList ColumnsOf(Database &db, const QString &table);
-
 // Makes sure an open year database is a store of this program before any work is done on
 // it: every table and column of Schema is there. A store of an earlier version that lacks
 // only what StoreUpgrades added since is brought up to date in one transaction. Anything

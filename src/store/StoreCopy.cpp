@@ -15,10 +15,11 @@ void CopyStoreForBuilding(Database &target, const QString &sourcePath)
         throw StoreError(rc, sourcePath, msg);
     }
     sqlite3_busy_timeout(source, 5000);
-    sqlite3_backup *backup = sqlite3_backup_init(target.handle(), "main", source, "main");
+    sqlite3_backup *backup = sqlite3_backup_init(target.sqliteHandle(), "main", source, "main");
     if (!backup) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(target.sqliteHandle()));
         sqlite3_close(source);
-        target.fail(target.path());
+        throw StoreError(sqlite3_extended_errcode(target.sqliteHandle()), target.path(), msg);
     }
     rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);

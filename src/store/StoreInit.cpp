@@ -4,6 +4,8 @@
 #include "store/DemoData.h"
 #include "store/Normalisers.h"
 #include "store/Schema.h"
+#include "store/ServerOffice.h"
+#include "store/StoreCodes.h"
 #include "store/StoreError.h"
 #include "store/Transaction.h"
 #include "store/YearStore.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -35,14 +36,43 @@ void syncToDisk(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
-        throw StoreError(SQLITE_IOERR, path, u"cannot flush the new database: "_qs + f.errorString());
+        throw StoreError(StoreCode::IoError, path, u"cannot flush the new database: "_qs + f.errorString());
 #ifdef Q_OS_WIN
     const int rc = _commit(f.handle());
 #else
     const int rc = ::fsync(f.handle());
 #endif
     if (rc != 0)
-        throw StoreError(SQLITE_IOERR_FSYNC, path, u"cannot flush the new database to the disk"_qs);
+        throw StoreError(StoreCode::IoErrorFsync, path, u"cannot flush the new database to the disk"_qs);
+}
+
+// Why the office's server database cannot take a new office; "" when it can.
+QString serverRefusal(const QString &url)
+{
+    Database db;
+    db.openServer(url);
+    if (ServerOfficeExists(db)) {
+        const QList<int> years = ServerYears(db);
+        return u"the database already holds an office (years %1); init never overwrites it"_qs.arg(
+            years.isEmpty() ? u"none"_qs : QString::number(years.first()) + u'-' + QString::number(years.last()));
+    }
+    return QString();
+}
+
+// The office's database on the server: the year's schema, its first rows and the marker, in
+// one transaction, so a failed run leaves the database as it was.
+QString createOnServer(const QString &url, const NewStoreOptions &o)
+{
+    Database db;
+    db.openServer(url, YearSchema(o.year));
+    Transaction tx(db);
+    CreateServerYear(db, o.year);
+    StoreInit::writeInitialRows(db, o);
+    if (o.demoCustomers > 0)
+        DemoData::fill(db, o);
+    WriteServerYearMarker(db, o.year);
+    tx.commit();
+    return url;
 }
 
 } // namespace
@@ -67,6 +97,8 @@ QString StoreInit::check(const QString &dataDir, const NewStoreOptions &o)
         return u"the closing day must be from 1 to 31, not %1"_qs.arg(o.closingDay);
     if (o.demoCustomers < 0)
         return u"the number of demo customers cannot be negative"_qs;
+    if (const QString url = OfficeServerUrl(dataDir); !url.isEmpty())
+        return serverRefusal(url);
     const QString marker = FindFileNoCase(dataDir, u"NENDO"_qs);
     if (!marker.isEmpty())
         return u"a year store already exists in %1 (year marker %2); init never overwrites it"_qs.arg(
@@ -87,12 +119,14 @@ QString StoreInit::create(const QString &dataDir, const NewStoreOptions &o)
 {
     const QString reason = check(dataDir, o);
     if (!reason.isEmpty())
-        throw StoreError(SQLITE_CANTOPEN, dataDir, reason);
+        throw StoreError(StoreCode::CantOpen, dataDir, reason);
+    if (const QString url = OfficeServerUrl(dataDir); !url.isEmpty())
+        return createOnServer(url, o);
 
     const QString folder = yearFolderPath(dataDir, o.year);
     const bool folderCreated = !QFileInfo::exists(folder);
     if (folderCreated && !QDir().mkpath(folder))
-        throw StoreError(SQLITE_CANTOPEN, folder, u"cannot create the year folder"_qs);
+        throw StoreError(StoreCode::CantOpen, folder, u"cannot create the year folder"_qs);
     const QString finalPath = QDir(folder).filePath(u"MASTER.MDB"_qs);
     const QString workPath = QDir(folder).filePath(u"MASTER.MDB.new"_qs);
 
@@ -119,9 +153,9 @@ QString StoreInit::create(const QString &dataDir, const NewStoreOptions &o)
         }
         syncToDisk(workPath);
         if (QFileInfo::exists(finalPath))
-            throw StoreError(SQLITE_CANTOPEN, finalPath, u"a year store appeared meanwhile; init never overwrites it"_qs);
+            throw StoreError(StoreCode::CantOpen, finalPath, u"a year store appeared meanwhile; init never overwrites it"_qs);
         if (!QFile::rename(workPath, finalPath))
-            throw StoreError(SQLITE_CANTOPEN, finalPath, u"cannot move the new database into place"_qs);
+            throw StoreError(StoreCode::CantOpen, finalPath, u"cannot move the new database into place"_qs);
     } catch (...) {
         cleanUp();
         throw;

@@ -21,7 +21,10 @@ struct NewStoreOptions
 // optionally a demo business, and finally the year marker NENDO.
 //
 // The database is built under a work name and moved into place only when complete, and
-// the marker is written last, so a failed run leaves no half-made store behind.
+// the marker is written last, so a failed run leaves no half-made store behind. An office on
+// a server (DATABASE.URL, or dataDir being the URL) gets the year's schema in its database
+// instead, made with the first rows and the marker in one transaction; the database must not
+// hold an office yet.
 class StoreInit
 {
 public:

@@ -2,15 +2,24 @@
 
 #include "store/Database.h"
 
+namespace {
+
+QString savepointName(int level)
+{
+    return QStringLiteral("rondo_%1").arg(level);
+}
+
+} // namespace
+
 Transaction::Transaction(Database &db)
     : m_db(db)
     , m_level(db.m_depth)
 {
     if (m_level == 0) {
         m_db.startRun();
-        m_db.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        m_db.engine().begin();
     } else {
-        m_db.executeScript(QStringLiteral("SAVEPOINT rondo_%1").arg(m_level));
+        m_db.engine().savepoint(savepointName(m_level));
     }
     ++m_db.m_depth;
 }
@@ -21,7 +30,8 @@ Transaction::~Transaction()
         try {
             rollback();
         } catch (...) {
-            // A failed rollback leaves the engine to undo the journal when the file closes.
+            // A failed rollback leaves the engine to undo the journal when the file closes
+            // (the server when the connection ends).
         }
     }
 }
@@ -31,9 +41,9 @@ void Transaction::commit()
     if (!m_open)
         return;
     if (m_level == 0)
-        m_db.executeScript(QStringLiteral("COMMIT"));
+        m_db.engine().commit();
     else
-        m_db.executeScript(QStringLiteral("RELEASE rondo_%1").arg(m_level));
+        m_db.engine().release(savepointName(m_level));
     m_open = false;
     --m_db.m_depth;
 }
@@ -45,7 +55,7 @@ void Transaction::rollback()
     m_open = false;
     --m_db.m_depth;
     if (m_level == 0)
-        m_db.executeScript(QStringLiteral("ROLLBACK"));
+        m_db.engine().rollback();
     else
-        m_db.executeScript(QStringLiteral("ROLLBACK TO rondo_%1; RELEASE rondo_%1").arg(m_level));
+        m_db.engine().rollbackTo(savepointName(m_level));
 }

@@ -1,7 +1,9 @@
 #include "store/YearStore.h"
 
 #include "store/Database.h"
+#include "store/ServerOffice.h"
 #include "store/StoreCheck.h"
+#include "store/StoreCodes.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <sqlite3.h>
 
 namespace {
 
@@ -30,7 +31,7 @@ QString existingOrNamed(const QString &dir, const QString &name)
 void removeFile(const QString &path)
 {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw StoreError(SQLITE_CANTOPEN, path, u"ファイルを削除できません。"_qs);
+        throw StoreError(StoreCode::CantOpen, path, u"ファイルを削除できません。"_qs);
 }
 
 // Whether the file opens as a store of this program (brought up to date when it is of an
@@ -123,7 +124,7 @@ void FinishInterruptedCompaction(const QString &databasePath)
         // Another program starting at the same moment may have finished it first.
         if (QFile::rename(candidate, databasePath) || QFileInfo::exists(databasePath))
             return;
-        throw StoreError(SQLITE_CANTOPEN, candidate, u"ファイルの名前を変更できません: "_qs + databasePath);
+        throw StoreError(StoreCode::CantOpen, candidate, u"ファイルの名前を変更できません: "_qs + databasePath);
     }
 }
 
@@ -139,14 +140,14 @@ int ReadYearMarker(const QString &dataDir)
     const QString shown = path.isEmpty() ? QDir(dataDir).filePath(kMarker) : path;
     QFile f(shown);
     if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
-        throw StoreError(SQLITE_CANTOPEN, shown, u"年度ファイル NENDO を読めません。"_qs);
+        throw StoreError(StoreCode::CantOpen, shown, u"年度ファイル NENDO を読めません。"_qs);
     // One value: the year number, possibly followed by a line break.
     const QByteArray bytes = f.read(64);
     bool ok = false;
     const int year = QString::fromLatin1(bytes).trimmed().toInt(&ok);
     if (!ok || year < 1900 || year > 9998) {
         const QString text = readableMarkerText(bytes);
-        throw StoreError(SQLITE_FORMAT, shown,
+        throw StoreError(StoreCode::Format, shown,
                          text.isEmpty() ? u"年度ファイル NENDO が空です。年度（例 2010）を1行で書いてください。"_qs
                                         : u"年度ファイル NENDO の内容「%1」は年度ではありません。年度（例 2010）を1行で書いてください。"_qs.arg(text));
     }
@@ -158,16 +159,31 @@ void WriteYearMarker(const QString &dataDir, int year)
     // Rewrite the marker under the name it already has, so no second spelling appears.
     QSaveFile f(existingOrNamed(dataDir, kMarker));
     if (!f.open(QIODevice::WriteOnly)) {
-        throw StoreError(SQLITE_CANTOPEN, f.fileName(), u"年度ファイル NENDO を書けません: "_qs + f.errorString());
+        throw StoreError(StoreCode::CantOpen, f.fileName(), u"年度ファイル NENDO を書けません: "_qs + f.errorString());
     }
     f.write(QByteArray::number(year) + "\r\n");
     if (!f.commit())
-        throw StoreError(SQLITE_IOERR, f.fileName(), u"年度ファイル NENDO を書けません: "_qs + f.errorString());
+        throw StoreError(StoreCode::IoError, f.fileName(), u"年度ファイル NENDO を書けません: "_qs + f.errorString());
 }
 
 QString yearFolderPath(const QString &dataDir, int year)
 {
     return QDir(dataDir).filePath(QString::number(year));
+}
+
+QList<int> YearFoldersWithStore(const QString &dataDir)
+{
+    QList<int> years;
+    for (const QString &name : QDir(dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const int year = name.toInt(&ok);
+        if (!ok || year < 1900 || year > 9998 || name != QString::number(year))
+            continue;
+        if (QFileInfo(yearDatabasePath(dataDir, year)).isFile())
+            years << year;
+    }
+    std::sort(years.begin(), years.end());
+    return years;
 }
 
 QString yearDatabasePath(const QString &dataDir, int year)
@@ -180,8 +196,37 @@ QString noMarkerDatabasePath(const QString &dataDir)
     return existingOrNamed(dataDir, kNoMarkerDatabase);
 }
 
+namespace {
+
+// The year schema of the office's server database, checked as a store file is.
+void openServerChecked(Database &db, const QString &url, int year)
+{
+    OpenServerYear(db, url, year);
+    try {
+        CheckYearStore(db);
+    } catch (...) {
+        db.close();
+        throw;
+    }
+}
+
+} // namespace
+
 YearStorePlace OpenYearDatabase(Database &db, const QString &dataDir)
 {
+    if (const QString url = OfficeServerUrl(dataDir); !url.isEmpty()) {
+        // The database's own marker names the year; it is always there.
+        db.openServer(url);
+        YearStorePlace place{dataDir, true, 0};
+        try {
+            place.fiscalYear = ReadServerYearMarker(db);
+        } catch (...) {
+            db.close();
+            throw;
+        }
+        openServerChecked(db, url, place.fiscalYear);
+        return place;
+    }
     YearStorePlace place{dataDir, YearMarkerExists(dataDir), 0};
     if (place.yearMarkerPresent) {
         place.fiscalYear = ReadYearMarker(dataDir);
@@ -194,6 +239,10 @@ YearStorePlace OpenYearDatabase(Database &db, const QString &dataDir)
 
 void ReopenYearDatabase(Database &db, const YearStorePlace &place)
 {
+    if (const QString url = OfficeServerUrl(place.dataDir); !url.isEmpty()) {
+        openServerChecked(db, url, place.fiscalYear);
+        return;
+    }
     db.close();
     // The marker is read in both cases: with a marker at start-up its value is not used
     // (the caller's year is), without one the marker written since names the folder.
@@ -204,11 +253,22 @@ void ReopenYearDatabase(Database &db, const YearStorePlace &place)
 
 void CompactYearDatabase(Database &db)
 {
+    if (db.isServer()) {
+        // The server compacts each table of the year and renews its statistics while the
+        // other PCs go on reading and writing; nothing is copied aside.
+        const QString schema = db.schema();
+        QStringList tables;
+        for (const QString &t : db.tables())
+            tables << schema + u'.' + t;
+        db.executeScript(u"VACUUM (ANALYZE) "_qs + tables.join(u", "_qs));
+        db.close();
+        return;
+    }
     db.close();
     const QString source = db.path();
     const QString folder = QFileInfo(source).absolutePath();
     if (!QFileInfo(source).isFile())
-        throw StoreError(SQLITE_CANTOPEN, source, u"ファイルが見つかりません。"_qs);
+        throw StoreError(StoreCode::CantOpen, source, u"ファイルが見つかりません。"_qs);
 
     // Opened again on its own: no statement of the program is left open on it, and it
     // refuses a damaged or foreign file without touching it.
@@ -217,7 +277,7 @@ void CompactYearDatabase(Database &db)
         removeFile(existingOrNamed(folder, kCompactTarget));
         // Under the name an earlier MASTER.BAK has, so no second spelling appears.
         db.backupTo(existingOrNamed(folder, kCompactBackup));
-        db.executeScript(u"VACUUM"_qs);
+        db.compact();
     } catch (...) {
         db.close();
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 class Database;
@@ -37,6 +38,9 @@ void WriteYearMarker(const QString &dataDir, int year);
 
 // <dataDir>/<year>
 QString yearFolderPath(const QString &dataDir, int year);
+// The years whose folder under the office folder holds a store (MASTER.MDB in any case),
+// oldest first. Folders whose name is no year number are passed over.
+QList<int> YearFoldersWithStore(const QString &dataDir);
 // The year database of a year folder: its MASTER.MDB under whatever case it exists, else
 // the path <dataDir>/<year>/MASTER.MDB.
 QString yearDatabasePath(const QString &dataDir, int year);
@@ -63,14 +67,17 @@ struct YearStorePlace
 void FinishInterruptedCompaction(const QString &databasePath);
 
 // Start-up: looks for the marker in dataDir and opens db on the year database it names
-// (without a marker on Master.mdb of dataDir). Answers what it found: the marker's
-// presence and (with a marker) its year. The database is checked with CheckYearStore (a
+// (without a marker on Master.mdb of dataDir). An office folder holding DATABASE.URL (or
+// dataDir being that URL) opens the office's database on the server instead, on the schema
+// of the year its own marker (rondo.nendo) names; the marker then always counts as present.
+// Answers what it found: the marker's presence and (with a marker) its year. The database is checked with CheckYearStore (a
 // foreign or incomplete file is refused and left closed, a store of an earlier version is
 // brought up to date).
 YearStorePlace OpenYearDatabase(Database &db, const QString &dataDir);
-// Opens db again after the target year changed to place.fiscalYear. Without a marker at
-// start-up the marker written since (by the annual update) names the folder; no marker at
-// all is an error. Checked as at start-up.
+// Opens db again after the target year changed to place.fiscalYear (on the server the
+// search path moves to that year's schema). Without a marker at start-up the marker written
+// since (by the annual update) names the folder; no marker at all is an error. Checked as at
+// start-up.
 void ReopenYearDatabase(Database &db, const YearStorePlace &place);
 // Compacts the year database db is open on. The file as it is now is first copied into
 // MASTER.BAK beside it (replacing an earlier one whole; a left-over MASTERN.MDB of an
@@ -80,6 +87,8 @@ void ReopenYearDatabase(Database &db, const YearStorePlace &place);
 // store as it was or compacted. The lock is waited for as every run waits (the bounded
 // wait, the busy prompt); giving up throws the StoreError "他の端末がデータを使用中です。"
 // with the store unchanged. db is closed on return (the program ends after compaction).
+// On the server the year's tables are vacuumed and analysed (VACUUM (ANALYZE)) while the
+// other PCs go on working; nothing is copied aside.
 void CompactYearDatabase(Database &db);
 
 // The error window: "エラー番号 " + number + source + " でエラーが発生しました。 " + CR +

@@ -3,10 +3,13 @@
 #include "framework/NumberPictures.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
+#include "store/ServerOffice.h"
 #include "store/Statement.h"
 #include "store/StoreCheck.h"
 #include "store/StoreCopy.h"
+#include "store/StoreCodes.h"
 #include "store/StoreError.h"
+#include "store/StoreTransfer.h"
 #include "store/Transaction.h"
 #include "store/YearStore.h"
 
@@ -15,13 +18,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <sqlite3.h>
 
 #include <stdexcept>
 
 namespace {
 
-// The old year's store inside the new one's connection while a run works.
+// The old year's store inside the new one's connection while a run works (on the server the
+// old year's own schema).
 const QString kOld = u"OldYear"_qs;
 
 const QString kAmountsZero =
@@ -87,11 +90,13 @@ int fiscalStartMonth(Database &db)
     return month >= 1 && month <= 12 ? month : 4;
 }
 
-// Carries the group's balances and adds what the new store still lacks.
-void rollOver(Database &db, const AnnualUpdateRequest &request, int newYear, AnnualUpdateResult &result)
+// Carries the group's balances and adds what the new store still lacks; `old` names the old
+// year's store in the connection.
+void rollOver(Database &db, const QString &old, const AnnualUpdateRequest &request, int newYear,
+              AnnualUpdateResult &result)
 {
-    const QString oldTto = kOld + u".Tto"_qs;
-    const QString oldTtoD = kOld + u".TtoD"_qs;
+    const QString oldTto = old + u".Tto"_qs;
+    const QString oldTtoD = old + u".TtoD"_qs;
 
     result.headersAdded = db.execute(
         u"INSERT INTO Tto (TorCode, TorNamae, TbnCode, TbnNamae, NouCode, NouNamae, SeiFlag, Nendo, Zan, Sime, "
@@ -185,6 +190,13 @@ QString alreadyStarted(const QString &dataDir, bool yearMarkerPresent, const Ann
         return QString();
     const int newYear = request.oldYear + 1;
     const QString refusal = u"%1年度はもう始まっています（%2）。繰り越しだけなら、新年度でスタートせずに実行してください。"_qs;
+    if (const QString url = OfficeServerUrl(dataDir); !url.isEmpty()) {
+        Database db;
+        db.openServer(url);
+        const int markerYear = ReadServerYearMarker(db);
+        return markerYear >= newYear ? refusal.arg(newYear).arg(u"データベースの運用年度は%1年度"_qs.arg(markerYear))
+                                     : QString();
+    }
     if (yearMarkerPresent) {
         const int markerYear = ReadYearMarker(dataDir);
         return markerYear >= newYear ? refusal.arg(newYear).arg(u"年度ファイル NENDO は%1年度"_qs.arg(markerYear))
@@ -202,7 +214,49 @@ QString alreadyStarted(const QString &dataDir, bool yearMarkerPresent, const Ann
 void makeFolder(const QString &path)
 {
     if (!QDir().mkpath(path) || !QFileInfo(path).isDir())
-        throw StoreError(SQLITE_CANTOPEN, path, u"年度フォルダを作成できません。"_qs);
+        throw StoreError(StoreCode::CantOpen, path, u"年度フォルダを作成できません。"_qs);
+}
+
+// The run on the office's server database: the new year's schema is made, filled and carried
+// in one transaction under the new year's lock (a second run for the same year waits for it
+// within the bounded wait, then finds the schema made), and the year the office works in moves
+// on in the same transaction. A failure leaves the database as it was.
+AnnualUpdateResult runOnServer(const QString &dataDir, const QString &url, const AnnualUpdateRequest &request)
+{
+    AnnualUpdateResult result;
+    result.newYear = request.oldYear + 1;
+    const QString old = YearSchema(request.oldYear);
+    const QString fresh = YearSchema(result.newYear);
+    result.storePath = url + u" ("_qs + fresh + u')';
+    Database db;
+    OpenServerYear(db, url, request.oldYear);
+    CheckYearStore(db);
+    if (ServerHasYear(db, result.newYear)) {
+        db.useSchema(fresh);
+        CheckYearStore(db);
+    }
+    db.useSchema(fresh);
+    Transaction tx(db);
+    if (const QString refusal = alreadyStarted(dataDir, true, request); !refusal.isEmpty())
+        refuse(refusal); // another run started the new year while this one waited
+    result.storeCreated = !ServerHasYear(db, result.newYear);
+    if (result.storeCreated) {
+        CreateServerYear(db, result.newYear);
+        CopyStoreTablesFrom(db, old);
+        clearOldYear(db);
+    }
+    rollOver(db, old, request, result.newYear, result);
+    if (request.startNewYear && !request.startAnyway) {
+        if (const NewYearStartDoubts doubts = doubtsIn(db, old + u'.', request.closingDay, true); doubts.any())
+            refuse(doubts.text(request));
+    }
+    if (request.startNewYear) {
+        result.newYearStarted = startNewYear(db, result.newYear);
+        WriteServerYearMarker(db, result.newYear);
+        result.markerWritten = true;
+    }
+    tx.commit();
+    return result;
 }
 
 } // namespace
@@ -213,8 +267,14 @@ QString CheckAnnualUpdate(const QString &dataDir, bool yearMarkerPresent, const 
         return u"締め日が不適切です。"_qs;
     if (request.oldYear < 1900 || request.oldYear > 9997)
         return u"旧年度が不適切です。"_qs;
-    if (oldStorePath(dataDir, yearMarkerPresent, request.oldYear).isEmpty())
+    if (const QString url = OfficeServerUrl(dataDir); !url.isEmpty()) {
+        Database db;
+        db.openServer(url);
+        if (!ServerHasYear(db, request.oldYear))
+            return u"%1年度のデータがありません。"_qs.arg(request.oldYear);
+    } else if (oldStorePath(dataDir, yearMarkerPresent, request.oldYear).isEmpty()) {
         return u"%1年度のデータがありません。"_qs.arg(request.oldYear);
+    }
     return alreadyStarted(dataDir, yearMarkerPresent, request);
 }
 
@@ -236,6 +296,18 @@ QString NewYearStartDoubts::text(const AnnualUpdateRequest &request) const
 NewYearStartDoubts FindNewYearStartDoubts(const QString &dataDir, bool yearMarkerPresent,
                                           const AnnualUpdateRequest &request)
 {
+    if (const QString url = OfficeServerUrl(dataDir); !url.isEmpty()) {
+        if (!request.startNewYear)
+            return {};
+        Database db;
+        db.openServer(url);
+        if (!ServerHasYear(db, request.oldYear + 1)) {
+            OpenServerYear(db, url, request.oldYear);
+            return doubtsIn(db, QString(), request.closingDay, false);
+        }
+        OpenServerYear(db, url, request.oldYear + 1);
+        return doubtsIn(db, YearSchema(request.oldYear) + u'.', request.closingDay, true);
+    }
     const QString oldPath = oldStorePath(dataDir, yearMarkerPresent, request.oldYear);
     if (!request.startNewYear || oldPath.isEmpty())
         return {};
@@ -254,6 +326,8 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
 {
     if (const QString reason = CheckAnnualUpdate(dataDir, yearMarkerPresent, request); !reason.isEmpty())
         refuse(reason);
+    if (const QString url = OfficeServerUrl(dataDir); !url.isEmpty())
+        return runOnServer(dataDir, url, request);
 
     AnnualUpdateResult result;
     result.newYear = request.oldYear + 1;
@@ -274,7 +348,7 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
     if (!turn.tryLock(static_cast<int>(Database::defaultWaitLimit.count()))) {
         if (folderMade)
             QDir().rmdir(newFolder);
-        throw StoreError(SQLITE_BUSY, result.storePath, u"他の端末がデータを使用中です。"_qs);
+        throw StoreError(StoreCode::Busy, result.storePath, u"他の端末がデータを使用中です。"_qs);
     }
     result.storeCreated = !QFileInfo(result.storePath).isFile();
 
@@ -297,7 +371,7 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
             Transaction tx(db);
             if (result.storeCreated)
                 clearOldYear(db);
-            rollOver(db, request, result.newYear, result);
+            rollOver(db, kOld, request, result.newYear, result);
             if (request.startNewYear && !request.startAnyway) {
                 if (const NewYearStartDoubts doubts = doubtsIn(db, kOld + u'.', request.closingDay, true); doubts.any())
                     refuse(doubts.text(request));
@@ -311,7 +385,7 @@ AnnualUpdateResult RunAnnualUpdate(const QString &dataDir, bool yearMarkerPresen
             FinishBuiltStore(db);
         db.close();
         if (result.storeCreated && !QFile::rename(workPath, result.storePath))
-            throw StoreError(SQLITE_CANTOPEN, result.storePath, u"新年度のデータを作成できません。"_qs);
+            throw StoreError(StoreCode::CantOpen, result.storePath, u"新年度のデータを作成できません。"_qs);
     } catch (...) {
         if (result.storeCreated)
             QFile::remove(workPath);

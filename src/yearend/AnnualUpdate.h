@@ -70,6 +70,12 @@ NewYearStartDoubts FindNewYearStartDoubts(const QString &dataDir, bool yearMarke
 // The run. With yearMarkerPresent false the office's Master.mdb is the old year's store, and
 // the marker is never written.
 //
+// On the server (the office folder's DATABASE.URL) the new year is the schema y<new year> of the
+// office's database: made, filled from the old year's schema, carried and (with startNewYear)
+// made the office's year in one transaction under the new year's lock, so a failure leaves
+// the database as it was and a second run for the same year waits for the first within the
+// bounded wait. What follows about files and the lock file holds for store files.
+//
 // One run at a time per new year: a run waits for another one working on the same new year
 // within the bounded wait of the stores (Database::defaultWaitLimit), then gives up with the
 // StoreError "他の端末がデータを使用中です。" naming the new store. What CheckAnnualUpdate

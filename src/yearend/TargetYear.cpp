@@ -1,27 +1,20 @@
 #include "yearend/TargetYear.h"
 
 #include "framework/Context.h"
+#include "store/Database.h"
+#include "store/ServerOffice.h"
 #include "store/StoreError.h"
 #include "store/YearStore.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-#include <algorithm>
 
 QList<int> YearsWithStore(const QString &dataDir)
 {
-    QList<int> years;
-    for (const QString &name : QDir(dataDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool ok = false;
-        const int year = name.toInt(&ok);
-        if (!ok || year < 1900 || year > 9998 || name != QString::number(year))
-            continue;
-        if (QFileInfo(yearDatabasePath(dataDir, year)).isFile())
-            years << year;
+    if (const QString url = OfficeServerUrl(dataDir); !url.isEmpty()) {
+        Database db;
+        db.openServer(url);
+        return ServerYears(db);
     }
-    std::sort(years.begin(), years.end());
-    return years;
+    return YearFoldersWithStore(dataDir);
 }
 
 void ChangeTargetYear(Context &ctx, int year)

@@ -9,7 +9,8 @@ struct Context;
 // rest of the run; the marker NENDO, and so the year the program starts with, stays.
 
 // The years whose folder under the office folder holds a store (MASTER.MDB in any case),
-// oldest first. Folders whose name is no year number are passed over.
+// oldest first. Folders whose name is no year number are passed over. On the server: the
+// years of the office's database.
 QList<int> YearsWithStore(const QString &dataDir);
 
 // Makes `year` the target year: settings.FiscalYear = year and the year database reopened on

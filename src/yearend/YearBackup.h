@@ -12,6 +12,10 @@
 // StoreError when there is no marker.
 QString DefaultBackupPath(const QString &dataDir, int fiscalYear);
 
+// On the server (DATABASE.URL) the year the office works in is written as a store file from
+// one snapshot of the database, beside DATABASE.URL in the PC's office folder by default (a
+// URL given as dataDir needs a target); it opens like any store file.
+
 // Writes the backup and returns its path. `target` empty: DefaultBackupPath. Throws
 // StoreError (no marker, no store in the marker's folder, a refused target with the
 // refusal's reason, a file that cannot be written); nothing is left behind then, and an

@@ -6,15 +6,19 @@
 #include "store/Statement.h"
 #include "store/StoreCheck.h"
 #include "store/StoreCopy.h"
+#include "store/StoreCodes.h"
+#include "store/ServerOffice.h"
 #include "store/StoreError.h"
+#include "store/StoreTransfer.h"
+#include "store/Transaction.h"
 #include "store/YearStore.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <optional>
@@ -41,7 +45,7 @@ Owner ownerOf(Database &db)
 
 [[noreturn]] void refuse(const QString &file, const QString &reason)
 {
-    throw StoreError(SQLITE_CANTOPEN, file, reason);
+    throw StoreError(StoreCode::CantOpen, file, reason);
 }
 
 // The store the office opens, and the year the marker names (0 without a marker).
@@ -63,10 +67,10 @@ void buildWorkCopy(Database &work, const QString &workPath, const QString &from)
         CopyStoreForBuilding(work, from);
         QString problem;
         if (!work.quickCheck(&problem))
-            throw StoreError(SQLITE_CORRUPT, from, u"データベースが壊れています: "_qs + problem);
+            throw StoreError(StoreCode::Corrupt, from, u"データベースが壊れています: "_qs + problem);
         CheckYearStore(work);
     } catch (const StoreError &e) {
-        if ((e.number() & 0xff) == SQLITE_NOTADB && e.source() == from)
+        if (StoreCode::primary(e.number()) == StoreCode::NotADatabase && e.source() == from)
             refuse(from, fromName + u" はデータベースのファイルではありません。"_qs);
         QString description = e.description();
         throw StoreError(e.number(), from, description.replace(workName, fromName));
@@ -79,14 +83,64 @@ void buildWorkCopy(Database &work, const QString &workPath, const QString &from)
 // reason (a store of a newer version, the store in use) refuses the restore.
 bool replaceableAsFile(const QString &storePath, const StoreError &e)
 {
-    const int primary = e.number() & 0xff;
-    return !QFileInfo::exists(storePath) || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    const int primary = StoreCode::primary(e.number());
+    return !QFileInfo::exists(storePath) || primary == StoreCode::NotADatabase || primary == StoreCode::Corrupt;
+}
+
+// The backup must be of the year and the company of the store it replaces.
+void requireSameOwner(const QString &from, const Owner &backup, int year, const std::optional<Owner> &current)
+{
+    if (backup.year != year)
+        refuse(from, u"%1 は%2年度のデータです。戻せるのは%3年度のデータだけです。"_qs.arg(QFileInfo(from).fileName())
+                         .arg(backup.year)
+                         .arg(year));
+    if (current && backup.company != current->company)
+        refuse(from, u"%1 は別の会社（%2）のデータです。戻せるのは%3のデータだけです。"_qs.arg(
+                         QFileInfo(from).fileName(), backup.company, current->company));
+}
+
+// On the server: the year the office works in is replaced in one transaction under the year's
+// lock (other PCs wait for it, or give up within the bounded wait); the year as it stood is
+// first written as a store file beside the backup, under a dated name.
+RestoreResult restoreOnServer(const QString &url, const QString &from)
+{
+    Database live;
+    live.openServer(url);
+    const int year = ReadServerYearMarker(live);
+    OpenServerYear(live, url, year);
+    CheckYearStore(live);
+    const Owner current = ownerOf(live);
+
+    QTemporaryDir workDir;
+    if (!workDir.isValid())
+        refuse(from, u"作業ファイルを作れません。"_qs);
+    const QString workPath = workDir.filePath(u"MASTER.MDB"_qs);
+    if (QFile touch(workPath); !touch.open(QIODevice::WriteOnly))
+        refuse(from, u"作業ファイルを作れません: "_qs + touch.errorString());
+    Database work;
+    buildWorkCopy(work, workPath, from);
+    requireSameOwner(from, ownerOf(work), year, current);
+
+    RestoreResult result;
+    result.storePath = url;
+    result.keptAside = KeptAsidePath(QFileInfo(from).absoluteDir().filePath(u"MASTER.MDB"_qs), QDateTime::currentDateTime());
+    Transaction tx(live);
+    WriteYearToFile(live, result.keptAside, 0);
+    EmptyStoreTables(live);
+    CopyStoreRows(work, live);
+    tx.commit();
+    return result;
 }
 
 } // namespace
 
 RestoreResult RestoreYearDatabase(const QString &dataDir, const QString &from)
 {
+    if (const QString url = OfficeServerUrl(dataDir); !url.isEmpty()) {
+        if (!QFileInfo(from).isFile())
+            refuse(from, u"ファイルが見つかりません。"_qs);
+        return restoreOnServer(url, from);
+    }
     RestoreResult result;
     int markerYear = 0;
     result.storePath = officeStorePath(dataDir, markerYear);
@@ -123,14 +177,7 @@ RestoreResult RestoreYearDatabase(const QString &dataDir, const QString &from)
         backup = ownerOf(work);
     }
 
-    const int year = current ? current->year : markerYear;
-    if (backup.year != year)
-        refuse(from, u"%1 は%2年度のデータです。戻せるのは%3年度のデータだけです。"_qs.arg(source.fileName())
-                         .arg(backup.year)
-                         .arg(year));
-    if (current && backup.company != current->company)
-        refuse(from, u"%1 は別の会社（%2）のデータです。戻せるのは%3のデータだけです。"_qs.arg(
-                         source.fileName(), backup.company, current->company));
+    requireSameOwner(from, backup, current ? current->year : markerYear, current);
 
     const QDateTime now = QDateTime::currentDateTime();
     if (current) {

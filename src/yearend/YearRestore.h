@@ -21,6 +21,10 @@
 // names, the damaged file is kept aside first, and the finished copy takes the store's name
 // in one rename.
 
+// On the server (DATABASE.URL) the year the office works in is replaced, in one transaction
+// under the year's lock; what it held is first written as a store file MASTER-<date>-<time>.MDB
+// in the folder of the backup restored.
+
 struct RestoreResult
 {
     QString storePath; // the store that now holds the backup's content

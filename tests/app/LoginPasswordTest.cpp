@@ -35,6 +35,7 @@ TEST(LoginPassword, clearTextOfAnOlderStoreIsRecognisedForReplacement)
 // still be gone from the file, and the connection's setting is left as it was.
 TEST(LoginPassword, replacedClearTextLeavesNoTraceInTheFile)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     Database &db = store.db();
     db.executeScript(u"PRAGMA secure_delete = OFF"_qs);

@@ -52,10 +52,7 @@ public:
 
     int payments(int code) { return count(db(), u"SELECT COUNT(*) FROM Dny WHERE TorCode = ?"_qs, code); }
 
-    QByteArray billingHash()
-    {
-        return TablesHash(db(), {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs});
-    }
+    QByteArray billingHash() { return TablesHash(db(), {u"Eig"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs}); }
 
     TempStore store;
 };

@@ -3,6 +3,7 @@
 #include "framework/SlipCounters.h"
 #include "store/Statement.h"
 #include "store/StoreError.h"
+#include "support/InjectedFailure.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
 
@@ -116,7 +117,7 @@ TEST_F(BillingLedgerTest, PaymentDatesOfMonthKeys)
 TEST_F(BillingLedgerTest, AFailedReplacementKeepsTheOldSlips)
 {
     addPayment(db(), 1, 1, 5, yen(3000));
-    db().execute(u"CREATE TRIGGER refuse BEFORE INSERT ON Dny BEGIN SELECT RAISE(ABORT, 'injected'); END"_qs);
+    InjectFailure(db(), u"refuse"_qs, u"BEFORE INSERT"_qs, u"Dny"_qs);
     EXPECT_THROW(ReplaceMonthPayments(store.ctx, 1, 5, yen(2500)), StoreError);
     EXPECT_EQ(slips(5), 1);
     EXPECT_EQ(ReadSlipCounter(db(), u"Dny"_qs, 1), 100);

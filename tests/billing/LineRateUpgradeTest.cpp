@@ -34,7 +34,7 @@ TEST(LineRateUpgrade, AStoreMadeBeforeKeepsItsAmountsAfterTheCompanyRateChanges)
     }
     // As the store was: lines without a rate, at the version before it was written into them.
     db.execute(u"UPDATE Dud SET Zeiritu = NULL, ThiFlag = -1"_qs);
-    db.execute(u"PRAGMA user_version = "_qs + QString::number(CurrentStoreVersion() - 1));
+    db.setStoreVersion(CurrentStoreVersion() - 1);
     db.close();
 
     struct Figures

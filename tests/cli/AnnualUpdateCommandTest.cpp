@@ -35,6 +35,7 @@ QStringList update(int closingDay, const QStringList &more = {})
 
 TEST(AnnualUpdateCommand, CarriesTheGroupAndStartsTheNewYear)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     addOffice(store.db());
 
@@ -55,6 +56,7 @@ TEST(AnnualUpdateCommand, CarriesTheGroupAndStartsTheNewYear)
 
 TEST(AnnualUpdateCommand, FailuresGiveOneLineAndLeaveTheFiles)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     const struct
     {
@@ -85,6 +87,7 @@ TEST(AnnualUpdateCommand, FailuresGiveOneLineAndLeaveTheFiles)
 // has started.
 TEST(AnnualUpdateCommand, TheNewYearStartsOnce)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     addOffice(store.db());
     const BatchRun early = BatchRun::run(store.dataDir(), update(31, {u"--start-new-year"_qs}));
@@ -117,6 +120,7 @@ TEST(AnnualUpdateCommand, TheNewYearStartsOnce)
 // data); neither fails on the other's half-made store, and the store carries both groups.
 TEST(AnnualUpdateCommand, TwoFirstRunsAtOnce)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     addOffice(store.db());
     store.db().close();

@@ -22,6 +22,7 @@ QString customerName(const QString &path)
 
 TEST(BackupCommand, WritesBackBesideTheStoreAndOverwritesIt)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     const QString backup = store.dataDir() + u"/2010/back2010.MDB"_qs;
     for (const QString &name : {u"山田"_qs, u"田中"_qs}) {
@@ -48,6 +49,7 @@ TEST(BackupCommand, WritesBackBesideTheStoreAndOverwritesIt)
 // A database that is no backup of this year is never replaced.
 TEST(BackupCommand, RefusesADatabaseThatIsNoBackupOfTheYear)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     const QString foreign = store.dataDir() + u"/accounts.db"_qs;
     MakeForeignDatabase(foreign);
@@ -64,6 +66,7 @@ TEST(BackupCommand, RefusesADatabaseThatIsNoBackupOfTheYear)
 
 TEST(BackupCommand, WithoutTheMarkerItFails)
 {
+    RONDO_STORE_FILES_ONLY();
     QTemporaryDir dir;
     {
         TempStore store;

@@ -7,6 +7,7 @@
 
 TEST(CompactCommand, CompactsAndKeepsThePreviousFile)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     store.db().execute(u"INSERT INTO Tor (Code, Namae) VALUES (1, ?)"_qs, {u"山田"_qs});
     store.db().close();

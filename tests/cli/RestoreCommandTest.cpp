@@ -10,6 +10,7 @@
 
 TEST(RestoreCommand, PutsTheBackupBackAndKeepsTheStoreAsItWas)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     store.db().execute(u"INSERT INTO Tor (Code, Namae) VALUES (1, ?)"_qs, {u"山田"_qs});
     ASSERT_EQ(BatchRun::run(store.dataDir(), {u"backup"_qs}).exitCode, 0);
@@ -31,6 +32,7 @@ TEST(RestoreCommand, PutsTheBackupBackAndKeepsTheStoreAsItWas)
 
 TEST(RestoreCommand, RefusalsGiveOneLineAndChangeNothing)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     const QString other = store.dataDir() + u"/other.db"_qs;
     MakeForeignDatabase(other);

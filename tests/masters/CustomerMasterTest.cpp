@@ -1,6 +1,7 @@
 #include "masters/CustomerMaster.h"
 
 #include "store/StoreError.h"
+#include "support/InjectedFailure.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST_F(CustomerMasterTest, aFailureInTheMiddleDeletesNothing)
     addBusiness(5, 100);
     const int before = rowsOf(5);
     // The ledger refuses to lose a row half-way through the cascade.
-    db.execute(u"CREATE TRIGGER keep_ledger BEFORE DELETE ON TtoD BEGIN SELECT RAISE(ABORT, 'locked'); END"_qs);
+    InjectFailure(db, u"keep_ledger"_qs, u"BEFORE DELETE"_qs, u"TtoD"_qs);
     EXPECT_THROW(DeleteCustomer(db, 5), StoreError);
     EXPECT_EQ(rowsOf(5), before);
 }

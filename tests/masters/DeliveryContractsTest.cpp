@@ -1,6 +1,7 @@
 #include "masters/DeliveryContracts.h"
 #include "store/StoreError.h"
 #include "support/BillingRows.h"
+#include "support/InjectedFailure.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -157,8 +158,7 @@ TEST_F(DeliveryContractsTest, AFailedRewriteLeavesTheStoredLinesAsTheyWere)
 {
     BillingRows::addContract(db(), 1, 1, milk, 1);
     BillingRows::addContract(db(), 1, 2, coffee, 2);
-    db().executeScript(u"CREATE TRIGGER refuse_line_five BEFORE INSERT ON PatTor WHEN NEW.TorNo = 5 "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;"_qs);
+    InjectFailure(db(), u"refuse_line_five"_qs, u"BEFORE INSERT"_qs, u"PatTor"_qs, u"NEW.TorNo = 5"_qs);
 
     Entries e;
     e[0] = entry(u"456"_qs, u"2"_qs);

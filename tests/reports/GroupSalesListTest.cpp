@@ -142,6 +142,7 @@ TEST_F(GroupSalesListTest, TwentyEightLinesAPage)
 // a writable one, and the store's TempUri stays empty.
 TEST_F(GroupSalesListTest, AReadOnlyStorePrintsAndTheStoreKeepsNoWorkRows)
 {
+    RONDO_STORE_FILES_ONLY();
     ASSERT_EQ(print(SalesGroup::District, 6).pages, 1);
     const RecordedPage writable = target.pages()[0];
     EXPECT_EQ(store.db().scalar(u"SELECT COUNT(*) FROM main.TempUri"_qs).toInt(), 0);

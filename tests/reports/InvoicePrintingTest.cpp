@@ -269,6 +269,7 @@ TEST_F(InvoiceSelectionTest, RangesPickTheCustomersInPrintingOrder)
 // same customers, and the store's Temp stays empty.
 TEST_F(InvoiceSelectionTest, BothRangesOnAReadOnlyStoreLeaveNoWorkRows)
 {
+    RONDO_STORE_FILES_ONLY();
     store.db().open(store.databasePath(), Database::OpenMode::ReadOnly);
     EXPECT_EQ(select(1, 2, 120, 200), (std::vector<int>{150, 180}));
     EXPECT_EQ(select(2, 3, 100, 200), (std::vector<int>{150, 180, 120}));

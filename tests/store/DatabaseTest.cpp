@@ -15,6 +15,7 @@ class BusyWaitTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        RONDO_STORE_FILES_ONLY();
         store.db().setWaitLimit(std::chrono::milliseconds(100));
         other.open(store.databasePath());
     }

@@ -19,6 +19,7 @@ class OutputGuardTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        RONDO_STORE_FILES_ONLY();
         QDir office(store.dataDir());
         office.mkdir(u"2011"_qs);
         ASSERT_TRUE(QFile::copy(store.databasePath(), path(u"2011/MASTER.MDB")));

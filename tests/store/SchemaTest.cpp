@@ -17,15 +17,19 @@ TEST(Schema, CreatesEveryTableWithEveryField)
     EXPECT_EQ(Schema::tableNames(), expected);
     for (const Schema::Table &t : Schema::tables()) {
         ASSERT_TRUE(store.db().hasTable(t.name)) << t.name.toStdString();
+        // In their order; the server keeps unquoted names in lower case.
         QStringList want;
         for (const Schema::Field &f : t.fields)
-            want << f.name;
-        EXPECT_EQ(ColumnsOf(store.db(), t.name), want) << t.name.toStdString();
+            want << f.name.toLower();
+        QStringList have = store.db().columns(t.name);
+        for (QString &c : have)
+            c = c.toLower();
+        EXPECT_EQ(have, want) << t.name.toStdString();
     }
     // Spot checks of field lists that other code relies on by name.
-    EXPECT_EQ(ColumnsOf(store.db(), u"Com"_qs).size(), 42);
-    EXPECT_EQ(ColumnsOf(store.db(), u"TtoD"_qs).size(), 19);
-    EXPECT_TRUE(ColumnsOf(store.db(), u"Hin"_qs).contains(u"Uri5"_qs));
+    EXPECT_EQ(store.db().columns(u"Com"_qs).size(), 42);
+    EXPECT_EQ(store.db().columns(u"TtoD"_qs).size(), 19);
+    EXPECT_TRUE(store.db().columns(u"Hin"_qs).contains(u"Uri5"_qs, Qt::CaseInsensitive));
     // Names are matched without regard to case, as the old engine did.
     EXPECT_TRUE(store.db().hasTable(u"syokizan"_qs));
     EXPECT_EQ(store.db().scalar(u"SELECT COUNT(teika) FROM hin"_qs).toInt(), 0);

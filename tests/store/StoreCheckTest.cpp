@@ -57,6 +57,7 @@ TEST(StoreCheck, EveryUpgradeStepNamesATableOrColumnOfTheSchema)
 
 TEST(StoreCheck, NewStoreHasTheCurrentVersionAndOpensUnchanged)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     EXPECT_EQ(store.db().scalar(u"PRAGMA user_version"_qs).toInt(), CurrentStoreVersion());
     store.db().close();
@@ -69,6 +70,7 @@ TEST(StoreCheck, NewStoreHasTheCurrentVersionAndOpensUnchanged)
 // and what it lacks, and are left byte for byte as they were.
 TEST(StoreCheck, ForeignOrIncompleteFilesAreRefusedUntouched)
 {
+    RONDO_STORE_FILES_ONLY();
     struct Case
     {
         const char *name;
@@ -118,6 +120,7 @@ TEST(StoreCheck, ForeignOrIncompleteFilesAreRefusedUntouched)
 
 TEST(StoreCheck, StoreOfAnEarlierVersionIsBroughtUpToDateKeepingItsRows)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     Database &db = store.db();
     db.execute(u"INSERT INTO Tor (Code, Namae) VALUES (7, ?)"_qs, {u"山田"_qs});
@@ -141,6 +144,7 @@ TEST(StoreCheck, StoreOfAnEarlierVersionIsBroughtUpToDateKeepingItsRows)
 // table already: only its version is written.
 TEST(StoreCheck, StoreWithoutVersionButWithEveryTableOnlyGetsItsVersion)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     store.db().executeScript(u"PRAGMA user_version = 0"_qs);
     store.db().close();
@@ -155,6 +159,7 @@ TEST(StoreCheck, StoreWithoutVersionButWithEveryTableOnlyGetsItsVersion)
 // rows stay.
 TEST(StoreCheck, StoreBeforeTaxRatesGetsItsColumns)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     Database &db = store.db();
     db.execute(u"INSERT INTO Hin (Code, Namae) VALUES ('0000000000001', ?)"_qs, {u"牛乳"_qs});

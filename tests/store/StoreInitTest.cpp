@@ -1,7 +1,9 @@
 #include "store/Recordset.h"
+#include "store/Statement.h"
 #include "store/StoreInit.h"
 #include "support/TempStore.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -59,12 +61,15 @@ TEST(StoreInit, DemoBusinessKeepsTheStoredForms)
     // Contract lines: 1 to 5 a customer numbered from 1, existing products and patterns,
     // a period of two eight-digit dates or one blank.
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM (SELECT TorCode, COUNT(*) AS n, MAX(TorNo) AS m FROM PatTor"
-                        u" GROUP BY TorCode) WHERE n < 1 OR n > 5 OR m <> n"_qs).toInt(), 0);
+                        u" GROUP BY TorCode) AS lines WHERE n < 1 OR n > 5 OR m <> n"_qs).toInt(), 0);
     EXPECT_EQ(db.scalar(u"SELECT COUNT(DISTINCT TorCode) FROM PatTor"_qs).toInt(), 300);
     EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM PatTor WHERE HinCode NOT IN (SELECT Code FROM Hin)"
                         u" OR PatCode NOT IN (SELECT Code FROM Pat)"_qs).toInt(), 0);
-    EXPECT_EQ(db.scalar(u"SELECT COUNT(*) FROM PatTor WHERE Keiyaku <> ' ' AND NOT (length(Keiyaku) = 16"
-                        u" AND Keiyaku GLOB '2010[01][0-9][0-3][0-9]20[01][0-9][01][0-9][0-3][0-9]'"
-                        u" AND substr(Keiyaku, 1, 8) <= substr(Keiyaku, 9, 8))"_qs).toInt(), 0);
+    static const QRegularExpression period(u"^2010[01][0-9][0-3][0-9]20[01][0-9][01][0-9][0-3][0-9]$"_qs);
+    Statement periods(db, u"SELECT Keiyaku FROM PatTor WHERE Keiyaku <> ' '"_qs);
+    while (periods.step()) {
+        const QString p = periods.column(0).toString();
+        EXPECT_TRUE(period.match(p).hasMatch() && p.left(8) <= p.mid(8)) << p.toStdString();
+    }
     EXPECT_GT(db.scalar(u"SELECT COUNT(*) FROM PatTor WHERE Keiyaku <> ' '"_qs).toInt(), 0);
 }

@@ -46,6 +46,7 @@ QStringList entries(const QString &dir)
 
 TEST(YearStore, MarkerChoosesTheYearFolder)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     Database db;
     const YearStorePlace place = OpenYearDatabase(db, store.dataDir());
@@ -139,6 +140,7 @@ TEST(YearStore, RefusesAMarkerThatHoldsNoYearAndAMissingDatabase)
 
 TEST(YearStore, ReopenFollowsTheYearTheCallerSet)
 {
+    RONDO_STORE_FILES_ONLY();
     TempStore store;
     QDir(store.dataDir()).mkdir(u"2011"_qs);
     makeDatabase(store.dataDir() + u"/2011/MASTER.MDB"_qs);

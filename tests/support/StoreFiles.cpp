@@ -6,16 +6,11 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
-QByteArray TablesHash(Database &db, const QStringList &tables)
+QByteArray StoreContentHash(const QString &path)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &table : tables) {
-        Statement st = db.prepare(u"SELECT * FROM "_qs + table + u" ORDER BY rowid"_qs);
-        while (st.step())
-            for (int i = 0; i < st.columnCount(); ++i)
-                hash.addData((st.column(i).toString() + u'|').toUtf8());
-    }
-    return hash.result().toHex();
+    Database db;
+    db.open(path, Database::OpenMode::ReadOnly);
+    return QString::number(db.storeVersion()).toUtf8() + TablesHash(db, db.tables());
 }
 
 QStringList SortedRows(Database &db, const QString &table)
@@ -32,13 +27,10 @@ QStringList SortedRows(Database &db, const QString &table)
     return rows;
 }
 
-QByteArray StoreContentHash(const QString &path)
+QByteArray TablesHash(Database &db, const QStringList &tables)
 {
-    Database db;
-    db.open(path, Database::OpenMode::ReadOnly);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(db.scalar(u"PRAGMA user_version"_qs).toString().toUtf8());
-    for (const QString &table : db.tables())
+    for (const QString &table : tables)
         hash.addData((table + u'\n' + SortedRows(db, table).join(u'\n')).toUtf8());
     return hash.result().toHex();
 }

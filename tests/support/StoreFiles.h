@@ -22,9 +22,8 @@ QStringList SortedRows(Database &db, const QString &table);
 // however they were written; a difference names the table.
 QString TableDigests(Database &db);
 
-// What the given tables of an open store hold, as one hash: every row of each table in rowid
-// order, table by table. Equal before and after a refused or failed request shows it wrote
-// nothing to those tables.
+// The rows of the tables, as one hash: rows in sorted order, so the hash does not depend on the
+// order the engine reads them in (a store file and the server give the same hash).
 QByteArray TablesHash(Database &db, const QStringList &tables);
 
 // Another program's SQLite database at path: one table t, no store of this program.

@@ -101,6 +101,7 @@ struct Office
 
 TEST(AnnualUpdate, FirstRunMakesTheNewStoreAndCarriesItsGroup)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     const QByteArray oldBefore = StoreContentHash(office.store.databasePath());
     const AnnualUpdateResult r = office.run(20);
@@ -142,6 +143,7 @@ TEST(AnnualUpdate, FirstRunMakesTheNewStoreAndCarriesItsGroup)
 
 TEST(AnnualUpdate, LaterRunAddsOnlyItsGroupAndWhatIsMissing)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     office.run(20);
     // Meanwhile: a slip of the new year, and a customer of month end added to the old year
@@ -182,6 +184,7 @@ TEST(AnnualUpdate, LaterRunAddsOnlyItsGroupAndWhatIsMissing)
 // the fiscal year starts in.
 TEST(AnnualUpdate, OpeningRowComesFromTheFiscalStartMonth)
 {
+    RONDO_STORE_FILES_ONLY();
     for (int startMonth : {4, 1, 10}) {
         SCOPED_TRACE(startMonth);
         NewStoreOptions o = TempStore::defaultOptions();
@@ -199,6 +202,7 @@ TEST(AnnualUpdate, OpeningRowComesFromTheFiscalStartMonth)
 
 TEST(AnnualUpdate, FailureHalfWayLeavesTheNewStoreAsItWas)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     office.run(20);
     const QString path = office.newStorePath();
@@ -217,6 +221,7 @@ TEST(AnnualUpdate, FailureHalfWayLeavesTheNewStoreAsItWas)
 
 TEST(AnnualUpdate, FailureOfTheFirstRunLeavesNoNewStore)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     office.store.db().execute(u"CREATE TRIGGER fail AFTER UPDATE ON Tto "
                               "BEGIN SELECT RAISE(ABORT, 'disk gone'); END"_qs);
@@ -229,6 +234,7 @@ TEST(AnnualUpdate, FailureOfTheFirstRunLeavesNoNewStore)
 // date and then updated.
 TEST(AnnualUpdate, ChecksAnExistingNewStoreFirst)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     office.run(20);
     const QString path = office.newStorePath();
@@ -267,6 +273,7 @@ TEST(AnnualUpdate, ChecksAnExistingNewStoreFirst)
 
 TEST(AnnualUpdate, StartingTheNewYearMovesTheCompanyAndTheMarker)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     office.run(20);
     const AnnualUpdateResult r = office.run(31, true);
@@ -295,6 +302,7 @@ TEST(AnnualUpdate, StartingTheNewYearMovesTheCompanyAndTheMarker)
 // day late, without the start, still works.
 TEST(AnnualUpdate, TheNewYearStartsOnce)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     office.run(20);
     const AnnualUpdateResult started = office.run(31, true);
@@ -327,6 +335,7 @@ TEST(AnnualUpdate, TheNewYearStartsOnce)
 // Without the marker the new store's company period tells that the new year has started.
 TEST(AnnualUpdate, WithoutTheMarkerTheNewStoresPeriodTellsTheStart)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     const QString dataDir = office.store.dataDir();
     RunAnnualUpdate(dataDir, false, {2010, 20, false});
@@ -342,6 +351,7 @@ TEST(AnnualUpdate, WithoutTheMarkerTheNewStoresPeriodTellsTheStart)
 // not, and a balance that changed in the old year since opens it again.
 TEST(AnnualUpdate, ClosingDaysNotCarriedAreFoundAndStopTheStart)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     EXPECT_EQ(office.doubts(31).closingDaysNotCarried, QList<int>{20});
     EXPECT_FALSE(office.doubts(31).oldYearUnworked);
@@ -368,6 +378,7 @@ TEST(AnnualUpdate, ClosingDaysNotCarriedAreFoundAndStopTheStart)
 
 TEST(AnnualUpdate, PeriodEndingInFebruaryStaysAtTheMonthEnd)
 {
+    RONDO_STORE_FILES_ONLY();
     NewStoreOptions o = TempStore::defaultOptions();
     o.year = 2011;
     o.startMonth = 3; // 2011-03-01 to 2012-02-29, then 2012-03-01 to 2013-02-28
@@ -381,6 +392,7 @@ TEST(AnnualUpdate, PeriodEndingInFebruaryStaysAtTheMonthEnd)
 
 TEST(AnnualUpdate, RefusesBadRequestsWithoutMakingAnything)
 {
+    RONDO_STORE_FILES_ONLY();
     Office office;
     const struct
     {

@@ -24,6 +24,7 @@ class YearRestoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        RONDO_STORE_FILES_ONLY();
         Database &db = store.db();
         BillingRows::addCustomer(db, {.code = 1});
         BillingRows::addSlip(db, 1, 1, QDate(2010, 6, 1));

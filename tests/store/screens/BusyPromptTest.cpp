@@ -49,6 +49,23 @@ TEST(BusyPrompt, OperatorRetriesThenCancels)
     EXPECT_EQ(store.db().scalar(u"SELECT count(*) FROM Tor"_qs).toInt(), 0);
 }
 
+// On a server the window names the office's database, not the URL with its user and host.
+TEST(BusyPrompt, AServerIsNamedByItsDatabase)
+{
+    QString text;
+    ModalAnswers answers;
+    answers.then([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr) << w->metaObject()->className();
+        text = box->text();
+        ScreenKeys::press(Qt::Key_Escape, Qt::NoModifier, box);
+    });
+    EXPECT_FALSE(AskRetryWhileBusy(u"postgresql://dbhost/rondo_office?user=clerk"_qs));
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(text.startsWith(u"他の端末がデータを使用中です。\nrondo_office\n"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"clerk"_qs));
+}
+
 TEST(BusyPrompt, Screenshot)
 {
     const QString folder = qEnvironmentVariable("RONDO_SHOTS");
