@@ -4,6 +4,7 @@
 #include "framework/Calendar.h"
 #include "support/BillingRows.h"
 #include "support/GoldenFile.h"
+#include "support/ServerTestDatabase.h"
 #include "support/StoreFiles.h"
 #include "support/TempStore.h"
 
@@ -112,6 +113,9 @@ protected:
 
 TEST_F(DemoMonthTablesTest, EveryTableTheMonthWritesIsPinned)
 {
+    // The golden text holds the rows as a store file keeps them; that the server keeps the same
+    // month is the engines' own agreement test.
+    RONDO_STORE_FILES_ONLY();
     varyTheBusiness();
     stage(u"before"_qs);
     for (int day : {15, 20, 31})
