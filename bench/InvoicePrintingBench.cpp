@@ -3,7 +3,7 @@
 // printed into one PDF, as `rondo-batch invoices` does for one group. Reports pages a second
 // and the memory of the process while printing: the resident size after the first tenth of
 // the invoices and at the end, which stay apart by little when the pages stream to the file
-// instead of piling up.
+// instead of piling up. The second argument is the paper: 0 the pre-printed form, 1 plain A4.
 //
 //   rondo_bench --benchmark_filter=InvoicePrinting
 
@@ -57,6 +57,7 @@ void InvoicePrinting(benchmark::State &state)
 {
     ensureGuiApplication();
     const int customers = static_cast<int>(state.range(0));
+    const InvoiceLayout layout = state.range(1) == 1 ? InvoiceLayout::Plain : InvoiceLayout::Form;
     int invoices = 0, pages = 0, passedOver = 0;
     double wall = 0, cpu = 0, rssTenth = 0, rssEnd = 0, rssBefore = 0;
     for (auto _ : state) {
@@ -84,7 +85,7 @@ void InvoicePrinting(benchmark::State &state)
                 rssTenth = residentMegabytes();
         };
         for (int closingDay : closingDays) {
-            const InvoicePrintResult r = PrintInvoices(ctx, {6, closingDay, 0, 0, 0, 0}, target, progress);
+            const InvoicePrintResult r = PrintInvoices(ctx, {6, closingDay, 0, 0, 0, 0}, target, progress, layout);
             invoices += r.printed;
             pages += r.pages;
             passedOver += r.passedOver;
@@ -100,13 +101,20 @@ void InvoicePrinting(benchmark::State &state)
     state.counters["pages_per_s"] = pages / wall;
     state.counters["rss_tenth_MB"] = rssTenth;
     state.counters["rss_end_MB"] = rssEnd;
-    std::printf("customers %d: %d invoices (%d pages), %d passed over\n"
+    std::printf("customers %d, %s: %d invoices (%d pages), %d passed over\n"
                 "  printing         %7.3f s wall %7.3f s cpu   %7.1f pages/s wall %7.1f pages/s cpu\n"
                 "  resident memory  %7.1f MB before, %7.1f MB after a tenth of the invoices, %7.1f MB at the end\n",
-                customers, invoices, pages, passedOver, wall, cpu, pages / wall, pages / cpu, rssBefore, rssTenth,
+                customers, layout == InvoiceLayout::Plain ? "plain A4" : "form", invoices, pages, passedOver, wall, cpu,
+                pages / wall, pages / cpu, rssBefore, rssTenth,
                 rssEnd);
 }
 
-BENCHMARK(InvoicePrinting)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(InvoicePrinting)
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({1000, 1})
+    ->Args({5000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace

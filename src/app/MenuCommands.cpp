@@ -28,6 +28,7 @@ const std::vector<MenuCommand> &MenuCommands()
         {22, u"設定"_qs, QString(), QString()},
         {23, u"台帳再集計"_qs, u"台帳再集計"_qs, QString()},
         {24, u"請求台帳"_qs, u"請求台帳"_qs, QString()},
+        {25, u"データ取込・出力"_qs, u"データ取込出力"_qs, QString()},
     };
     return commands;
 }

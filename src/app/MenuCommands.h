@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-// The 25 commands of the main menu: button index, caption, the command name the button
+// The 26 commands of the main menu: button index, caption, the command name the button
 // passes to the dispatcher, and the CurrentTable set before the screen opens (empty: none).
 struct MenuCommand
 {

@@ -14,6 +14,12 @@ QString contentsProblem(int code, const QString &contents)
 {
     if (code == PasswordCode)
         return u"パスワードはここでは変更できません。\nメニューの「パスワード変更」で変更してください。"_qs;
+    if (code == InvoicePaperCode) {
+        if (InvoiceLayoutOfText(contents))
+            return QString();
+        return u"内容に不適切な値です。\n請求書の用紙は「"_qs + InvoiceLayoutText(InvoiceLayout::Form) + u"」か「"_qs
+               + InvoiceLayoutText(InvoiceLayout::Plain) + u"」を入力してください。"_qs;
+    }
     if (!isNumeric(code))
         return QString();
 

@@ -4,12 +4,13 @@
 #include "framework/Context.h"
 #include "print/PdfTarget.h"
 #include "print/ReportFonts.h"
-#include "reports/CsvWriter.h"
+#include "print/CsvWriter.h"
 #include "reports/CustomerLedgerList.h"
 #include "reports/GroupSalesList.h"
 #include "reports/ProductGrid.h"
 #include "reports/ProductSalesSummary.h"
 #include "reports/SalesByCustomerList.h"
+#include "print/XlsxWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,40 +92,63 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
         throw BatchUsageError{u"unknown list '"_qs + list +
                               u"' (ledger-list, sales-by-customer, sales-by-district, sales-by-staff, "
                               "product-sales, product-grid)"_qs};
-    const BatchArgs a(args.mid(1), QStringList{u"pdf"_qs, u"csv"_qs} + kind->options);
+    const BatchArgs a(args.mid(1), QStringList{u"pdf"_qs, u"csv"_qs, u"xlsx"_qs} + kind->options);
     const QString pdf = RequiredPdfPath(a);
-    const std::optional<QString> csvPath =
-        a.has(u"csv"_qs) ? std::optional(RequiredDocumentPath(a, u"csv"_qs, u"CSV"_qs)) : std::nullopt;
-    if (csvPath && QFileInfo(*csvPath).absoluteFilePath() == QFileInfo(pdf).absoluteFilePath())
-        throw BatchUsageError{u"--pdf and --csv name the same file"_qs};
+    const auto optionalPath = [&a](const QString &option, const QString &name) {
+        return a.has(option) ? std::optional(RequiredDocumentPath(a, option, name)) : std::nullopt;
+    };
+    const std::optional<QString> csvPath = optionalPath(u"csv"_qs, u"CSV"_qs);
+    const std::optional<QString> xlsxPath = optionalPath(u"xlsx"_qs, u"Excel"_qs);
+    const auto same = [](const QString &a, const std::optional<QString> &b) {
+        return b && QFileInfo(a).absoluteFilePath() == QFileInfo(*b).absoluteFilePath();
+    };
+    if (same(pdf, csvPath) || same(pdf, xlsxPath) || (csvPath && same(*csvPath, xlsxPath)))
+        throw BatchUsageError{u"--pdf, --csv and --xlsx must name different files"_qs};
 
     return RunBillingCommand(err, [&] {
         Context ctx;
         OpenBillingStore(ctx, dataDir);
         InstallReportFontSubstitutes();
-        PdfTarget target(pdf, QString::fromUtf16(kind->title));
+        const QString title = QString::fromUtf16(kind->title);
+        PdfTarget target(pdf, title);
         std::unique_ptr<CsvWriter> csv = csvPath ? std::make_unique<CsvWriter>(*csvPath) : nullptr;
+        std::unique_ptr<XlsxWriter> xlsx = xlsxPath ? std::make_unique<XlsxWriter>(*xlsxPath, title) : nullptr;
         ListOutput output;
         output.target = &target;
         output.csv = csv.get();
+        output.xlsx = xlsx.get();
         const ListResult result = runList(list, a, ctx, output);
         if (result.pages == 0) {
             err << "rondo-batch: nothing to print: the selection has no rows\n";
-            return ExitRefused;   // neither file is written
+            return ExitRefused;   // no file is written
         }
-        if (csv && !csv->commit()) {
-            err << "rondo-batch: " << csv->errorString() << '\n';
-            return ExitStoreFailed;
+        // Every file or none: one that failed takes back those already in place.
+        QStringList written;
+        const auto takeBack = [&written] {
+            for (const QString &path : written)
+                QFile::remove(path);
+        };
+        for (const auto &[file, path] : {std::pair<TableWriter *, std::optional<QString>>{csv.get(), csvPath},
+                                         {xlsx.get(), xlsxPath}}) {
+            if (!file)
+                continue;
+            if (!file->commit()) {
+                takeBack();
+                err << "rondo-batch: " << file->errorString() << '\n';
+                return ExitStoreFailed;
+            }
+            written << *path;
         }
         if (!target.endDocument()) {
-            if (csv)
-                QFile::remove(*csvPath);   // both files or neither
+            takeBack();
             err << "rondo-batch: " << target.errorString() << '\n';
             return ExitStoreFailed;
         }
         out << list << ": " << target.pageCount() << " pages to " << QFileInfo(pdf).absoluteFilePath();
         if (csv)
             out << ", " << csv->rowCount() << " CSV rows to " << QFileInfo(*csvPath).absoluteFilePath();
+        if (xlsx)
+            out << ", " << xlsx->rowCount() << " Excel rows to " << QFileInfo(*xlsxPath).absoluteFilePath();
         out << '\n';
         return 0;
     });
@@ -132,7 +156,7 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
 
 const BatchCommandRegistration registration(BatchCommand{
     u"print"_qs,
-    u"LIST --pdf FILE [--csv FILE] [options]\n"
+    u"LIST --pdf FILE [--csv FILE] [--xlsx FILE] [options]\n"
     "      ledger-list [--order delivery|code]\n"
     "      sales-by-customer --month M [--closing-day D]   (D 0: calendar month; default: the company's)\n"
     "      sales-by-district --month M | sales-by-staff --month M\n"
@@ -140,6 +164,8 @@ const BatchCommandRegistration registration(BatchCommand{
     "      product-grid --month M [--closing-day D] [--period calendar|billing]\n"
     "                 (calendar: the calendar month, D labels it; billing: billing month M of the\n"
     "                  customers closing on D)"_qs,
-    u"print a list into a PDF file, and its rows into a CSV file (UTF-8 with BOM) with --csv"_qs, runPrint});
+    u"print a list into a PDF file, and its rows into a CSV file (UTF-8 with BOM) with --csv and an Excel "
+    "file with --xlsx"_qs,
+    runPrint});
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "masters/CustomerMaster.h"
 
+#include "masters/EntryChecks.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Recordset.h"
+#include "store/Statement.h"
 #include "store/Transaction.h"
 
 bool CustomerHasSales(Database &db, long long code)
@@ -40,6 +42,32 @@ bool DeleteCustomer(Database &db, long long code)
     const bool existed = db.execute(u"DELETE FROM Tor WHERE Code = ?"_qs, {code}) > 0;
     tx.commit();
     return existed;
+}
+
+QString CheckCustomerNumber(CustomerNumberField field, const QString &typed)
+{
+    struct Rule
+    {
+        const char16_t *label;
+        long long min, max;
+        const char16_t *picture; // nullptr: a text field holding a number
+        bool amount;
+    };
+    static const Rule rules[] = {
+        {u"コード", 0, Int32Max, u"#######", false},
+        {u"ランク", 0, 5, u"##", false},
+        {u"請求締日", 0, 31, nullptr, false},
+        {u"回収日", Int16Min, Int16Max, u"##", false},
+        {u"月額最大売掛金", 0, 0, u"###,###,##0", true},
+        {u"振込先銀行コード", Int16Min, Int16Max, u"#", false},
+        {u"順路番号", Int32Min, Int32Max, u"######", false},
+    };
+    const Rule &r = rules[static_cast<int>(field)];
+    const QString label = QString::fromUtf16(r.label);
+    const QString picture = r.picture ? QString::fromUtf16(r.picture) : QString();
+    if (r.amount)
+        return CheckAmount(typed, label, picture);
+    return CheckWholeNumber(typed, label, r.min, r.max, picture);
 }
 
 std::optional<CustomerProblem> CheckCustomerRank(double rank)
@@ -109,6 +137,72 @@ CustomerSaved SaveCustomer(Database &db, const CustomerRecord &customer, RecordM
     rs.update();
     tx.commit();
     return result;
+}
+
+namespace {
+
+const QString CustomerColumns = u"SELECT Code, TbnCode, kana, Namae, Tenmei, Ryaku, ChiCode, Ttantou, KeishoCode, Tel,"
+                                " Fax, Yubin, Addr1, Addr2, TanCode, RCode, Zeituuchi, HsuType, Hsu, Sime, Shicode,"
+                                " KTuki, KHi, UMax, CkuCode, Seikyu, BankCode FROM Tor"_qs;
+
+CustomerRecord customerOf(const Statement &st)
+{
+    int i = 0;
+    auto text = [&st, &i] { return NullToEmpty(st.column(i++)); };
+    auto number = [&st, &i] { return st.column(i++).toInt64(); };
+    auto chosen = [&st, &i]() -> std::optional<int> {
+        const int v = st.column(i++).toInt();
+        return v == 0 ? std::nullopt : std::optional<int>(v);
+    };
+    CustomerRecord c;
+    c.Code = number();
+    c.TbnCode = chosen();
+    c.kana = text();
+    c.Namae = text();
+    c.Tenmei = text();
+    c.Ryaku = text();
+    c.ChiCode = static_cast<int>(number());
+    c.Ttantou = text();
+    c.KeishoCode = static_cast<int>(number());
+    c.Tel = text();
+    c.Fax = text();
+    c.Yubin = text();
+    c.Addr1 = text();
+    c.Addr2 = text();
+    c.TanCode = static_cast<int>(number());
+    c.RCode = number();
+    c.Zeituuchi = static_cast<int>(number());
+    c.HsuType = static_cast<int>(number());
+    c.Hsu = static_cast<int>(number());
+    c.Sime = number();
+    c.Shicode = static_cast<int>(number());
+    c.KTuki = static_cast<int>(number());
+    c.KHi = number();
+    c.UMax = st.column(i++).toCurrency();
+    c.CkuCode = chosen();
+    c.Seikyu = number();
+    c.BankCode = number();
+    return c;
+}
+
+} // namespace
+
+std::optional<CustomerRecord> ReadCustomerRecord(Database &db, long long code)
+{
+    Statement st = db.prepare(CustomerColumns + u" WHERE Code = ?"_qs);
+    st.bind(1, code);
+    if (!st.step())
+        return std::nullopt;
+    return customerOf(st);
+}
+
+std::vector<CustomerRecord> ReadCustomerRecords(Database &db)
+{
+    Statement st = db.prepare(CustomerColumns + u" ORDER BY Code"_qs);
+    std::vector<CustomerRecord> all;
+    while (st.step())
+        all.push_back(customerOf(st));
+    return all;
 }
 
 QString CompanyAccountOfBank(Database &db, long long bankCode)

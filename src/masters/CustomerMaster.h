@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -32,6 +33,8 @@ struct CustomerRecord
     std::optional<int> CkuCode; // district
     long long Seikyu = 0;       // route number
     long long BankCode = 0;     // the company account 1..4 payments go to (0 none)
+
+    bool operator==(const CustomerRecord &) const = default;
 };
 
 // A customer that cannot be saved: the field at fault and the operator's message.
@@ -42,12 +45,27 @@ struct CustomerProblem
     QString message;
 };
 
+// The number fields of a customer, each with the rule the customer screen checks as the
+// cursor leaves the field and before a save (the import of a customer file checks the same):
+// the range the business or the column allows, and the picture the field shows it with.
+enum class CustomerNumberField { Code, Rank, ClosingDay, CollectionDay, CreditLimit, BankCode, Route };
+
+// "" when the typed number may be stored in the field, else the operator's message naming
+// the field by its label ("請求締日は0～31の範囲で入力してください。", "順路番号の桁数が多すぎます。").
+QString CheckCustomerNumber(CustomerNumberField field, const QString &typed);
+
 // The price level (rank) as typed: 0 to 5, a fraction above 5 counting as beyond.
 std::optional<CustomerProblem> CheckCustomerRank(double rank);
 
 // The rules a customer must meet before it is saved, in the order the screen asks them: a
 // closing day ("締日が記入されてません。"), a class, a district, a price level of 0 to 5.
 std::optional<CustomerProblem> CheckCustomerRecord(const CustomerRecord &customer);
+
+// The stored customer as the screen shows it (texts with Null read as ""; a class or district
+// of 0 as none chosen), or nothing when there is no customer with the code.
+std::optional<CustomerRecord> ReadCustomerRecord(Database &db, long long code);
+// Every stored customer the same way, in code order.
+std::vector<CustomerRecord> ReadCustomerRecords(Database &db);
 
 // What a save did: the code the customer was saved under, and whether that is not the code
 // typed.

@@ -143,6 +143,16 @@ std::optional<EntryProblem> CheckPattern(Database &db, int line, const QString &
                             + QStringLiteral(" は登録されていません。")};
 }
 
+std::optional<EntryProblem> CheckCustomer(Database &db, const QString &typedCode)
+{
+    const long long code = TypedCode(typedCode);
+    if (code > 0 && CustomerExists(db, code))
+        return std::nullopt;
+    return EntryProblem{0, EntryProblem::Customer,
+                        HasText(typedCode) ? QStringLiteral("この戸配先は登録されていません。")
+                                           : QStringLiteral("戸配先コードを入力してください。")};
+}
+
 std::optional<EntryProblem> CheckEntries(Database &db, const Entries &entries)
 {
     for (int k = 0; k < MaxLines; ++k) {

@@ -91,6 +91,10 @@ struct EntryProblem
     QString message;   // the operator's message
 };
 
+// Checks the customer a save is for: a code must be typed ("戸配先コードを入力してください。")
+// and name a customer that exists ("この戸配先は登録されていません。").
+std::optional<EntryProblem> CheckCustomer(Database &db, const QString &typedCode);
+
 // Checks the typed lines before a save: every line with a product names an existing product,
 // a tax choice, an existing pattern (or none), and a storable period. Lines without a product
 // are skipped.

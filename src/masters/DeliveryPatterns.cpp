@@ -111,6 +111,29 @@ SaveResult SavePattern(Database &db, std::optional<int> editedCode, int code, co
     return {SaveResult::Saved, 0};
 }
 
+QString SaveProblemMessage(const SaveResult &result)
+{
+    switch (result.outcome) {
+    case SaveResult::Saved:
+        break;
+    case SaveResult::Duplicate:
+        return QStringLiteral("このパターンは、コード") + QString::number(result.existingCode)
+               + QStringLiteral("で既に登録済みです。");
+    case SaveResult::CodeTaken:
+        return QStringLiteral("コード") + QString::number(result.existingCode) + QStringLiteral("は既に登録済みです。");
+    case SaveResult::BadCode:
+        return QStringLiteral("コードは 1 から %1 までで入力してください。").arg(MaxCode);
+    case SaveResult::CodeInUse:
+        return QStringLiteral("このパターンは戸配先で使用中のため、コードを変更できません。");
+    }
+    return QString();
+}
+
+QString QuantityProblemMessage()
+{
+    return QStringLiteral("配達本数は %1 から %2 までの整数で入力してください。").arg(MinQuantity).arg(MaxQuantity);
+}
+
 bool DeletePattern(Database &db, int code)
 {
     Transaction tx(db);

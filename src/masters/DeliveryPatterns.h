@@ -67,6 +67,11 @@ struct SaveResult
 // pattern that contract lines use keeps its code, so the contracts keep their pattern.
 SaveResult SavePattern(Database &db, std::optional<int> editedCode, int code, const QString &kohaiType);
 
+// The operator's message for a pattern whose save was refused ("このパターンは、コード3で既に
+// 登録済みです。" for a duplicate), and for a day whose quantity the weekly text cannot hold.
+QString SaveProblemMessage(const SaveResult &result);
+QString QuantityProblemMessage();
+
 // Deletes a pattern that no contract line uses. False (and nothing deleted) while one does.
 bool DeletePattern(Database &db, int code);
 

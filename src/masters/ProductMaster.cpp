@@ -2,9 +2,11 @@
 
 #include "framework/ProductCodes.h"
 #include "framework/TypedNumbers.h"
+#include "masters/EntryChecks.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Recordset.h"
+#include "store/Statement.h"
 #include "store/Transaction.h"
 
 QString CompleteJanCode(const QString &typed)
@@ -23,6 +25,33 @@ QString ProductStoreCode(const QString &typed)
     return ProductCodeKey(typed.trimmed());
 }
 
+QString ProductAmountLabel(ProductAmountField field, int level)
+{
+    static const char16_t *const levels[] = {u"１", u"２", u"３", u"４", u"５"};
+    const QString digit = level >= 1 && level <= 5 ? QString::fromUtf16(levels[level - 1]) : QString();
+    switch (field) {
+    case ProductAmountField::ListPrice:
+        return u"標準小売価格"_qs;
+    case ProductAmountField::Rate:
+        return u"販売掛率"_qs + digit;
+    case ProductAmountField::Price:
+        return u"販売価格"_qs + digit;
+    case ProductAmountField::PurchasePrice:
+        return u"標準仕入価格"_qs;
+    }
+    return QString();
+}
+
+QString ProductAmountPicture(ProductAmountField field)
+{
+    return field == ProductAmountField::Rate ? u"##0.00"_qs : u"#,###,##0.00"_qs;
+}
+
+QString CheckProductAmount(ProductAmountField field, int level, const QString &typed)
+{
+    return CheckAmount(typed, ProductAmountLabel(field, level), ProductAmountPicture(field));
+}
+
 Currency ProductAmount(Currency typed)
 {
     constexpr int64_t unit = Currency::Scale / 100; // two places
@@ -39,6 +68,49 @@ Currency ProductAmount(Currency typed)
 QString ProductSaveCode(const QString &typedCode)
 {
     return ProductStoreCode(CompleteJanCode(typedCode));
+}
+
+namespace {
+
+const QString ProductColumns = u"SELECT Code, Namae, Ryaku, Kana, TniCode, Teika, Kake1, Uri1, Kake2, Uri2, Kake3, Uri3,"
+                               " Kake4, Uri4, Kake5, Uri5, STeika, Keigen FROM Hin"_qs;
+
+ProductRecord productOf(const Statement &st)
+{
+    ProductRecord p;
+    p.Code = StripLeadingZeros(NullToEmpty(st.column(0)));
+    p.Namae = NullToEmpty(st.column(1));
+    p.Ryaku = NullToEmpty(st.column(2));
+    p.Kana = NullToEmpty(st.column(3));
+    p.TniCode = st.column(4).toInt();
+    p.Teika = st.column(5).toCurrency();
+    for (int k = 0; k < 5; ++k) {
+        p.Kake[k] = st.column(6 + 2 * k).toCurrency();
+        p.Uri[k] = st.column(7 + 2 * k).toCurrency();
+    }
+    p.STeika = st.column(16).toCurrency();
+    p.Keigen = st.column(17).toInt();
+    return p;
+}
+
+} // namespace
+
+std::optional<ProductRecord> ReadProductRecord(Database &db, const QString &storedCode)
+{
+    Statement st = db.prepare(ProductColumns + u" WHERE Code = ?"_qs);
+    st.bind(1, storedCode);
+    if (!st.step())
+        return std::nullopt;
+    return productOf(st);
+}
+
+std::vector<ProductRecord> ReadProductRecords(Database &db)
+{
+    Statement st = db.prepare(ProductColumns + u" ORDER BY Code"_qs);
+    std::vector<ProductRecord> all;
+    while (st.step())
+        all.push_back(productOf(st));
+    return all;
 }
 
 bool ProductExists(Database &db, const QString &storedCode)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 class Database;
 
@@ -32,6 +33,8 @@ struct ProductRecord
     std::array<Currency, 5> Uri{};  // selling prices of the levels 1..5
     Currency STeika;                // purchase price
     int Keigen = 0;                 // tax rate class (TaxRateClass)
+
+    bool operator==(const ProductRecord &) const = default;
 };
 
 // A product that cannot be saved: the field at fault and the operator's message.
@@ -42,6 +45,20 @@ struct ProductProblem
     QString message;
 };
 
+// The amounts of a product. The product screen checks a typed amount against the picture its
+// field shows it with, as the cursor leaves the field and before a save; the import of a
+// product file checks the same.
+enum class ProductAmountField { ListPrice, Rate, Price, PurchasePrice };
+
+// The label of an amount field: "標準小売価格", "販売掛率１" .. "販売掛率５", "販売価格１" ..
+// "販売価格５", "標準仕入価格"; level 1..5 names the rate or price.
+QString ProductAmountLabel(ProductAmountField field, int level = 0);
+// The picture the field shows its amount with: "##0.00" for a rate, else "#,###,##0.00".
+QString ProductAmountPicture(ProductAmountField field);
+// "" when the typed amount fits its field, else the operator's message
+// ("販売価格２の桁数が多すぎます。").
+QString CheckProductAmount(ProductAmountField field, int level, const QString &typed);
+
 // Prices and rates of the product master are kept to two places, a half away from zero:
 // the places their fields show, so that what the operator sees is what is stored.
 Currency ProductAmount(Currency typed);
@@ -49,6 +66,12 @@ Currency ProductAmount(Currency typed);
 // The stored form of the typed code after the JAN check digit is completed: the key
 // SaveProduct writes under.
 QString ProductSaveCode(const QString &typedCode);
+
+// The stored product as the product screen shows it (Code in its shown form, texts with Null
+// read as ""), or nothing when there is no product with the stored code.
+std::optional<ProductRecord> ReadProductRecord(Database &db, const QString &storedCode);
+// Every stored product the same way, in the order of the stored codes.
+std::vector<ProductRecord> ReadProductRecords(Database &db);
 
 // True when a product with the stored code exists.
 bool ProductExists(Database &db, const QString &storedCode);

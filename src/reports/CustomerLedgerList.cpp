@@ -4,9 +4,8 @@
 #include "framework/NumberPictures.h"
 #include "framework/PeriodSelection.h"
 #include "framework/ShiftJis.h"
-#include "print/PaperHeight.h"
 #include "print/PB.h"
-#include "reports/CsvWriter.h"
+#include "print/PaperHeight.h"
 #include "store/Statement.h"
 
 #include <vector>
@@ -72,10 +71,10 @@ public:
             " Tan.Namae FROM Tor LEFT JOIN Tan ON Tan.Code = Tor.TanCode WHERE Tor.TbnCode = ? ORDER BY "_qs +
             (order == LedgerListOrder::Delivery ? u"Tor.CkuCode NULLS FIRST, Tor.Seikyu NULLS FIRST, Tor.Code"_qs : u"Tor.Code"_qs));
         st.bind(1, m_ctx.settings.CustomerClass);
-        if (m_output.csv)
-            m_output.csv->writeRow({u"地区"_qs, u"戸配先"_qs, u"戸配先名"_qs, u"郵便番号"_qs, u"住所1"_qs, u"住所2"_qs,
-                                    u"Tel"_qs, u"Fax"_qs, u"順路"_qs, u"担当者"_qs, u"商品名"_qs, u"ﾊﾟﾀｰﾝｺｰﾄﾞ"_qs,
-                                    u"配達パターン"_qs, u"契約開始"_qs, u"契約終了"_qs});
+        if (m_output.writesRows())
+            m_output.writeRow({u"地区"_qs, u"戸配先"_qs, u"戸配先名"_qs, u"郵便番号"_qs, u"住所1"_qs, u"住所2"_qs,
+                               u"Tel"_qs, u"Fax"_qs, u"順路"_qs, u"担当者"_qs, u"商品名"_qs, u"ﾊﾟﾀｰﾝｺｰﾄﾞ"_qs,
+                               u"配達パターン"_qs, u"契約開始"_qs, u"契約終了"_qs});
         int customers = 0;
         while (st.step()) {
             ++customers;
@@ -150,16 +149,22 @@ private:
 
     void writeCsv(const Statement &st, const QString &staff, const std::vector<ContractLine> &lines)
     {
-        if (!m_output.csv)
+        if (!m_output.writesRows())
             return;
-        QStringList customer{TrimStr(st.column(0).toInt64()), TrimStr(st.column(1).toInt64())};
+        TableRow customer{TrimStr(st.column(0).toInt64()), TrimStr(st.column(1).toInt64())};
         for (int i = 2; i < 8; ++i)
-            customer << text(st.column(i));
-        customer << TrimStr(st.column(8).toInt64()) << staff.trimmed();
-        if (lines.empty())
-            m_output.csv->writeRow(customer + QStringList{QString(), QString(), QString(), QString(), QString()});
-        for (const ContractLine &c : lines)
-            m_output.csv->writeRow(customer + QStringList{c.product.trimmed(), c.pattern, c.week, c.from, c.to});
+            customer.push_back(text(st.column(i)));
+        customer.push_back(PlainCell(st.column(8).toInt64()));
+        customer.push_back(staff.trimmed());
+        if (lines.empty()) {
+            customer.resize(customer.size() + 5);
+            m_output.writeRow(customer);
+        }
+        for (const ContractLine &c : lines) {
+            TableRow row = customer;
+            row.insert(row.end(), {c.product.trimmed(), c.pattern, c.week, c.from, c.to});
+            m_output.writeRow(row);
+        }
     }
 
     void finishPage()

@@ -3,12 +3,11 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/PeriodSelection.h"
-#include "print/PaperHeight.h"
 #include "print/PB.h"
+#include "print/PaperHeight.h"
 #include "print/ReportOwner.h"
 #include "print/ReportTarget.h"
 #include "print/StatementRows.h"
-#include "reports/CsvWriter.h"
 #include "store/WorkTables.h"
 
 namespace {
@@ -129,12 +128,12 @@ private:
     Currency m_purchase; // of the current line, kept for its gross profit
 };
 
-void writeCsv(Database &db, CsvWriter &csv, SalesGroup group)
+void writeCsv(Database &db, const ListOutput &output, SalesGroup group)
 {
     const bool district = group == SalesGroup::District;
-    csv.writeRow({district ? u"地区コード"_qs : u"担当者コード"_qs, district ? u"地区名"_qs : u"担当者名"_qs,
-                  u"戸配先コード"_qs, u"戸配先名"_qs, u"商品コード"_qs, u"商品名"_qs, u"商品名１"_qs, u"本数"_qs,
-                  u"販売単価"_qs, u"販売金額"_qs, u"仕入単価"_qs, u"仕入金額"_qs, u"粗利金額"_qs, u"税率"_qs});
+    output.writeRow({district ? u"地区コード"_qs : u"担当者コード"_qs, district ? u"地区名"_qs : u"担当者名"_qs,
+                     u"戸配先コード"_qs, u"戸配先名"_qs, u"商品コード"_qs, u"商品名"_qs, u"商品名１"_qs, u"本数"_qs,
+                     u"販売単価"_qs, u"販売金額"_qs, u"仕入単価"_qs, u"仕入金額"_qs, u"粗利金額"_qs, u"税率"_qs});
     StatementRows rows(db.prepare(ReadSql), MoneyFields);
     PurchaseAmounts purchases;
     for (; !rows.atEnd(); rows.next()) {
@@ -142,14 +141,15 @@ void writeCsv(Database &db, CsvWriter &csv, SalesGroup group)
         const bool detail = no == 1;
         const Currency purchase = purchases.next(rows);
         const long long code = rows.field(u"CkuCode"_qs).toInt64();
-        csv.writeRow({code == TotalGroup && no == 99 ? QString() : TrimStr(code), rows.text(u"CkuNamae"_qs),
-                      detail ? rows.text(u"TorCode"_qs) : QString(), rows.text(u"TorNamae"_qs),
-                      detail ? rows.text(u"HinCode"_qs) : QString(), rows.text(u"HinNamae"_qs),
-                      rows.text(u"HinRyaku"_qs), CsvNumber(rows.field(u"Suu"_qs).toInt64()),
-                      detail ? CsvNumber(rows.number(u"Utanka"_qs)) : QString(), CsvNumber(rows.number(u"UGaku"_qs)),
-                      detail ? CsvNumber(rows.number(u"STeika"_qs)) : QString(), CsvNumber(purchase),
-                      CsvNumber(rows.number(u"UGaku"_qs) - purchase),
-                      detail && rows.field(u"ZeiFlag"_qs).toInt() == 0 ? CsvRate(rows.number(u"Zeiritu"_qs)) : QString()});
+        output.writeRow({code == TotalGroup && no == 99 ? QString() : TrimStr(code), rows.text(u"CkuNamae"_qs),
+                         detail ? rows.text(u"TorCode"_qs) : QString(), rows.text(u"TorNamae"_qs),
+                         detail ? rows.text(u"HinCode"_qs) : QString(), rows.text(u"HinNamae"_qs),
+                         rows.text(u"HinRyaku"_qs), CountCell(rows.field(u"Suu"_qs).toInt64()),
+                         detail ? YenCell(rows.number(u"Utanka"_qs)) : TableCell(), YenCell(rows.number(u"UGaku"_qs)),
+                         detail ? YenCell(rows.number(u"STeika"_qs)) : TableCell(), YenCell(purchase),
+                         YenCell(rows.number(u"UGaku"_qs) - purchase),
+                         detail && rows.field(u"ZeiFlag"_qs).toInt() == 0 ? RateCell(rows.number(u"Zeiritu"_qs))
+                                                                          : TableCell()});
     }
 }
 
@@ -203,8 +203,8 @@ ListResult PrintGroupSales(Context &ctx, const GroupSalesRequest &request, const
     if (lines == 0)
         return {};
     Database &db = ctx.YearDatabase;
-    if (output.csv)
-        writeCsv(db, *output.csv, request.group);
+    if (output.writesRows())
+        writeCsv(db, output, request.group);
 
     const bool district = request.group == SalesGroup::District;
     const QString yearText = request.yearText.isEmpty() ? ListYearText(ctx.settings, request.month) : request.yearText;

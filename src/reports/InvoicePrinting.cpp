@@ -5,6 +5,7 @@
 #include "framework/NumberPictures.h"
 #include "print/PaperHeight.h"
 #include "print/PB.h"
+#include "reports/PlainInvoice.h"
 #include "store/Statement.h"
 #include "store/WorkTables.h"
 
@@ -219,7 +220,19 @@ struct InvoicePrinter::Statements
     Statement qualifies;
 };
 
-InvoicePrinter::InvoicePrinter(Context &ctx, ReportTarget &target, int month, int closingDay)
+struct InvoicePrinter::Plain
+{
+    explicit Plain(Database &db)
+        : dealer(ReadInvoiceDealer(db))
+        , addresses(db)
+    {
+    }
+
+    InvoiceDealer dealer;
+    InvoiceAddressReader addresses;
+};
+
+InvoicePrinter::InvoicePrinter(Context &ctx, ReportTarget &target, int month, int closingDay, InvoiceLayout layout)
     : m_ctx(ctx)
     , m_engine(std::make_unique<PB>(ctx.settings))
     , m_reader(ctx)
@@ -227,16 +240,24 @@ InvoicePrinter::InvoicePrinter(Context &ctx, ReportTarget &target, int month, in
     , m_closingDay(closingDay)
     , m_paperHeight(ReportPaperHeight(ctx.YearDatabase, InvoicePaperSetting, InvoicePaperDefault))
     , m_st(std::make_unique<Statements>(ctx.YearDatabase))
+    , m_plain(layout == InvoiceLayout::Plain ? std::make_unique<Plain>(ctx.YearDatabase) : nullptr)
 {
     m_engine->setReportTarget(&target);
 }
 
 InvoicePrinter::~InvoicePrinter() = default;
 
+void InvoicePrinter::setTarget(ReportTarget &target)
+{
+    m_engine->setReportTarget(&target);
+}
+
 int InvoicePrinter::Publish(int atorcode, int aNouCode)
 {
     Q_UNUSED(aNouCode); // one invoice per customer: destinations are billed with it
     m_reader.Gather(m_data, atorcode, m_month, m_closingDay);
+    if (m_plain)
+        return PrintPlainInvoice(*m_engine, m_data, m_plain->addresses.read(atorcode), m_plain->dealer, m_ctx.settings);
     return PrintOneInvoice(*m_engine, m_data, m_ctx.settings, m_paperHeight);
 }
 
@@ -312,17 +333,20 @@ std::vector<int> SelectInvoiceCustomers(Context &ctx, const InvoiceSelection &se
 }
 
 InvoicePrintResult PrintInvoices(Context &ctx, const InvoiceSelection &selection, ReportTarget &target,
-                                 const InvoicePrintProgress &progress)
+                                 const InvoicePrintProgress &progress, std::optional<InvoiceLayout> layout)
 {
     if (const std::optional<RequestProblem> problem = CheckInvoiceSelection(selection))
         throw std::invalid_argument(problem->message.toStdString());
     InvoicePrintResult result;
     const std::vector<int> codes = SelectInvoiceCustomers(ctx, selection);
     result.selected = static_cast<int>(codes.size());
-    InvoicePrinter printer(ctx, target, selection.month, selection.closingDay);
+    InvoicePrinter printer(ctx, target, selection.month, selection.closingDay,
+                           layout ? *layout : ReadInvoiceLayout(ctx.YearDatabase));
     int done = 0;
     for (int code : codes) {
         if (printer.Qualifies(code)) {
+            if (progress.targetFor)
+                printer.setTarget(progress.targetFor(code));
             result.pages += printer.Publish(code, 0);
             ++result.printed;
             if (progress.printed)

@@ -2,6 +2,7 @@
 
 #include "billing/InvoiceData.h"
 #include "billing/RequestProblem.h"
+#include "reports/InvoicePaper.h"
 
 #include <functional>
 #include <memory>
@@ -47,13 +48,18 @@ QString InvoiceCodeText(int district, int customer);
 int PrintOneInvoice(PB &engine, const InvoiceData &data, const OperatingSettings &settings, int paperHeight);
 
 // The invoices of one billing month and closing day, printed customer by customer onto one
-// target. Keeps its statements and its engine for the whole run; nothing of a month is held
-// beyond the customer being printed.
+// target, on the office's form or on plain A4 paper (PlainInvoice.h); both take every figure
+// from the same InvoiceData. Keeps its statements and its engine for the whole run; nothing
+// of a month is held beyond the customer being printed.
 class InvoicePrinter
 {
 public:
-    InvoicePrinter(Context &ctx, ReportTarget &target, int month, int closingDay);
+    InvoicePrinter(Context &ctx, ReportTarget &target, int month, int closingDay,
+                   InvoiceLayout layout = InvoiceLayout::Form);
     ~InvoicePrinter();
+
+    // The target of the invoices printed from now on (one file per customer).
+    void setTarget(ReportTarget &target);
 
     // Gathers the customer's invoice for the month and prints it. The destination code is
     // always 0 (one invoice per customer). Returns the pages printed.
@@ -68,6 +74,7 @@ public:
 
 private:
     struct Statements;
+    struct Plain;
     Context &m_ctx;
     std::unique_ptr<PB> m_engine;
     InvoiceReader m_reader;
@@ -76,6 +83,7 @@ private:
     int m_paperHeight;
     InvoiceData m_data;
     std::unique_ptr<Statements> m_st;
+    std::unique_ptr<Plain> m_plain; // plain paper only: the dealer and the addressees
 };
 
 // Which customers of a closing-day group get an invoice. A range whose lower bound is 0 is
@@ -117,10 +125,15 @@ struct InvoicePrintResult
 // printed one. A callback that throws stops the run. A selection CheckInvoiceSelection refuses
 // throws std::invalid_argument with its message (nothing printed); store failures throw
 // StoreError.
+// With `targetFor` each invoice goes onto the target it gives for the customer (one file per
+// customer for mail), ended by the caller in `printed`.
 struct InvoicePrintProgress
 {
     std::function<void(int done, int total)> progress;
     std::function<void(const InvoiceData &printed)> printed;
+    std::function<ReportTarget &(int customer)> targetFor;
 };
+// The paper is `layout`, or without one the office's setting (ReadInvoiceLayout).
 InvoicePrintResult PrintInvoices(Context &ctx, const InvoiceSelection &selection, ReportTarget &target,
-                                 const InvoicePrintProgress &progress = {});
+                                 const InvoicePrintProgress &progress = {},
+                                 std::optional<InvoiceLayout> layout = std::nullopt);

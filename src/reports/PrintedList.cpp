@@ -1,9 +1,8 @@
 #include "reports/PrintedList.h"
 
-#include "framework/NumberPictures.h"
 #include "print/PB.h"
 #include "print/ReportTarget.h"
-#include "store/Currency.h"
+#include "print/TableWriter.h"
 
 void RuledListOwner::BKGRD(ReportTarget &target)
 {
@@ -46,23 +45,12 @@ void FreeTextPages::finishPage()
     startPage();
 }
 
-QString CsvNumber(long long value, bool blankZero)
+void ListOutput::writeRow(const TableRow &row) const
 {
-    if (value == 0 && blankZero)
-        return QString();
-    return QString::number(value);
-}
-
-QString CsvNumber(Currency value, bool blankZero)
-{
-    if (value.isZero() && blankZero)
-        return QString();
-    return FormatPicture(value, u"0"_qs);
-}
-
-QString CsvRate(Currency rate)
-{
-    return rate.isZero() ? QString() : TrimStr(rate);
+    if (csv)
+        csv->writeRow(row);
+    if (xlsx)
+        xlsx->writeRow(row);
 }
 
 ColumnDef ListColumn::def() const

@@ -1,25 +1,32 @@
 #pragma once
 
-#include "store/Currency.h"
-
 #include "print/ReportOwner.h"
+#include "print/TableCell.h"
+#include "store/Currency.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
-class CsvWriter;
 struct ColumnDef;
 class PB;
 class ReportTarget;
+class TableWriter;
 
 // Where one run of a printed list goes: its pages onto a report target, its rows into a CSV
-// file, or both. The lists print the same rows and totals into both.
+// file, an Excel file, or any of them together. The lists print the same rows and totals
+// into each.
 struct ListOutput
 {
     ReportTarget *target = nullptr;   // the pages; nullptr: no pages. The caller ends the document.
-    CsvWriter *csv = nullptr;         // the rows; nullptr: no file. The caller commits it.
+    TableWriter *csv = nullptr;       // the rows as CSV; nullptr: no file. The caller commits it.
+    TableWriter *xlsx = nullptr;      // the rows as an Excel file; nullptr: none. The caller commits it.
     QDate today;                      // the date printed by the pages; invalid: the system's today
+
+    // True when the rows go into a file.
+    bool writesRows() const { return csv || xlsx; }
+    // The row into each file given.
+    void writeRow(const TableRow &row) const;
 };
 
 // What a run produced. pages 0: the selection was empty and nothing was output.
@@ -67,13 +74,6 @@ private:
     QStringList m_setup;
     int m_pages = 0;
 };
-
-// A number as a CSV field: its digits as the list rounds them (halves away from zero), no
-// grouping; "" for zero when blankZero.
-QString CsvNumber(long long value, bool blankZero = false);
-QString CsvNumber(Currency value, bool blankZero = false);
-// A tax rate in percent as a CSV field ("10", "8"); "" for a row that is not taxed (0).
-QString CsvRate(Currency rate);
 
 // A column of a table-report list as the list declares it in a constant table.
 struct ListColumn

@@ -7,12 +7,11 @@
 #include "framework/NumberPictures.h"
 #include "framework/ProductCodes.h"
 #include "framework/ShiftJis.h"
-#include "print/PaperHeight.h"
 #include "print/PB.h"
+#include "print/PaperHeight.h"
 #include "print/ReportOwner.h"
 #include "print/ReportRows.h"
 #include "print/ReportTarget.h"
-#include "reports/CsvWriter.h"
 #include "store/Statement.h"
 
 #include <QHash>
@@ -234,23 +233,24 @@ ColumnDef column(const QString &source, const QString &kind, const QString &form
     return d;
 }
 
-void writeCsv(Context &ctx, CsvWriter &csv, const ProductGridPrint &request)
+void writeCsv(Context &ctx, const ListOutput &output, const ProductGridPrint &request)
 {
     const ListPeriod &period = request.period;
-    QStringList header{u"得意先コード"_qs, u"得意先名"_qs, u"商品コード"_qs, u"商品名"_qs};
+    TableRow header{u"得意先コード"_qs, u"得意先名"_qs, u"商品コード"_qs, u"商品名"_qs};
     for (int j = 0; j < period.days(); ++j)
-        header << period.start.addDays(j).toString(u"M/d"_qs);
-    header << u"数量"_qs << u"金額"_qs << u"税率"_qs;
-    csv.writeRow(header);
+        header.push_back(period.start.addDays(j).toString(u"M/d"_qs));
+    header.insert(header.end(), {u"数量"_qs, u"金額"_qs, u"税率"_qs});
+    output.writeRow(header);
     for (CrosstabRows rows(ctx, request); !rows.atEnd(); rows.next()) {
-        QStringList row{TrimStr(rows.customer()),
-                        CodeLookups::NameOf(ctx.YearDatabase, u"Tor"_qs, TrimStr(rows.customer())),
-                        StripLeadingZeros(rows.product()),
-                        CodeLookups::NameOf(ctx.YearDatabase, u"Hin"_qs, ProductCodeKey(rows.product()))};
+        TableRow row{TrimStr(rows.customer()),
+                     CodeLookups::NameOf(ctx.YearDatabase, u"Tor"_qs, TrimStr(rows.customer())),
+                     StripLeadingZeros(rows.product()),
+                     CodeLookups::NameOf(ctx.YearDatabase, u"Hin"_qs, ProductCodeKey(rows.product()))};
         for (long long q : rows.days())
-            row << CsvNumber(q, true);
-        row << CsvNumber(rows.quantity()) << CsvNumber(rows.sales()) << CsvRate(rows.firstRate());
-        csv.writeRow(row);
+            row.push_back(CountCell(q, true));
+        row.insert(row.end(), {CountCell(rows.quantity()), YenCell(rows.sales()),
+                               RateCell(rows.firstRate())});
+        output.writeRow(row);
     }
 }
 
@@ -303,8 +303,8 @@ ListResult PrintProductGrid(Context &ctx, const ProductGridPrint &request, const
     CrosstabRows rows(ctx, request);
     if (rows.atEnd())
         return {};
-    if (output.csv)
-        writeCsv(ctx, *output.csv, request);
+    if (output.writesRows())
+        writeCsv(ctx, output, request);
 
     GridOwner owner(ctx, rows, period);
     PB engine(ctx.settings);

@@ -4,11 +4,10 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/TypedNumbers.h"
-#include "print/PaperHeight.h"
 #include "print/PB.h"
+#include "print/PaperHeight.h"
 #include "print/ReportOwner.h"
 #include "print/TableRows.h"
-#include "reports/CsvWriter.h"
 #include "store/Statement.h"
 
 namespace {
@@ -56,30 +55,30 @@ private:
     Currency m_kept;
 };
 
-void writeCsv(CsvWriter &csv, const std::vector<ProductSalesRow> &rows)
+void writeCsv(const ListOutput &output, const std::vector<ProductSalesRow> &rows)
 {
-    QStringList header;
+    TableRow header;
     for (const ListColumn &c : Columns)
-        header << QString::fromUtf16(c.caption);
-    header << u"税率"_qs;
-    csv.writeRow(header);
+        header.push_back(QString::fromUtf16(c.caption));
+    header.push_back(u"税率"_qs);
+    output.writeRow(header);
     long long quantity = 0;
     long long sales = 0, purchase = 0, profit = 0;
     const auto yen = [](Currency v) { return NumValCurrency(FormatPicture(v, u"0"_qs))->truncatedYen(); };
     for (const ProductSalesRow &r : rows) {
         const Currency purchaseAmount = r.purchasePrice.multipliedBy(Currency::fromYen(r.quantity));
         const Currency profitAmount = r.sales - purchaseAmount;
-        csv.writeRow({r.code, r.name, r.shortName, CsvNumber(r.quantity), FormatPicture(r.averagePrice, u"0.00"_qs),
-                      CsvNumber(r.sales), FormatPicture(r.purchasePrice, u"0.00"_qs), CsvNumber(purchaseAmount),
-                      CsvNumber(profitAmount), CsvRate(r.rate)});
+        output.writeRow({r.code, r.name, r.shortName, CountCell(r.quantity), YenCell(r.averagePrice, 2),
+                         YenCell(r.sales), YenCell(r.purchasePrice, 2), YenCell(purchaseAmount),
+                         YenCell(profitAmount), RateCell(r.rate)});
         // The totals add the amounts as printed, as the list's totals do.
         quantity += r.quantity;
         sales += yen(r.sales);
         purchase += yen(purchaseAmount);
         profit += yen(profitAmount);
     }
-    csv.writeRow({u"合計"_qs, QString(), QString(), CsvNumber(quantity), QString(), CsvNumber(sales), QString(),
-                  CsvNumber(purchase), CsvNumber(profit), QString()});
+    output.writeRow({u"合計"_qs, QString(), QString(), CountCell(quantity), TableCell(), YenCell(sales), TableCell(),
+                     YenCell(purchase), YenCell(profit), TableCell()});
 }
 
 } // namespace
@@ -126,8 +125,8 @@ ListResult PrintProductSales(Context &ctx, const ProductSalesRequest &request, c
     const std::vector<ProductSalesRow> products = ProductSalesRows(ctx, request);
     if (products.empty())
         return {};
-    if (output.csv)
-        writeCsv(*output.csv, products);
+    if (output.writesRows())
+        writeCsv(output, products);
 
     TableRows rows({u"HinCode"_qs, u"Namae"_qs, u"Ryaku"_qs, u"STeika"_qs, u"tSuu"_qs, u"hUTanka"_qs, u"tUGaku"_qs},
                    {u"STeika"_qs, u"hUTanka"_qs, u"tUGaku"_qs});

@@ -5,10 +5,9 @@
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/ShiftJis.h"
-#include "print/PaperHeight.h"
 #include "print/PB.h"
+#include "print/PaperHeight.h"
 #include "print/ReportTarget.h"
-#include "reports/CsvWriter.h"
 #include "store/Statement.h"
 
 #include <vector>
@@ -88,7 +87,7 @@ public:
         Statement st = m_ctx.YearDatabase.prepare(sql);
         st.bindAll(params);
 
-        if (m_output.csv)
+        if (m_output.writesRows())
             writeCsvHeader();
         m_line = FirstLine;
         CustomerSales customer;
@@ -225,28 +224,28 @@ private:
 
     void writeCsvHeader()
     {
-        QStringList header{u"戸配先ｺｰﾄﾞ"_qs, u"戸配先名"_qs, u"商品名"_qs};
+        TableRow header{u"戸配先ｺｰﾄﾞ"_qs, u"戸配先名"_qs, u"商品名"_qs};
         for (int j = 0; j < m_period.days(); ++j)
-            header << m_period.start.addDays(j).toString(u"M/d"_qs);
-        header << u"単価"_qs << u"数量"_qs << u"金額（税抜）"_qs << u"消費税"_qs << u"税率"_qs;
-        m_output.csv->writeRow(header);
+            header.push_back(m_period.start.addDays(j).toString(u"M/d"_qs));
+        header.insert(header.end(), {u"単価"_qs, u"数量"_qs, u"金額（税抜）"_qs, u"消費税"_qs, u"税率"_qs});
+        m_output.writeRow(header);
     }
 
     // A customer line (product nullptr) or a product line.
     void writeCsv(const CustomerSales &c, const ProductLine *p)
     {
         ++m_rows;
-        if (!m_output.csv)
+        if (!m_output.writesRows())
             return;
-        QStringList row{TrimStr(c.code), c.name, p ? p->name : QString()};
+        TableRow row{TrimStr(c.code), c.name, p ? p->name : QString()};
         for (int j = 0; j < m_period.days(); ++j)
-            row << (p ? CsvNumber(p->days[static_cast<size_t>(j)], true) : QString());
+            row.push_back(p ? CountCell(p->days[static_cast<size_t>(j)], true) : TableCell());
         if (p)
-            row << CsvNumber(p->unitPrice) << CsvNumber(p->quantity) << CsvNumber(p->amount) << CsvNumber(p->tax)
-                << CsvRate(p->taxFlag != 0 ? Currency() : p->rate);
+            row.insert(row.end(), {YenCell(p->unitPrice), CountCell(p->quantity), YenCell(p->amount), YenCell(p->tax),
+                                   RateCell(p->taxFlag != 0 ? Currency() : p->rate)});
         else
-            row << QString() << QString() << CsvNumber(c.amount) << CsvNumber(c.tax) << QString();
-        m_output.csv->writeRow(row);
+            row.insert(row.end(), {TableCell(), TableCell(), YenCell(c.amount), YenCell(c.tax), TableCell()});
+        m_output.writeRow(row);
     }
 
     Context &m_ctx;

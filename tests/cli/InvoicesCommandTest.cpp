@@ -1,12 +1,13 @@
 #include "support/BatchRun.h"
 #include "support/BillingRows.h"
 #include "support/InvoiceRows.h"
+#include "support/PdfText.h"
 #include "support/TempStore.h"
 
 #include "billing/LedgerRun.h"
 
+#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,18 +18,6 @@ namespace {
 BatchRun rondoBatch(const QString &dataDir, const QStringList &args)
 {
     return BatchRun::run(dataDir, args, BatchRun::Display::None);
-}
-
-int pdfPages(const QString &path)
-{
-    QProcess p;
-    p.start(u"pdfinfo"_qs, {path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(u"Pages:"_qs))
-            return line.mid(6).trimmed().toInt();
-    return -1;
 }
 
 class InvoicesCommandTest : public ::testing::Test
@@ -57,13 +46,58 @@ TEST_F(InvoicesCommandTest, PrintsOnePageAnInvoiceAndCountsThosePassedOver)
                                                     u"20"_qs, u"--pdf"_qs, pdf});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"2 invoices written, 1 customers passed over"_qs)) << r.out.toStdString();
-    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(PdfPages(pdf), 2);
 
     const BatchRun one = rondoBatch(store.dataDir(), {u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs,
                                                       u"20"_qs, u"--customers"_qs, u"2-2"_qs, u"--pdf"_qs, pdf});
     ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
     EXPECT_TRUE(one.out.contains(u"1 invoices written, 0 customers passed over"_qs)) << one.out.toStdString();
-    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_EQ(PdfPages(pdf), 1);
+}
+
+// The paper: plain A4 by --layout plain or by the office's setting, which --layout form
+// overrides; the pages' size says which.
+TEST_F(InvoicesCommandTest, LayoutComesFromTheFlagOrTheSetting)
+{
+    const QString pdf = out.filePath(u"invoices.pdf"_qs);
+    const auto pageSize = [&](const QStringList &extra) {
+        const BatchRun r = rondoBatch(store.dataDir(), QStringList{u"invoices"_qs, u"--month"_qs, u"6"_qs,
+                                                                   u"--closing-day"_qs, u"20"_qs, u"--pdf"_qs, pdf}
+                                                           + extra);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return PdfPageSize(pdf);
+    };
+    const QString a4 = u"595 x 842 pts"_qs;   // 11906 × 16838 twips
+    const QString form = u"864 x 336 pts"_qs; // 17280 × 6720 twips
+    EXPECT_TRUE(pageSize({}).startsWith(form));
+    EXPECT_TRUE(pageSize({u"--layout"_qs, u"plain"_qs}).startsWith(a4));
+    store.db().execute(u"INSERT INTO zSysFunc (Code, contents) VALUES (22, '白紙A4')"_qs);
+    EXPECT_TRUE(pageSize({}).startsWith(a4));
+    EXPECT_TRUE(pageSize({u"--layout"_qs, u"form"_qs}).startsWith(form));
+}
+
+// One file a customer for mail, named by customer code and month, instead of or beside the
+// one file of the run.
+TEST_F(InvoicesCommandTest, SplitWritesOneFileACustomer)
+{
+    QTemporaryDir mail;
+    const QStringList base = {u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs,
+                              u"--layout"_qs, u"plain"_qs, u"--split"_qs, mail.path()};
+    const BatchRun split = rondoBatch(store.dataDir(), base);
+    ASSERT_EQ(split.exitCode, 0) << split.err.toStdString();
+    EXPECT_TRUE(split.out.contains(u"2 invoices written, 1 customers passed over, one file each into"_qs))
+        << split.out.toStdString();
+    EXPECT_EQ(QDir(mail.path()).entryList(QDir::Files), (QStringList{u"000001_201006.pdf"_qs, u"000002_201006.pdf"_qs}));
+    for (const QString &name : QDir(mail.path()).entryList(QDir::Files)) {
+        EXPECT_EQ(PdfPages(mail.filePath(name)), 1) << name.toStdString();
+        EXPECT_TRUE(PdfText(mail.filePath(name)).contains(u"お客様番号 00-00000"_qs + name.at(5))) << name.toStdString();
+    }
+
+    const QString pdf = out.filePath(u"all.pdf"_qs);
+    const BatchRun both = rondoBatch(store.dataDir(), base + QStringList{u"--pdf"_qs, pdf});
+    ASSERT_EQ(both.exitCode, 0) << both.err.toStdString();
+    EXPECT_TRUE(both.out.contains(u"and one file each into"_qs)) << both.out.toStdString();
+    EXPECT_EQ(PdfPages(pdf), 2);
 }
 
 // Nothing to print: a failing exit and one line, like the lists; an earlier file of the name
@@ -108,6 +142,8 @@ TEST_F(InvoicesCommandTest, BadInputGivesOneLineAndNoFile)
         {QStringList{u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs, u"--pdf"_qs,
                      out.filePath(u"no/such/folder/x.pdf"_qs)},
          u"folder"},
+        {base + QStringList{u"--month"_qs, u"6"_qs, u"--layout"_qs, u"a4"_qs}, u"--layout"},
+        {base + QStringList{u"--month"_qs, u"6"_qs, u"--split"_qs, out.filePath(u"no-such-folder"_qs)}, u"--split"},
     };
     for (const auto &c : cases) {
         const BatchRun r = rondoBatch(store.dataDir(), c.args);

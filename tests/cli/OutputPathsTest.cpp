@@ -81,6 +81,9 @@ TEST_F(OutputPathsTest, NoCommandWritesOverAFileTheOfficeKeeps)
     } commands[] = {
         {"print --pdf", {u"print"_qs, u"sales-by-district"_qs, u"--month"_qs, u"6"_qs, u"--pdf"_qs}, {}},
         {"print --csv", {u"print"_qs, u"ledger-list"_qs, u"--pdf"_qs, ok.front(), u"--csv"_qs}, {}},
+        {"print --xlsx", {u"print"_qs, u"ledger-list"_qs, u"--pdf"_qs, ok.front(), u"--xlsx"_qs}, {}},
+        {"export --csv", {u"export"_qs, u"customers"_qs, u"--csv"_qs}, {}},
+        {"export --xlsx", {u"export"_qs, u"contracts"_qs, u"--xlsx"_qs}, {}},
         {"invoices", {u"invoices"_qs, u"--month"_qs, u"6"_qs, u"--closing-day"_qs, u"20"_qs, u"--pdf"_qs}, {}},
         {"print-patterns", {u"print-patterns"_qs, u"--pdf"_qs}, {}},
         {"backup --to", {u"backup"_qs, u"--to"_qs}, {}},

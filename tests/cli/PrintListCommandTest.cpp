@@ -1,6 +1,8 @@
+#include "framework/CsvText.h"
 #include "support/BatchRun.h"
 #include "support/BillingRows.h"
 #include "support/TempStore.h"
+#include "support/XlsxContent.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +29,11 @@ protected:
         addProduct(db, u"0000000000001"_qs, u"牛乳, \"特選\""_qs, yen(100));
         Customer c;
         c.closingDay = 31;
+        c.name = u"=HYPERLINK(\"http://example.com\",\"1\")"_qs;
         addCustomer(db, c);
         setRoute(db, 1, 1, 10, 3);
+        addPattern(db, 1, u"00010001000100"_qs);
+        addContract(db, 1, 1, u"0000000000001"_qs, 1, u"2010040120110331"_qs);
         addDelivery(db, 1, 1, QDate(2010, 6, 1), u"0000000000001"_qs, 1234, yen(100));
     }
 
@@ -36,14 +41,39 @@ protected:
     QTemporaryDir out;
 };
 
-TEST_F(PrintListCommand, EveryListWritesItsPdfAndCsv)
+// The Excel file holds the CSV's rows cell for cell: texts as text (a customer name that is
+// a formula in the CSV gets its apostrophe there, never in the Excel file), numbers as numbers.
+void expectSameRows(const QString &csvText, const QString &xlsxPath, const QString &list)
+{
+    SCOPED_TRACE(list.toStdString());
+    const CsvRecords csv = SplitCsvRecords(csvText);
+    const XlsxContent book = ReadXlsx(xlsxPath);
+    ASSERT_TRUE(book.problem.isEmpty()) << book.problem.toStdString();
+    ASSERT_EQ(book.rows.size(), csv.records.size());
+    for (size_t r = 0; r < csv.records.size(); ++r) {
+        const QStringList &fields = csv.records[r].fields;
+        for (qsizetype c = 0; c < fields.size(); ++c) {
+            const XlsxCell cell = book.cell(r, static_cast<size_t>(c));
+            SCOPED_TRACE(u"row %1 column %2: %3"_qs.arg(r).arg(c).arg(fields[c]).toStdString());
+            if (cell.isNumber()) {
+                EXPECT_EQ(cell.value.toDouble(), fields[c].toDouble());
+            } else {
+                EXPECT_NE(cell.type, XlsxCell::Type::Formula);
+                EXPECT_EQ(cell.value, CsvCellText(fields[c]));
+            }
+        }
+    }
+}
+
+TEST_F(PrintListCommand, EveryListWritesItsPdfCsvAndExcelFile)
 {
     const QStringList lists = {u"ledger-list"_qs,    u"sales-by-customer"_qs, u"sales-by-district"_qs,
                                u"sales-by-staff"_qs, u"product-sales"_qs,     u"product-grid"_qs};
     for (const QString &list : lists) {
         const QString pdf = out.filePath(list + u".pdf"_qs);
         const QString csv = out.filePath(list + u".csv"_qs);
-        QStringList args{u"print"_qs, list, u"--pdf"_qs, pdf, u"--csv"_qs, csv};
+        const QString xlsx = out.filePath(list + u".xlsx"_qs);
+        QStringList args{u"print"_qs, list, u"--pdf"_qs, pdf, u"--csv"_qs, csv, u"--xlsx"_qs, xlsx};
         if (list != u"ledger-list")
             args << u"--month"_qs << u"6"_qs;
         const BatchRun r = rondoBatch(store.dataDir(), args);
@@ -65,8 +95,21 @@ TEST_F(PrintListCommand, EveryListWritesItsPdfAndCsv)
         if (list == u"product-sales" || list == u"sales-by-customer") {
             EXPECT_TRUE(text.contains(u"\"牛乳, \"\"特選\"\"\""_qs)) << text.toStdString();
         }
+        if (list != u"product-sales") {
+            EXPECT_TRUE(text.contains(u"\"'=HYPERLINK("_qs)) << list.toStdString() << text.toStdString();
+        }
+        expectSameRows(text, xlsx, list);
+        const XlsxContent book = ReadXlsx(xlsx);
+        if (list == u"ledger-list") {
+            EXPECT_TRUE(book.cell(1, 12).isText());
+            EXPECT_EQ(book.cell(1, 12).value, u"00010001000100"_qs);
+        } else if (list == u"sales-by-customer") {
+            EXPECT_TRUE(book.cell(2, 3 + 30 + 1).isNumber());   // the product line's quantity
+            EXPECT_EQ(book.cell(2, 3 + 30 + 1).value, u"1234"_qs);
+            EXPECT_TRUE(book.cell(2, 3 + 30 + 2).numberFormat.contains(u"¥"_qs));
+        }
     }
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 2 * lists.size());   // no work files left
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 3 * lists.size());   // no work files left
 }
 
 TEST_F(PrintListCommand, RefusalsGiveOneLineANonZeroExitAndNoFile)
@@ -91,6 +134,12 @@ TEST_F(PrintListCommand, RefusalsGiveOneLineANonZeroExitAndNoFile)
          {u"print"_qs, u"product-sales"_qs, u"--month"_qs, u"6"_qs, u"--pdf"_qs, out.filePath(u"no/x.pdf"_qs)}},
         {"csv into a folder",
          {u"print"_qs, u"product-sales"_qs, u"--month"_qs, u"6"_qs, u"--pdf"_qs, pdf, u"--csv"_qs, out.path()}},
+        {"excel over the store",
+         {u"print"_qs, u"product-sales"_qs, u"--month"_qs, u"6"_qs, u"--pdf"_qs, pdf, u"--xlsx"_qs,
+          store.databasePath()}},
+        {"excel and csv the same file",
+         {u"print"_qs, u"product-sales"_qs, u"--month"_qs, u"6"_qs, u"--pdf"_qs, pdf, u"--csv"_qs, csv, u"--xlsx"_qs,
+          csv}},
     };
     for (const Case &c : cases) {
         const BatchRun r = rondoBatch(store.dataDir(), c.args);

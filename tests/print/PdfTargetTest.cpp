@@ -3,37 +3,17 @@
 #include "print/ReportFonts.h"
 #include "print/ReportOwner.h"
 #include "print/TableRows.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// The PDF file target, checked through the poppler tools (installed with the build tools):
+// The PDF file target, checked through the poppler tools (support/PdfText.h):
 // pdfinfo for pages and paper, pdftotext for the texts, pdftoppm for what a reader sees.
 namespace {
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// One field of pdfinfo's answer ("Pages", "Page size"), without the padding.
-QString infoField(const QString &info, const QString &name)
-{
-    for (const QString &line : info.split(u'\n'))
-        if (line.startsWith(name + u':'))
-            return line.mid(name.size() + 1).trimmed();
-    return QString();
-}
 
 class RulesOwner : public ReportOwner
 {
@@ -107,11 +87,11 @@ TEST_F(PdfTargetTest, AllPagesOfARunGoIntoOneFileOnTheListPaper)
     ASSERT_TRUE(target.endDocument()) << target.errorString().toStdString();
     EXPECT_EQ(target.pageCount(), 3);
 
-    const QString info = runTool(u"pdfinfo"_qs, {file});
-    EXPECT_EQ(infoField(info, u"Pages"_qs), u"3"_qs);
-    EXPECT_EQ(infoField(info, u"Page size"_qs), u"1032 x 804 pts"_qs);   // 20640 × 16080 twips, landscape
+    const QString info = RunPdfTool(u"pdfinfo"_qs, {file});
+    EXPECT_EQ(PdfInfoField(info, u"Pages"_qs), u"3"_qs);
+    EXPECT_EQ(PdfInfoField(info, u"Page size"_qs), u"1032 x 804 pts"_qs);   // 20640 × 16080 twips, landscape
 
-    const QString text = runTool(u"pdftotext"_qs, {u"-layout"_qs, file, u"-"_qs});
+    const QString text = RunPdfTool(u"pdftotext"_qs, {u"-layout"_qs, file, u"-"_qs});
     for (const QString &expected : {u"商品別売上集計"_qs, u"ページ 3"_qs, u"牛乳5"_qs, u"頁計："_qs, u"16,665"_qs})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in:\n" << text.toStdString();
 }
@@ -123,7 +103,7 @@ TEST_F(PdfTargetTest, RenderedPageShowsTextAndRulesWhereTheyWerePlaced)
     runList(target);
     ASSERT_TRUE(target.endDocument());
     // 72 dots to the inch: one dot is 20 twips.
-    runTool(u"pdftoppm"_qs, {u"-r"_qs, u"72"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-png"_qs, file, path(u"page"_qs)});
+    RunPdfTool(u"pdftoppm"_qs, {u"-r"_qs, u"72"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, u"-png"_qs, file, path(u"page"_qs)});
     const QStringList images = QDir(dir.path()).entryList({u"page*.png"_qs});
     ASSERT_EQ(images.size(), 1);
     const QImage page(path(images.front()));
@@ -162,9 +142,9 @@ TEST_F(PdfTargetTest, SeveralRunsOfOnePageEachMakeOneDocument)
     }
     ASSERT_TRUE(target.endDocument());
     EXPECT_EQ(target.pageCount(), 2);
-    const QString info = runTool(u"pdfinfo"_qs, {file});
-    EXPECT_EQ(infoField(info, u"Pages"_qs), u"2"_qs);
-    EXPECT_TRUE(infoField(info, u"Page size"_qs).startsWith(u"595 x 842 pts"_qs)) << info.toStdString();
+    const QString info = RunPdfTool(u"pdfinfo"_qs, {file});
+    EXPECT_EQ(PdfInfoField(info, u"Pages"_qs), u"2"_qs);
+    EXPECT_TRUE(PdfInfoField(info, u"Page size"_qs).startsWith(u"595 x 842 pts"_qs)) << info.toStdString();
 }
 
 TEST_F(PdfTargetTest, UnfinishedDocumentLeavesAnEarlierFileAsItWas)

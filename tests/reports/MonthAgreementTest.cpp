@@ -7,7 +7,7 @@
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
-#include "reports/CsvWriter.h"
+#include "print/CsvWriter.h"
 #include "reports/GroupSalesList.h"
 #include "reports/ProductGrid.h"
 #include "reports/ProductSalesSummary.h"

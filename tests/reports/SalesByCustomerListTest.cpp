@@ -1,6 +1,6 @@
 #include "print/RecordingTarget.h"
 #include "print/ReportFonts.h"
-#include "reports/CsvWriter.h"
+#include "print/CsvWriter.h"
 #include "reports/SalesByCustomerList.h"
 #include "support/BillingRows.h"
 #include "support/PageText.h"

@@ -1,4 +1,5 @@
 #include "store/StoreCheck.h"
+#include "support/ServerTestDatabase.h"
 #include "support/TempStore.h"
 
 #include <QFile>
@@ -33,6 +34,8 @@ QHash<QString, QStringList> glossaryColumns(const QString &text)
 // stands there under its own table, so a new table or column cannot be added without its gloss.
 TEST(Glossary, namesEveryTableAndColumnOfTheSchema)
 {
+    // One schema makes both engines' tables; the server folds the names to lower case.
+    RONDO_STORE_FILES_ONLY();
     QFile file(QStringLiteral(RONDO_GLOSSARY));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << RONDO_GLOSSARY;
     const QHash<QString, QStringList> glossary = glossaryColumns(QString::fromUtf8(file.readAll()));
@@ -42,7 +45,7 @@ TEST(Glossary, namesEveryTableAndColumnOfTheSchema)
     ASSERT_FALSE(tables.isEmpty());
     for (const QString &table : tables) {
         ASSERT_TRUE(glossary.contains(table)) << "no section for table " << table.toStdString();
-        for (const QString &column : ColumnsOf(store.db(), table))
+        for (const QString &column : store.db().columns(table))
             EXPECT_TRUE(glossary[table].contains(column))
                 << table.toStdString() << "." << column.toStdString() << " is not in the glossary";
     }

@@ -135,8 +135,9 @@ TEST_F(EnginesAgreeTest, MigrateCopiesEveryYearAndNothingOnAFailure)
     EXPECT_EQ(years[0].year, 2010);
     EXPECT_EQ(years[1].year, 2011);
     for (const TableFigures &f : years[0].figures) {
-        if (f.table == u"Dud"_qs)
+        if (f.table == u"Dud"_qs) {
             EXPECT_GT(f.rows, 1000);
+        }
     }
     Database server;
     server.openServer(target.url());

@@ -23,10 +23,10 @@
 
 namespace {
 
-// Left column: 0-10, 23, 24; right column: 11-22 (22 is hidden).
+// Left column: 0-10, 23, 24; right column: 11-21, 25 (22 is hidden and has no place).
 bool inLeftColumn(int index)
 {
-    return index <= 10 || index >= 23;
+    return index <= 10 || index == 23 || index == 24;
 }
 
 } // namespace
@@ -85,7 +85,8 @@ Menu_frm::Menu_frm(Context &ctx, const ScreenCatalog &catalog, QWidget *parent)
         const bool isLeft = inLeftColumn(c.index);
         std::vector<QPushButton *> &column = columns[isLeft ? 0 : 1];
         placeTwips(b, isLeft ? 600 : 4350, 1400 + static_cast<int>(column.size()) * 480, 3450, 420);
-        column.push_back(b);
+        if (c.index != 22)
+            column.push_back(b);
         const QString name = c.name;
         connect(b, &QPushButton::clicked, this, [this, name] { RunMenuCommand(name); });
         b->setEnabled(m_catalog.has(c.name));

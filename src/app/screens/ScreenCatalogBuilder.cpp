@@ -15,6 +15,7 @@
 #include "framework/screens/ScreenServices.h"
 #include "masters/screens/Deal_frm.h"
 #include "masters/screens/Kaisya_frm.h"
+#include "masters/screens/MasterFiles_frm.h"
 #include "masters/screens/ms_frm.h"
 #include "masters/screens/RondoHin_frm.h"
 #include "masters/screens/RondoPat_frm.h"
@@ -143,6 +144,7 @@ ScreenCatalog BuildScreenCatalog(ScreenServices &services)
         w->endProgram = [menu] { endProgramOf(menu); };
         return w;
     });
+    screen(u"データ取込出力"_qs, [s](QWidget *) { return new MasterFiles_frm(*s); });
     catalog.actions.insert(u"対象年度変更"_qs, [s](QWidget *menu) { changeTargetYear(*s, menu); });
     catalog.actions.insert(u"データ最適化"_qs, [&ctx](QWidget *menu) { compactYearDatabase(ctx, menu); });
     catalog.actions.insert(u"パスワード"_qs, [s](QWidget *menu) { ChangePassword(*s, menu); });

@@ -11,7 +11,6 @@
 #include "framework/screens/ScreenServices.h"
 #include "framework/TypedNumbers.h"
 #include "masters/CustomerMaster.h"
-#include "masters/EntryChecks.h"
 #include "masters/screens/MasterFields.h"
 #include "store/Normalisers.h"
 
@@ -47,41 +46,29 @@ int row(int n)
     return FirstRow + n * RowPitch;
 }
 
-// The number rules of the customer's number fields: label, range and picture.
-struct NumberRule
+// The customer's number fields and the rule each is checked by.
+struct NumberBox
 {
     int box;
-    const char16_t *label;
-    long long min;
-    long long max;
-    const QString *picture; // nullptr: a text field holding a number
-    bool amount;
+    CustomerNumberField field;
 };
 
-const NumberRule NumberRules[] = {
-    {Deal_frm::CodeBox, u"コード", 0, Int32Max, &CodePicture, false},
-    {Deal_frm::RankBox, u"ランク", 0, 5, &RankPicture, false},
-    {Deal_frm::ClosingDayBox, u"請求締日", 0, 31, nullptr, false},
-    {Deal_frm::CollectionDayBox, u"回収日", Int16Min, Int16Max, &DayPicture, false},
-    {Deal_frm::CreditLimitBox, u"月額最大売掛金", 0, 0, &CreditPicture, true},
-    {Deal_frm::BankCodeBox, u"振込先銀行コード", Int16Min, Int16Max, &BankPicture, false},
-    {Deal_frm::RouteBox, u"順路番号", Int32Min, Int32Max, &RoutePicture, false},
+const NumberBox NumberBoxes[] = {
+    {Deal_frm::CodeBox, CustomerNumberField::Code},
+    {Deal_frm::RankBox, CustomerNumberField::Rank},
+    {Deal_frm::ClosingDayBox, CustomerNumberField::ClosingDay},
+    {Deal_frm::CollectionDayBox, CustomerNumberField::CollectionDay},
+    {Deal_frm::CreditLimitBox, CustomerNumberField::CreditLimit},
+    {Deal_frm::BankCodeBox, CustomerNumberField::BankCode},
+    {Deal_frm::RouteBox, CustomerNumberField::Route},
 };
 
-const NumberRule *ruleOf(int box)
+const NumberBox *numberBoxOf(int box)
 {
-    for (const NumberRule &r : NumberRules)
-        if (r.box == box)
-            return &r;
+    for (const NumberBox &n : NumberBoxes)
+        if (n.box == box)
+            return &n;
     return nullptr;
-}
-
-QString problemOf(const NumberRule &r, const QString &text)
-{
-    const QString label = QString::fromUtf16(r.label);
-    if (r.amount)
-        return CheckAmount(text, label, *r.picture);
-    return CheckWholeNumber(text, label, r.min, r.max, r.picture ? *r.picture : QString());
 }
 
 } // namespace
@@ -341,14 +328,15 @@ bool Deal_frm::leavingRecord() const
 
 bool Deal_frm::refuseNumber(int index)
 {
-    const NumberRule *rule = ruleOf(index);
-    return rule && RefuseField(ebox(index), problemOf(*rule, ebox(index)->text()), context().settings, this);
+    const NumberBox *number = numberBoxOf(index);
+    return number
+           && RefuseField(ebox(index), CheckCustomerNumber(number->field, ebox(index)->text()), context().settings, this);
 }
 
 bool Deal_frm::refuseNumbers()
 {
-    for (const NumberRule &r : NumberRules)
-        if (refuseNumber(r.box))
+    for (const NumberBox &n : NumberBoxes)
+        if (refuseNumber(n.box))
             return true;
     return false;
 }

@@ -10,7 +10,6 @@
 #include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 #include "framework/TypedNumbers.h"
-#include "masters/EntryChecks.h"
 #include "masters/ProductMaster.h"
 #include "masters/screens/MasterFields.h"
 #include "store/Normalisers.h"
@@ -25,8 +24,8 @@
 
 namespace {
 
-const QString PricePicture = u"#,###,##0.00"_qs;
-const QString RatePicture = u"##0.00"_qs;
+const QString PricePicture = ProductAmountPicture(ProductAmountField::Price);
+const QString RatePicture = ProductAmountPicture(ProductAmountField::Rate);
 const QString UnitQuery = u"SELECT Code, Namae FROM Tni ORDER BY Code"_qs;
 const QString FullWidthDigits[] = {u"１"_qs, u"２"_qs, u"３"_qs, u"４"_qs, u"５"_qs};
 
@@ -107,14 +106,15 @@ RondoHin_frm::RondoHin_frm(ScreenServices &services, QWidget *parent)
     ebox(0)->setFocus();
 }
 
-QString RondoHin_frm::labelOf(int index) const
+QString RondoHin_frm::amountProblem(int index) const
 {
+    const QString typed = ebox(index)->text();
     if (index == ListPriceBox)
-        return u"標準小売価格"_qs;
+        return CheckProductAmount(ProductAmountField::ListPrice, 0, typed);
     if (index == PurchasePriceBox)
-        return u"標準仕入価格"_qs;
-    const int level = (index - 3) / 2;
-    return (isRateBox(index) ? u"販売掛率"_qs : u"販売価格"_qs) + FullWidthDigits[level - 1];
+        return CheckProductAmount(ProductAmountField::PurchasePrice, 0, typed);
+    return CheckProductAmount(isRateBox(index) ? ProductAmountField::Rate : ProductAmountField::Price, (index - 3) / 2,
+                              typed);
 }
 
 void RondoHin_frm::refillUnits()
@@ -173,7 +173,7 @@ bool RondoHin_frm::proposePrice(int level)
     QLineEdit *rate = ebox(rateBox(level));
     QLineEdit *price = ebox(priceBox(level));
     const std::optional<Currency> proposal = ProposeLevelPrice(ebox(ListPriceBox)->text(), rate->text());
-    const QString problem = u"販売価格"_qs + FullWidthDigits[level - 1] + u"の桁数が多すぎます。"_qs;
+    const QString problem = ProductAmountLabel(ProductAmountField::Price, level) + u"の桁数が多すぎます。"_qs;
     if (!proposal || FormatPicture(*proposal, PricePicture).size() > PricePicture.size()) {
         RefuseField(rate, problem, context().settings, this);
         return false;
@@ -202,9 +202,7 @@ void RondoHin_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
     if (!isNumberBox(Index))
         return;
     if (KeyCode == Qt::Key_Return || KeyCode == Qt::Key_Down || KeyCode == Qt::Key_Up) {
-        const QString pattern = isRateBox(Index) ? RatePicture : PricePicture;
-        if (RefuseField(ebox(Index), CheckAmount(ebox(Index)->text(), labelOf(Index), pattern), context().settings,
-                        this)) {
+        if (RefuseField(ebox(Index), amountProblem(Index), context().settings, this)) {
             KeyCode = 0;
             return;
         }
@@ -260,8 +258,7 @@ void RondoHin_frm::Display()
 bool RondoHin_frm::refuseAmounts()
 {
     for (int i = ListPriceBox; i <= PurchasePriceBox; ++i) {
-        const QString pattern = isRateBox(i) ? RatePicture : PricePicture;
-        if (RefuseField(ebox(i), CheckAmount(ebox(i)->text(), labelOf(i), pattern), context().settings, this))
+        if (RefuseField(ebox(i), amountProblem(i), context().settings, this))
             return true;
     }
     return false;

@@ -57,7 +57,8 @@ private:
     void refillUnits();
     // The first amount field whose typed number does not fit, with its message.
     bool refuseAmounts();
-    QString labelOf(int eboxIndex) const;
+    // "" when the typed amount of the box fits its field, else the message.
+    QString amountProblem(int eboxIndex) const;
 
     Recordset m_product;  // the row of the product shown
     QString m_lastCode;   // display form of the code shown last

@@ -171,7 +171,7 @@ bool RondoPatM_frm::SavePattern()
     int badDay = 0;
     const std::optional<QString> kohaiType = DeliveryPatterns::KohaiType(typed, &badDay);
     if (!kohaiType) {
-        alert(QStringLiteral("配達本数は -9 から 99 までの整数で入力してください。"));
+        alert(DeliveryPatterns::QuantityProblemMessage());
         focusField(badDay);
         return false;
     }
@@ -190,26 +190,14 @@ bool RondoPatM_frm::SavePattern()
         return false;
     }
 
-    switch (result.outcome) {
-    case SaveResult::Saved:
+    if (result.outcome == SaveResult::Saved) {
         clearDisplay();
         return true;
-    case SaveResult::Duplicate:
-        alert(QStringLiteral("このパターンは、コード") + TrimStr(result.existingCode)
-              + QStringLiteral("で既に登録済みです。"));
+    }
+    alert(DeliveryPatterns::SaveProblemMessage(result));
+    if (result.outcome == SaveResult::Duplicate) {
         clearDisplay();
         m_code->setText(TrimStr(result.existingCode));
-        focusField(CodeField);
-        return false;
-    case SaveResult::CodeTaken:
-        alert(QStringLiteral("コード") + TrimStr(result.existingCode) + QStringLiteral("は既に登録済みです。"));
-        break;
-    case SaveResult::BadCode:
-        alert(QStringLiteral("コードは 1 から %1 までで入力してください。").arg(DeliveryPatterns::MaxCode));
-        break;
-    case SaveResult::CodeInUse:
-        alert(QStringLiteral("このパターンは戸配先で使用中のため、コードを変更できません。"));
-        break;
     }
     focusField(CodeField);
     return false;

@@ -369,13 +369,12 @@ void RondoPat_frm::openStops()
 bool RondoPat_frm::save(bool clearAfter)
 {
     Database &db = context().YearDatabase;
-    const long long code = customerCode();
-    if (code <= 0 || !DeliveryContracts::CustomerExists(db, code)) {
-        alert(HasText(ebox(0)->text()) ? QStringLiteral("この戸配先は登録されていません。")
-                                       : QStringLiteral("戸配先コードを入力してください。"));
+    if (const auto problem = DeliveryContracts::CheckCustomer(db, ebox(0)->text())) {
+        alert(problem->message);
         focusBox(ebox(0));
         return false;
     }
+    const long long code = customerCode();
 
     DeliveryContracts::Entries entries;
     for (int k = 0; k < Lines; ++k) {
@@ -540,9 +539,8 @@ void RondoPat_frm::eboxKeyDown(int Index, int &KeyCode, Qt::KeyboardModifiers Sh
             return;
 
         if (Index == 0) {
-            if (!DeliveryContracts::CustomerExists(context().YearDatabase, customerCode())) {
-                alert(HasText(ebox(0)->text()) ? QStringLiteral("この戸配先は登録されていません。")
-                                               : QStringLiteral("戸配先コードを入力してください。"));
+            if (const auto problem = DeliveryContracts::CheckCustomer(context().YearDatabase, ebox(0)->text())) {
+                alert(problem->message);
                 focusBox(ebox(0));
                 KeyCode = 0;
                 return;

@@ -12,6 +12,7 @@
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/screens/Deal_frm.h"
+#include "masters/screens/MasterFiles_frm.h"
 #include "masters/screens/RondoPat_frm.h"
 #include "masters/screens/RondoPatM_frm.h"
 #include "masters/screens/RondoRusu_frm.h"
@@ -27,7 +28,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -179,6 +182,28 @@ TEST_F(GuideScreenshotsTest, SlipGenerationWindow)
     save(picture, u"generate.png");
 }
 
+// The data window after the check of a customers file with a new customer and one bad row.
+TEST_F(GuideScreenshotsTest, MasterFilesWindowWithTheReportOfACheck)
+{
+    const QString file = scratch.filePath(u"tokuisaki.csv"_qs);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(u"コード,名称,分類コード,地区コード,電話番号,請求締日\r\n"
+                "41,佐藤 花子,1,1,012-345-6789,20\r\n"
+                "42,田中 一郎,1,1,,35\r\n"_qs.toUtf8());
+    }
+    MasterFiles_frm screen(services);
+    ScaleForm(&screen, store.ctx.settings);
+    showActive(&screen);
+    press(Qt::Key_Return);
+    type(file);
+    press(Qt::Key_Return);
+    ASSERT_EQ(screen.Report->count(), 2);
+    EXPECT_EQ(screen.Report->item(1)->text(), u"3行目 請求締日: 請求締日は0～31の範囲で入力してください。"_qs);
+    save(screen.grab().toImage(), u"master-files.png");
+}
+
 // The menu without a mouse: the focus drawn on the command the arrows moved it to.
 TEST_F(GuideScreenshotsTest, MenuWithTheFocusOnACommand)
 {
@@ -308,6 +333,18 @@ TEST_F(GuideScreenshotsTest, PrintedInvoiceOfAMixedMonth)
     const RecordedPage &page = target.pages().front();
     EXPECT_TRUE(page.findText(u"※は軽減税率対象"_qs));
     save(pagePicture(page, 1320), u"invoice-mixed-rates.png");
+
+    // The same invoice on plain A4 paper, the dealer registered and paid into two accounts.
+    year2020.db().execute(u"UPDATE Com SET TorokuNo = 'T1234567890123', Bank2 = ?, Mise2 = ?, shurui2 = 2, "
+                          "koza2 = '0012345'"_qs,
+                          {u"ゆうちょ銀行"_qs, u"〇一八店"_qs});
+    RecordingTarget plainTarget;
+    InvoicePrinter plain(year2020.ctx, plainTarget, 6, 31, InvoiceLayout::Plain);
+    ASSERT_EQ(plain.Publish(customer), 1);
+    const RecordedPage &a4 = plainTarget.pages().front();
+    EXPECT_TRUE(a4.findText(u"今回ご請求額"_qs));
+    EXPECT_TRUE(a4.findText(u"お振込先"_qs));
+    save(pagePicture(a4, 1190), u"invoice-plain.png");
 }
 
 } // namespace

@@ -96,7 +96,7 @@ bool showsFocusMark(QPushButton *button)
 }
 
 // Without a mouse: the arrows and Tab move a visible focus over the commands in their two
-// columns (left 0-10, 23, 24; right 11-21), Return and keypad Enter open the focused one.
+// columns (left 0-10, 23, 24; right 11-21, 25), Return and keypad Enter open the focused one.
 TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
 {
     TempStore store;
@@ -137,7 +137,10 @@ TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
     press(Qt::Key_Left);
     EXPECT_EQ(focused(), menu.Command(0));
 
-    // Up from the top runs on to the end of the other column; the left column ends with 23, 24.
+    // Up from the top runs on to the end of the other column, 25 below 21; the left column
+    // ends with 23, 24.
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), menu.Command(25));
     press(Qt::Key_Up);
     EXPECT_EQ(focused(), menu.Command(21));
     press(Qt::Key_Left);
@@ -156,7 +159,9 @@ TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
     EXPECT_EQ(focused(), menu.Command(24));
     menu.Command(21)->setFocus();
     press(Qt::Key_Tab);
-    EXPECT_EQ(focused(), menu.Command(0)); // 22 is hidden
+    EXPECT_EQ(focused(), menu.Command(25)); // 22 is hidden
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), menu.Command(0));
     EXPECT_EQ(opened.size(), 3);
 }
 

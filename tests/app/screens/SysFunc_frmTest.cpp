@@ -4,6 +4,7 @@
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/FormScaling.h"
 #include "framework/screens/ScreenServices.h"
+#include "reports/InvoicePaper.h"
 #include "support/ScreenKeys.h"
 #include "support/TempStore.h"
 
@@ -158,6 +159,37 @@ TEST_F(SysFuncFrmTest, numericSettingsRefuseOtherText)
             EXPECT_EQ(box(1)->text(), c.typed); // nothing typed is lost
         }
     }
+}
+
+// The invoice paper (row 22) by keys: plain A4 chosen, then a text that names no paper refused
+// with the two choices.
+TEST_F(SysFuncFrmTest, theInvoicePaperIsChosenByName)
+{
+    EXPECT_EQ(ReadInvoiceLayout(store.db()), InvoiceLayout::Form);
+    type(u"22"_qs);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), box(1));
+    type(u"白紙A4"_qs);
+    press(Qt::Key_F10);
+    EXPECT_EQ(contents(22).toString(), u"白紙A4"_qs);
+    EXPECT_EQ(ReadInvoiceLayout(store.db()), InvoiceLayout::Plain);
+
+    press(Qt::Key_F1);
+    type(u"22"_qs);
+    press(Qt::Key_Return);
+    EXPECT_EQ(box(1)->text(), u"白紙A4"_qs);
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), box(1));
+    box(1)->clear();
+    type(u"白紙"_qs);
+    QString alert;
+    ModalAnswers answers;
+    answerAlert(answers, &alert);
+    press(Qt::Key_F10);
+    EXPECT_TRUE(answers.allUsed());
+    EXPECT_TRUE(alert.contains(u"「専用用紙」か「白紙A4」"_qs)) << alert.toStdString();
+    EXPECT_EQ(contents(22).toString(), u"白紙A4"_qs);
+    EXPECT_EQ(box(1)->text(), u"白紙"_qs);
 }
 
 TEST_F(SysFuncFrmTest, thePasswordRowIsNeverShownNorWritten)

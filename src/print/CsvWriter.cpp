@@ -1,5 +1,6 @@
-#include "reports/CsvWriter.h"
+#include "print/CsvWriter.h"
 
+#include "framework/CsvText.h"
 #include "store/OutputGuard.h"
 
 #include <QFileInfo>
@@ -24,6 +25,11 @@ bool CsvWriter::fail(const QString &reason)
     return false;
 }
 
+bool CsvWriter::failWriting()
+{
+    return fail(u"CSVファイルを書けません: %1 (%2)"_qs.arg(QFileInfo(m_path).absoluteFilePath(), m_file.errorString()));
+}
+
 bool CsvWriter::ensureOpen()
 {
     if (m_open)
@@ -31,26 +37,26 @@ bool CsvWriter::ensureOpen()
     if (const QString refusal = OutputFileRefusal(m_path); !refusal.isEmpty())
         return fail(refusal);
     if (!m_file.open(QIODevice::WriteOnly))
-        return fail(u"cannot write "_qs + QFileInfo(m_path).absoluteFilePath() + u": "_qs + m_file.errorString());
+        return failWriting();
     m_open = true;
     if (m_file.write("\xEF\xBB\xBF", 3) != 3)
-        return fail(u"cannot write "_qs + m_path + u": "_qs + m_file.errorString());
+        return failWriting();
     return true;
 }
 
-bool CsvWriter::writeRow(const QStringList &fields)
+bool CsvWriter::writeRow(const TableRow &row)
 {
     if (m_failed)
         return false;
     if (!ensureOpen())
         return false;
     QStringList cells;
-    cells.reserve(fields.size());
-    for (const QString &f : fields)
-        cells << quoted(f);
+    cells.reserve(static_cast<qsizetype>(row.size()));
+    for (const TableCell &c : row)
+        cells << quoted(c.isNumber() ? c.text : FormulaSafeCsvText(c.text));
     const QByteArray line = (cells.join(u',') + u"\r\n"_qs).toUtf8();
     if (m_file.write(line) != line.size())
-        return fail(u"cannot write "_qs + m_path + u": "_qs + m_file.errorString());
+        return failWriting();
     ++m_rows;
     return true;
 }
@@ -65,6 +71,6 @@ bool CsvWriter::commit()
     if (const QString refusal = OutputFileRefusal(m_path); !refusal.isEmpty())
         return fail(refusal);
     if (!m_file.commit())
-        return fail(u"cannot write "_qs + QFileInfo(m_path).absoluteFilePath() + u": "_qs + m_file.errorString());
+        return failWriting();
     return true;
 }
