@@ -7,9 +7,8 @@
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
+#include "store/WorkTables.h"
 
-#include <QStringList>
-#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -413,30 +412,6 @@ void CustomerLedger::takeOpeningPayment(const Statement &q, int first, std::arra
 
 namespace {
 
-// A work table of this connection holding the keys of a book, empty.
-void openKeyTable(Database &db, const QString &name, const QString &columns)
-{
-    db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + name + QStringLiteral(" (") + columns + u')');
-    db.execute(QStringLiteral("DELETE FROM ") + name);
-}
-
-// Writes rows of `columns` values each into a table, many rows a statement.
-void insertRows(Database &db, const QString &insertHead, int columns, const std::vector<Value> &values)
-{
-    constexpr int rowsPerStatement = 500;
-    const QString row = QStringLiteral("(?") + QStringLiteral(", ?").repeated(columns - 1) + u')';
-    const size_t perStatement = static_cast<size_t>(rowsPerStatement) * static_cast<size_t>(columns);
-    for (size_t from = 0; from < values.size(); from += perStatement) {
-        const size_t count = std::min(perStatement, values.size() - from);
-        QStringList rows;
-        for (size_t i = 0; i < count / static_cast<size_t>(columns); ++i)
-            rows << row;
-        db.execute(insertHead + QStringLiteral(" VALUES ") + rows.join(u", "_qs),
-                   std::vector<Value>(values.begin() + static_cast<std::ptrdiff_t>(from),
-                                      values.begin() + static_cast<std::ptrdiff_t>(from + count)));
-    }
-}
-
 const QString inBookLedgers = QStringLiteral(
     "EXISTS (SELECT 1 FROM BookLedgers B WHERE B.TorCode = %1.TorCode AND B.EigCode = %1.EigCode)");
 
@@ -454,14 +429,15 @@ void CustomerLedger::LoadBook(const std::vector<LedgerKey> &ledgers, const std::
         book.ledgers[k];
         keys.insert(keys.end(), {k.customer, k.office});
     }
-    openKeyTable(db, QStringLiteral("BookLedgers"), QStringLiteral("TorCode INTEGER, EigCode INTEGER, Zan BIGINT"));
-    insertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode)"), 2, keys);
+    OpenRunTable(db, QStringLiteral("BookLedgers"), QStringLiteral("TorCode INTEGER, EigCode INTEGER, Zan BIGINT"));
+    InsertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode)"), 2, keys);
     keys.clear();
     for (const TaxMonthKey &k : taxMonths)
         if (book.taxMonths.insert(k).second)
             keys.insert(keys.end(), {k.customer, k.monthKey, k.office});
-    openKeyTable(db, QStringLiteral("BookTaxMonths"), QStringLiteral("TorCode INTEGER, Getudo INTEGER, EigCode INTEGER"));
-    insertRows(db, QStringLiteral("INSERT INTO BookTaxMonths (TorCode, Getudo, EigCode)"), 3, keys);
+    OpenRunTable(db, QStringLiteral("BookTaxMonths"),
+                 QStringLiteral("TorCode INTEGER, Getudo INTEGER, EigCode INTEGER"));
+    InsertRows(db, QStringLiteral("INSERT INTO BookTaxMonths (TorCode, Getudo, EigCode)"), 3, keys);
 
     const QString bookCustomers = QStringLiteral("(SELECT DISTINCT TorCode FROM BookLedgers)");
     {
@@ -539,17 +515,17 @@ void CustomerLedger::WriteBook()
     m_book.reset();
     // The balances of the ledgers posted, the headers the store has taking theirs.
     db.execute(QStringLiteral("DELETE FROM BookLedgers"));
-    insertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode, Zan)"), 3, balances);
+    InsertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode, Zan)"), 3, balances);
     db.execute(QStringLiteral("UPDATE Tto SET Zan = (SELECT B.Zan FROM BookLedgers B WHERE B.TorCode = Tto.TorCode "
                               "AND B.EigCode = Tto.EigCode) WHERE NouCode = 0 AND ")
                + inBookLedgers.arg(u"Tto"_qs));
-    insertRows(db, QStringLiteral("INSERT INTO Tto (TorCode, TorNamae, TbnCode, TbnNamae, NouCode, NouNamae, Nendo, "
+    InsertRows(db, QStringLiteral("INSERT INTO Tto (TorCode, TorNamae, TbnCode, TbnNamae, NouCode, NouNamae, Nendo, "
                                   "Zan, Sime, EigCode)"),
                10, headers);
     // The thirteen month rows of each ledger posted, written whole.
     db.execute(QStringLiteral("DELETE FROM TtoD WHERE NouCode = 0 AND Getudo >= 0 AND Getudo <= 12 AND ")
                + inBookLedgers.arg(u"TtoD"_qs));
-    insertRows(db, QStringLiteral("INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, ") + fieldList + u')',
+    InsertRows(db, QStringLiteral("INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, ") + fieldList + u')',
                4 + FieldCount, rows);
 }
 
