@@ -13,7 +13,8 @@ class Database;
 // a period. Its inputs are the customers' contract lines as their reader understands them,
 // one row per line and weekday with a quantity (the pattern's quantity, the line's contract
 // period, its product, price and tax), in the connection's work table WeeklyDeliveries; the
-// days of the period in the work table PeriodDays; and the delivery stops (Rusu). Query() is
+// days of the period in the work table PeriodDays; and the delivery stops (Rusu) that touch
+// the period, as their reader understands them, in the work table PeriodStops. Query() is
 // the one statement that joins them: a line delivers on each day of its weekday inside its
 // contract period (both ends belong to it), and the day is stopped when a stop of the
 // customer covers it, of every product or of the line's product.
@@ -45,10 +46,11 @@ public:
         bool unpriced = false; // the customer's price level has no price
     };
 
-    // Opens the work tables, empty, and puts the days of the period into PeriodDays.
+    // Opens the work tables, empty, and puts the days of the period into PeriodDays and the
+    // stops that touch it into PeriodStops.
     DeliveryRule(Database &db, const QDate &first, const QDate &last);
 
-    // Adds a line's weekday. Rows are written in batches of many rows a statement; flush()
+    // Adds a line's weekday. Rows are written many rows a statement; flush()
     // writes the rest, before Query() is run.
     void add(const WeeklyDelivery &d);
     void flush();
@@ -60,6 +62,5 @@ public:
 
 private:
     Database &m_db;
-    std::vector<Value> m_pending;
-    int m_pendingRows = 0;
+    std::vector<Value> m_pending; // rows not yet written, value after value
 };
