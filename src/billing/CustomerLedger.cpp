@@ -430,6 +430,9 @@ void CustomerLedger::LoadBook(const std::vector<LedgerKey> &ledgers, const std::
         keys.insert(keys.end(), {k.customer, k.office});
     }
     OpenRunTable(db, QStringLiteral("BookLedgers"), QStringLiteral("TorCode INTEGER, EigCode INTEGER, Zan BIGINT"));
+    // Rows of the ledger tables and slips look their key up here: an index, or each of them
+    // would read the whole table.
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS BookLedgersKey ON BookLedgers (TorCode, EigCode)"));
     InsertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode)"), 2, keys);
     keys.clear();
     for (const TaxMonthKey &k : taxMonths)
@@ -437,6 +440,8 @@ void CustomerLedger::LoadBook(const std::vector<LedgerKey> &ledgers, const std::
             keys.insert(keys.end(), {k.customer, k.monthKey, k.office});
     OpenRunTable(db, QStringLiteral("BookTaxMonths"),
                  QStringLiteral("TorCode INTEGER, Getudo INTEGER, EigCode INTEGER"));
+    db.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS BookTaxMonthsKey ON BookTaxMonths (TorCode, Getudo, EigCode)"));
     InsertRows(db, QStringLiteral("INSERT INTO BookTaxMonths (TorCode, Getudo, EigCode)"), 3, keys);
 
     const QString bookCustomers = QStringLiteral("(SELECT DISTINCT TorCode FROM BookLedgers)");
