@@ -1,9 +1,12 @@
 // The office's month on a demo business of 5,000 customers: slip generation for every
 // closing-day group (with the ledger run each generation ends with), a recalculation of the
-// month, and beside them the plain SQLite baseline: the same numbers of slip headers and
+// month, and beside them two plain SQLite baselines: the same numbers of slip headers and
 // lines inserted with prepared statements in one transaction into a store of the same
-// schema. Times are wall-clock; the ratio to the baseline of the same run is what to compare
-// across machines.
+// schema, and SQLite's own INSERT ... SELECT of the very rows the month wrote (headers and
+// lines copied from the month's store in one transaction). Times are wall-clock; the ratio
+// to the baselines of the same run is what to compare across machines. The statements each
+// closing day sends to the engine (as the store's connection counts them) are printed too: on
+// a server engine each is a round trip.
 //
 // CPU times are printed beside the wall-clock times: on a machine shared with other work the
 // wall-clock swings with the load, the CPU time much less.
@@ -15,6 +18,7 @@
 #include "billing/SlipGeneration.h"
 #include "framework/Context.h"
 #include "framework/StoreOpen.h"
+#include "store/Database.h"
 #include "store/StoreInit.h"
 
 #include <QByteArray>
@@ -28,6 +32,7 @@
 #include <ctime>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -111,6 +116,25 @@ void plainSqliteBaseline(sqlite3 *db, int slips, int lines)
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
 }
 
+// Copies the slip headers and lines of the store at `source` into `db` with SQLite's own
+// INSERT ... SELECT, in one transaction.
+void insertSelectBaseline(sqlite3 *db, const QString &source)
+{
+    sqlite3_stmt *attach = nullptr;
+    check(sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS month", -1, &attach, nullptr), db);
+    const QByteArray path = source.toUtf8();
+    sqlite3_bind_text(attach, 1, path.constData(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    check(rc, db, SQLITE_DONE);
+    check(sqlite3_exec(db,
+                       "BEGIN IMMEDIATE; INSERT INTO Dur SELECT * FROM month.Dur; "
+                       "INSERT INTO Dud SELECT * FROM month.Dud; COMMIT",
+                       nullptr, nullptr, nullptr),
+          db);
+    check(sqlite3_exec(db, "DETACH DATABASE month", nullptr, nullptr, nullptr), db);
+}
+
 // Wall-clock and CPU seconds of one phase.
 struct Phase
 {
@@ -132,29 +156,45 @@ struct Stopwatch
 void MonthlyCycle(benchmark::State &state)
 {
     const int customers = static_cast<int>(state.range(0));
-    Phase generation, ledger, recalc, baseline, grouping, posting, clearing;
+    Phase generation, ledger, recalc, baseline, insertSelect, grouping, posting, clearing;
     int slips = 0, lines = 0, groups = 0, recalcGroups = 0;
+    struct Statements
+    {
+        int closingDay = 0;
+        int64_t generation = 0; // up to the ledger run
+        int64_t ledger = 0;
+    };
+    std::vector<Statements> statements;
+    int64_t recalcStatements = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir work;
         QTemporaryDir plain;
-        StoreInit::create(work.path(), DemoStoreOptions(customers));
+        QTemporaryDir copy;
+        const QString workFile = StoreInit::create(work.path(), DemoStoreOptions(customers));
         StoreInit::create(plain.path(), DemoStoreOptions(0));
+        StoreInit::create(copy.path(), DemoStoreOptions(0));
         Context ctx;
         openStore(ctx, work.path());
+        const Database &db = ctx.YearDatabase;
         state.ResumeTiming();
 
-        generation = ledger = recalc = baseline = Phase{};
+        generation = ledger = recalc = baseline = insertSelect = Phase{};
         slips = lines = groups = 0;
+        statements.clear();
         for (int closingDay : {15, 20, 31}) {
             // The generation ends with the ledger run; its first message marks the change.
             std::optional<Stopwatch> ledgerWatch;
+            Statements sent{closingDay};
+            const int64_t sentBefore = db.roundTrips();
+            int64_t sentAtLedger = 0;
             Stopwatch watch;
             GenerationProgress p;
             p.ledger.message = [&](const QString &) {
                 if (!ledgerWatch) {
                     watch.addTo(generation);
                     ledgerWatch.emplace();
+                    sentAtLedger = db.roundTrips();
                 }
             };
             std::optional<Stopwatch> postingWatch, clearingWatch;
@@ -170,15 +210,26 @@ void MonthlyCycle(benchmark::State &state)
             };
             const GenerationResult r = GenerateSlips(ctx, {6, closingDay, 0}, p);
             ledgerWatch->addTo(ledger);
+            sent.generation = sentAtLedger - sentBefore;
+            sent.ledger = db.roundTrips() - sentAtLedger;
+            statements.push_back(sent);
             if (clearingWatch)
                 clearingWatch->addTo(clearing);
             slips += r.slips;
             lines += r.lines;
             groups += r.ledger.groups;
         }
+        Context copyCtx;
+        openStore(copyCtx, copy.path());
+        Stopwatch insertSelectWatch;
+        insertSelectBaseline(copyCtx.YearDatabase.sqliteHandle(), workFile);
+        insertSelectWatch.addTo(insertSelect);
+
+        const int64_t sentBeforeRecalc = db.roundTrips();
         Stopwatch recalcWatch;
         const RecalcResult rr = RecalcMonthSales(ctx, 6);
         recalcWatch.addTo(recalc);
+        recalcStatements = db.roundTrips() - sentBeforeRecalc;
         recalcGroups = rr.run.groups;
 
         Context plainCtx;
@@ -194,6 +245,9 @@ void MonthlyCycle(benchmark::State &state)
     state.counters["baseline_s"] = baseline.wall;
     state.counters["gen_ratio"] = generation.wall / baseline.wall;
     state.counters["gen_cpu_ratio"] = generation.cpu / baseline.cpu;
+    state.counters["month_s"] = generation.wall + ledger.wall;
+    state.counters["insert_select_s"] = insertSelect.wall;
+    state.counters["month_ratio"] = (generation.wall + ledger.wall) / insertSelect.wall;
     state.counters["ledger_s"] = ledger.wall;
     state.counters["recalc_s"] = recalc.wall;
     state.counters["peak_rss_MB"] = peakRssMegabytes();
@@ -211,6 +265,16 @@ void MonthlyCycle(benchmark::State &state)
                 generation.wall / baseline.wall, generation.cpu / baseline.cpu, ledger.wall, ledger.cpu, groups,
                 recalc.wall, recalc.cpu, recalcGroups, grouping.wall, grouping.cpu, posting.wall, posting.cpu,
                 clearing.wall, clearing.cpu, peakRssMegabytes());
+    const Phase month{generation.wall + ledger.wall, generation.cpu + ledger.cpu};
+    std::printf("  month            %7.3f s wall %7.3f s cpu   (every closing day's generation and ledger run)\n"
+                "  INSERT ... SELECT%7.3f s wall %7.3f s cpu   (SQLite copying the month's slips and lines)\n"
+                "  month ratio      %7.2f   wall %7.2f   cpu\n",
+                month.wall, month.cpu, insertSelect.wall, insertSelect.cpu, month.wall / insertSelect.wall,
+                month.cpu / insertSelect.cpu);
+    for (const Statements &s : statements)
+        std::printf("  statements, closing day %2d: %8lld generation %8lld ledger run\n", s.closingDay,
+                    static_cast<long long>(s.generation), static_cast<long long>(s.ledger));
+    std::printf("  statements, recalculation:   %8lld\n", static_cast<long long>(recalcStatements));
 }
 
 BENCHMARK(MonthlyCycle)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond);

@@ -4,9 +4,13 @@
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
+#include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
+#include "store/WorkTables.h"
 
+#include <map>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -70,6 +74,43 @@ struct CustomerLedger::Statements
         openingBalance;
 };
 
+// The customer's name, class, closing day and tax settings as a posting needs them.
+struct CustomerLedger::CustomerInfo
+{
+    QString name = QStringLiteral(" ");
+    QString className = QStringLiteral(" ");
+    int classCode = 0;
+    int closingDay = 0;
+    int taxNotice = 0;
+    int fractionUnit = 0;
+    int rounding = 0;
+};
+
+// The ledgers of a run held in memory, with everything their postings read.
+struct CustomerLedger::Book
+{
+    struct Ledger
+    {
+        Header header;
+        MonthRows rows;
+        bool headerStored = false; // the header was in the store when the book was read
+        bool posted = false;
+        int nendo = 0;             // of a header the book adds
+    };
+    std::map<LedgerKey, Ledger> ledgers;
+    std::map<int, CustomerInfo> customers;
+    std::map<int, std::array<std::optional<Currency>, 13>> openingPayments;
+    std::map<int, std::pair<int, Currency>> openingBalances;
+    std::map<TaxMonthKey, RateTotals> taxTotals;
+    std::set<TaxMonthKey> taxMonths;
+
+    Ledger *find(int customer, int office)
+    {
+        auto it = ledgers.find({customer, office});
+        return it == ledgers.end() ? nullptr : &it->second;
+    }
+};
+
 CustomerLedger::CustomerLedger(Context &ctx)
     : m_ctx(ctx)
     , m_st(std::make_unique<Statements>(ctx.YearDatabase))
@@ -78,62 +119,114 @@ CustomerLedger::CustomerLedger(Context &ctx)
 
 CustomerLedger::~CustomerLedger() = default;
 
+CustomerLedger::CustomerInfo CustomerLedger::readCustomer(int customer)
+{
+    if (m_book) {
+        auto it = m_book->customers.find(customer);
+        return it == m_book->customers.end() ? CustomerInfo{} : it->second;
+    }
+    Statement &q = m_st->customer;
+    CustomerInfo info;
+    q.bind(1, customer);
+    if (q.step())
+        info = customerInfo(q, 0);
+    q.reset();
+    return info;
+}
+
+CustomerLedger::Header CustomerLedger::readHeader(int customer, int office)
+{
+    if (m_book)
+        if (Book::Ledger *ledger = m_book->find(customer, office))
+            return ledger->header;
+    Header header;
+    Statement &q = m_st->header;
+    q.bindAll({customer, office});
+    if (q.step()) {
+        header.exists = true;
+        header.Zan = q.column(0).toCurrency();
+    }
+    q.reset();
+    return header;
+}
+
+CustomerLedger::MonthRows CustomerLedger::readRows(int customer, int office)
+{
+    if (m_book)
+        if (Book::Ledger *ledger = m_book->find(customer, office))
+            return ledger->rows;
+    MonthRows rows;
+    Statement &q = m_st->rows;
+    q.bindAll({customer, office});
+    while (q.step())
+        readMonthRow(q, 0, rows);
+    q.reset();
+    return rows;
+}
+
+std::array<std::optional<Currency>, 13> CustomerLedger::readOpeningPayments(int customer)
+{
+    if (m_book) {
+        auto it = m_book->openingPayments.find(customer);
+        return it == m_book->openingPayments.end() ? std::array<std::optional<Currency>, 13>{} : it->second;
+    }
+    std::array<std::optional<Currency>, 13> opening{};
+    Statement &q = m_st->payments;
+    q.bind(1, customer);
+    while (q.step())
+        takeOpeningPayment(q, 0, opening);
+    q.reset();
+    return opening;
+}
+
+RateTotals CustomerLedger::readTaxTotals(int customer, int monthKey, int office)
+{
+    if (!m_registeredDealer)
+        m_registeredDealer = DealerRegistered(m_ctx.YearDatabase);
+    if (m_book && m_book->taxMonths.count({customer, monthKey, office}) != 0) {
+        auto it = m_book->taxTotals.find({customer, monthKey, office});
+        return it == m_book->taxTotals.end() ? RateTotals{} : it->second;
+    }
+    Statement &q = m_st->slipTax;
+    q.bindAll({customer, monthKey, office});
+    RateTotals totals;
+    while (q.step())
+        totals.add(q.column(0).toCurrency(), q.column(1).toCurrency(), q.column(2).toCurrency());
+    q.reset();
+    return totals;
+}
+
+std::optional<std::pair<int, Currency>> CustomerLedger::readOpeningBalance(int customer)
+{
+    if (m_book) {
+        auto it = m_book->openingBalances.find(customer);
+        if (it == m_book->openingBalances.end())
+            return std::nullopt;
+        return it->second;
+    }
+    Statement &q = m_st->openingBalance;
+    std::optional<std::pair<int, Currency>> balance;
+    q.bind(1, customer);
+    if (q.step())
+        balance = std::make_pair(q.column(0).toInt(), q.column(1).toCurrency());
+    q.reset();
+    return balance;
+}
+
 void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const LedgerAmounts &amounts, int monthKey,
                                        int office, int slipTaxFlag)
 {
     if (monthKey < 0 || monthKey > 12)
         throw std::out_of_range("month key outside 0..12");
-    const OperatingSettings &s = m_ctx.settings;
-    Statements &st = *m_st;
 
-    Header header;
-    st.header.bindAll({customer, office});
-    if (st.header.step()) {
-        header.exists = true;
-        header.Zan = st.header.column(0).toCurrency();
-    }
-    st.header.reset();
-
-    // The customer's name, class, closing day and tax settings.
-    QString customerName = QStringLiteral(" ");
-    QString className = QStringLiteral(" ");
-    int classCode = 0;
-    int closingDay = 0;
-    int taxNotice = 0;
-    int fractionUnit = 0;
-    int rounding = 0;
+    Header header = readHeader(customer, office);
     // Read only when a header is added or the tax is recomputed: a payment into an
     // existing ledger needs neither.
-    if (!header.exists || slipTaxFlag == 0) {
-        st.customer.bind(1, customer);
-        if (st.customer.step()) {
-            customerName = EmptyToSpace(NullToEmpty(st.customer.column(0)));
-            classCode = st.customer.column(1).toInt();
-            className = EmptyToSpace(NullToEmpty(st.customer.column(2)));
-            closingDay = st.customer.column(3).toInt();
-            taxNotice = st.customer.column(4).toInt();
-            fractionUnit = st.customer.column(5).toInt();
-            rounding = st.customer.column(6).toInt();
-        }
-        st.customer.reset();
-    }
+    CustomerInfo info;
+    if (!header.exists || slipTaxFlag == 0)
+        info = readCustomer(customer);
 
-    MonthRows rows;
-    st.rows.bindAll({customer, office});
-    while (st.rows.step()) {
-        const int key = st.rows.column(0).toInt();
-        if (key < 0 || key > 12)
-            continue; // rows the annual update keeps outside the thirteen months
-        MonthRow &row = rows[key];
-        row.exists = row.stored = true;
-        for (int f = 0; f < FieldCount; ++f) {
-            const Value v = st.rows.column(f + 1);
-            row.values[f] = v.toCurrency();
-            if (!v.isNull())
-                row.setFields |= 1u << f;
-        }
-    }
-    st.rows.reset();
+    MonthRows rows = readRows(customer, office);
 
     // Missing month rows start with the month's opening payment: the highest-numbered
     // payment slip of that month, not the sum.
@@ -141,25 +234,16 @@ void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const Ledg
     for (const MonthRow &row : rows)
         anyMissing = anyMissing || !row.exists;
     if (anyMissing) {
-        std::array<Currency, 13> opening{};
-        std::array<bool, 13> seen{};
-        st.payments.bind(1, customer);
-        while (st.payments.step()) {
-            const int key = st.payments.column(0).toInt();
-            if (key < 0 || key > 12 || seen[key])
-                continue;
-            seen[key] = true;
-            opening[key] = st.payments.column(1).toCurrency();
-        }
-        st.payments.reset();
+        const std::array<std::optional<Currency>, 13> opening = readOpeningPayments(customer);
         const Field receipt = receiptField(paymentKind);
         for (int key = 0; key <= 12; ++key) {
             MonthRow &row = rows[key];
             if (row.exists)
                 continue;
             row.exists = true;
-            row.set(receipt, opening[key]);
-            row.set(NTotal, opening[key]);
+            const Currency amount = opening[key].value_or(Currency());
+            row.set(receipt, amount);
+            row.set(NTotal, amount);
         }
     }
 
@@ -183,20 +267,36 @@ void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const Ledg
 
     // Taxable slip lines: the month's tax comes from the slips, by the customer's tax rule.
     if (slipTaxFlag == 0) {
-        if (!m_registeredDealer)
-            m_registeredDealer = DealerRegistered(m_ctx.YearDatabase);
-        st.slipTax.bindAll({customer, monthKey, office});
-        RateTotals totals;
-        while (st.slipTax.step())
-            totals.add(st.slipTax.column(0).toCurrency(), st.slipTax.column(1).toCurrency(),
-                       st.slipTax.column(2).toCurrency());
-        st.slipTax.reset();
-        const CustomerTaxRule rule{taxNotice, fractionUnit, rounding, *m_registeredDealer};
+        RateTotals totals = readTaxTotals(customer, monthKey, office);
+        const CustomerTaxRule rule{info.taxNotice, info.fractionUnit, info.rounding, *m_registeredDealer};
         row.set(Zeigaku, rule.monthTax(totals));
     }
 
     CarryForwardBalances(header, rows, customer);
+    write(customer, office, monthKey, info, header, rows);
+}
 
+void CustomerLedger::write(int customer, int office, int monthKey, const CustomerInfo &info, const Header &header,
+                           MonthRows &rows)
+{
+    const OperatingSettings &s = m_ctx.settings;
+    const int nendo = (monthKey != 0 && monthKey < s.FiscalStartMonth) ? s.FiscalYear + 1 : s.FiscalYear;
+    if (m_book) {
+        if (Book::Ledger *ledger = m_book->find(customer, office)) {
+            if (!ledger->header.exists)
+                ledger->nendo = nendo; // the header the book adds takes the year of its first posting
+            ledger->header = header;
+            ledger->header.exists = true;
+            for (MonthRow &r : rows) {
+                r.stored = r.stored || r.exists;
+                r.dirty = false;
+            }
+            ledger->rows = rows;
+            ledger->posted = true;
+            return;
+        }
+    }
+    Statements &st = *m_st;
     for (int key = 0; key <= 12; ++key) {
         MonthRow &r = rows[key];
         if (!r.dirty)
@@ -224,8 +324,8 @@ void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const Ledg
         st.updateHeader.run();
         st.updateHeader.reset();
     } else {
-        const int nendo = (monthKey != 0 && monthKey < s.FiscalStartMonth) ? s.FiscalYear + 1 : s.FiscalYear;
-        st.insertHeader.bindAll({customer, customerName, classCode, className, nendo, header.Zan, closingDay, office});
+        st.insertHeader.bindAll(
+            {customer, info.name, info.classCode, info.className, nendo, header.Zan, info.closingDay, office});
         st.insertHeader.run();
         st.insertHeader.reset();
     }
@@ -234,21 +334,18 @@ void CustomerLedger::PostCustomerMonth(int customer, int paymentKind, const Ledg
 void CustomerLedger::CarryForwardBalances(Header &header, MonthRows &rows, int customer)
 {
     const OperatingSettings &s = m_ctx.settings;
-    Statements &st = *m_st;
     // Start and end months come from the company record; anything else has no chain.
     if (s.FiscalStartMonth < 1 || s.FiscalStartMonth > 12 || s.FiscalEndMonth < 1 || s.FiscalEndMonth > 12)
         return;
 
     int start = s.FiscalStartMonth;
     Currency opening;
-    st.openingBalance.bind(1, customer);
-    if (st.openingBalance.step()) {
-        start = st.openingBalance.column(0).toInt();
-        opening = st.openingBalance.column(1).toCurrency();
+    if (const auto balance = readOpeningBalance(customer)) {
+        start = balance->first;
+        opening = balance->second;
         if (start < 0 || start > 12)
             start = s.FiscalStartMonth; // the ledger screen admits no other month
     }
-    st.openingBalance.reset();
 
     int m = s.FiscalStartMonth;
     if (!opening.isZero()) {
@@ -275,6 +372,166 @@ void CustomerLedger::CarryForwardBalances(Header &header, MonthRows &rows, int c
     }
     if (m == s.FiscalEndMonth && rows[m].exists)
         header.Zan = closing;
+}
+
+CustomerLedger::CustomerInfo CustomerLedger::customerInfo(const Statement &q, int first)
+{
+    CustomerInfo info;
+    info.name = EmptyToSpace(NullToEmpty(q.column(first)));
+    info.classCode = q.column(first + 1).toInt();
+    info.className = EmptyToSpace(NullToEmpty(q.column(first + 2)));
+    info.closingDay = q.column(first + 3).toInt();
+    info.taxNotice = q.column(first + 4).toInt();
+    info.fractionUnit = q.column(first + 5).toInt();
+    info.rounding = q.column(first + 6).toInt();
+    return info;
+}
+
+void CustomerLedger::readMonthRow(const Statement &q, int first, MonthRows &rows)
+{
+    const int key = q.column(first).toInt();
+    if (key < 0 || key > 12)
+        return; // rows the annual update keeps outside the thirteen months
+    MonthRow &row = rows[key];
+    row.exists = row.stored = true;
+    for (int f = 0; f < FieldCount; ++f) {
+        const Value v = q.column(first + 1 + f);
+        row.values[f] = v.toCurrency();
+        if (!v.isNull())
+            row.setFields |= 1u << f;
+    }
+}
+
+void CustomerLedger::takeOpeningPayment(const Statement &q, int first, std::array<std::optional<Currency>, 13> &opening)
+{
+    const int key = q.column(first).toInt();
+    if (key < 0 || key > 12 || opening[key])
+        return; // the highest-numbered slip of the month came first
+    opening[key] = q.column(first + 1).toCurrency();
+}
+
+namespace {
+
+const QString inBookLedgers = QStringLiteral(
+    "EXISTS (SELECT 1 FROM BookLedgers B WHERE B.TorCode = %1.TorCode AND B.EigCode = %1.EigCode)");
+
+} // namespace
+
+void CustomerLedger::LoadBook(const std::vector<LedgerKey> &ledgers, const std::vector<TaxMonthKey> &taxMonths)
+{
+    Database &db = m_ctx.YearDatabase;
+    m_book = std::make_unique<Book>();
+    Book &book = *m_book;
+    std::vector<Value> keys;
+    for (const LedgerKey &k : ledgers) {
+        if (book.ledgers.count(k) != 0)
+            continue;
+        book.ledgers[k];
+        keys.insert(keys.end(), {k.customer, k.office});
+    }
+    OpenRunTable(db, QStringLiteral("BookLedgers"), QStringLiteral("TorCode INTEGER, EigCode INTEGER, Zan BIGINT"));
+    // Rows of the ledger tables and slips look their key up here: an index, or each of them
+    // would read the whole table.
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS BookLedgersKey ON BookLedgers (TorCode, EigCode)"));
+    InsertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode)"), 2, keys);
+    keys.clear();
+    for (const TaxMonthKey &k : taxMonths)
+        if (book.taxMonths.insert(k).second)
+            keys.insert(keys.end(), {k.customer, k.monthKey, k.office});
+    OpenRunTable(db, QStringLiteral("BookTaxMonths"),
+                 QStringLiteral("TorCode INTEGER, Getudo INTEGER, EigCode INTEGER"));
+    db.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS BookTaxMonthsKey ON BookTaxMonths (TorCode, Getudo, EigCode)"));
+    InsertRows(db, QStringLiteral("INSERT INTO BookTaxMonths (TorCode, Getudo, EigCode)"), 3, keys);
+
+    const QString bookCustomers = QStringLiteral("(SELECT DISTINCT TorCode FROM BookLedgers)");
+    {
+        Statement q(db, QStringLiteral("SELECT Tor.Code, Tor.Namae, Tor.TbnCode, Tbn.Namae, Tor.Sime, Tor.Zeituuchi, "
+                                       "Tor.HsuType, Tor.Hsu FROM Tor LEFT JOIN Tbn ON Tbn.Code = Tor.TbnCode "
+                                       "WHERE Tor.Code IN ")
+                            + bookCustomers);
+        while (q.step())
+            book.customers.try_emplace(q.column(0).toInt(), customerInfo(q, 1));
+    }
+    {
+        Statement q(db, QStringLiteral("SELECT TorCode, EigCode, Zan FROM Tto WHERE NouCode = 0 AND ")
+                            + inBookLedgers.arg(u"Tto"_qs));
+        while (q.step()) {
+            Book::Ledger &ledger = book.ledgers[{q.column(0).toInt(), q.column(1).toInt()}];
+            ledger.header.exists = ledger.headerStored = true;
+            ledger.header.Zan = q.column(2).toCurrency();
+        }
+    }
+    {
+        Statement q(db, QStringLiteral("SELECT TorCode, EigCode, Getudo, ") + fieldList
+                            + QStringLiteral(" FROM TtoD WHERE NouCode = 0 AND ") + inBookLedgers.arg(u"TtoD"_qs)
+                            + QStringLiteral(" ORDER BY TorCode, EigCode, Getudo"));
+        while (q.step())
+            readMonthRow(q, 2, book.ledgers[{q.column(0).toInt(), q.column(1).toInt()}].rows);
+    }
+    {
+        Statement q(db, QStringLiteral("SELECT TorCode, Getudo, Ngaku FROM Dny WHERE TorCode IN ") + bookCustomers
+                            + QStringLiteral(" ORDER BY TorCode, Dno DESC"));
+        while (q.step())
+            takeOpeningPayment(q, 1, book.openingPayments[q.column(0).toInt()]);
+    }
+    {
+        Statement q(db, QStringLiteral("SELECT TorCode, Getudo, Zan FROM SyokiZan WHERE TorCode IN ") + bookCustomers);
+        while (q.step())
+            book.openingBalances.try_emplace(q.column(0).toInt(), q.column(1).toInt(), q.column(2).toCurrency());
+    }
+    {
+        Statement q(db, QStringLiteral(
+                            "SELECT Dud.TorCode, Dud.Getudo, Dud.EigCode, Dud.Zeiritu, SUM(Dud.UGaku), SUM(Dud.Zeigaku) "
+                            "FROM Dud INNER JOIN Dur ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
+                            "WHERE Dud.ZeiFlag = 0 AND Dur.Kubun = 0 AND EXISTS (SELECT 1 FROM BookTaxMonths T "
+                            "WHERE T.TorCode = Dud.TorCode AND T.Getudo = Dud.Getudo AND T.EigCode = Dud.EigCode) "
+                            "GROUP BY Dud.TorCode, Dud.Getudo, Dud.EigCode, Dud.Zeiritu"));
+        while (q.step())
+            book.taxTotals[{q.column(0).toInt(), q.column(1).toInt(), q.column(2).toInt()}].add(
+                q.column(3).toCurrency(), q.column(4).toCurrency(), q.column(5).toCurrency());
+    }
+}
+
+void CustomerLedger::WriteBook()
+{
+    if (!m_book)
+        return;
+    Database &db = m_ctx.YearDatabase;
+    std::vector<Value> balances, headers, rows;
+    for (auto &[key, ledger] : m_book->ledgers) {
+        if (!ledger.posted)
+            continue;
+        balances.insert(balances.end(), {key.customer, key.office, ledger.header.Zan});
+        if (!ledger.headerStored) {
+            const CustomerInfo info = readCustomer(key.customer);
+            headers.insert(headers.end(), {key.customer, info.name, info.classCode, info.className, 0, u" "_qs,
+                                           ledger.nendo, ledger.header.Zan, info.closingDay, key.office});
+        }
+        for (int monthKey = 0; monthKey <= 12; ++monthKey) {
+            const MonthRow &r = ledger.rows[monthKey];
+            if (!r.exists)
+                continue;
+            rows.insert(rows.end(), {key.customer, 0, key.office, monthKey});
+            for (int f = 0; f < FieldCount; ++f)
+                rows.push_back(nullable(r, f));
+        }
+    }
+    m_book.reset();
+    // The balances of the ledgers posted, the headers the store has taking theirs.
+    db.execute(QStringLiteral("DELETE FROM BookLedgers"));
+    InsertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode, Zan)"), 3, balances);
+    db.execute(QStringLiteral("UPDATE Tto SET Zan = (SELECT B.Zan FROM BookLedgers B WHERE B.TorCode = Tto.TorCode "
+                              "AND B.EigCode = Tto.EigCode) WHERE NouCode = 0 AND ")
+               + inBookLedgers.arg(u"Tto"_qs));
+    InsertRows(db, QStringLiteral("INSERT INTO Tto (TorCode, TorNamae, TbnCode, TbnNamae, NouCode, NouNamae, Nendo, "
+                                  "Zan, Sime, EigCode)"),
+               10, headers);
+    // The thirteen month rows of each ledger posted, written whole.
+    db.execute(QStringLiteral("DELETE FROM TtoD WHERE NouCode = 0 AND Getudo >= 0 AND Getudo <= 12 AND ")
+               + inBookLedgers.arg(u"TtoD"_qs));
+    InsertRows(db, QStringLiteral("INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, ") + fieldList + u')',
+               4 + FieldCount, rows);
 }
 
 void PostCustomerMonth(Context &ctx, int customer, int paymentKind, const LedgerAmounts &amounts, int monthKey,

@@ -2,12 +2,17 @@
 
 #include "billing/CustomerMonth.h"
 #include "billing/LedgerAmounts.h"
+#include "billing/TaxRules.h"
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
+class Statement;
 struct Context;
 
 // The customer ledger: one header (Tto) and thirteen month rows (TtoD, month keys 0..12) per
@@ -73,10 +78,49 @@ public:
     // of FiscalEndMonth. Works on the rows in memory; the caller writes them back.
     void CarryForwardBalances(Header &header, MonthRows &rows, int customer);
 
+    // A run that posts into many ledgers (the ledger run, the recalculation) reads them all
+    // first with a few statements: the ledgers (customer, office) of `ledgers`, their
+    // customers, payments and opening balances, and the slips' taxed sums of the months
+    // (customer, month key, office) of `taxMonths`. Postings into those ledgers then work in
+    // memory, exactly as they would on the store, and WriteBook() writes every ledger posted
+    // into back with a few statements. A posting into a ledger outside the book reads and
+    // writes the store as usual. The store must not change otherwise in between.
+    struct LedgerKey
+    {
+        int customer = 0;
+        int office = 0;
+        auto operator<=>(const LedgerKey &) const = default;
+    };
+    struct TaxMonthKey
+    {
+        int customer = 0;
+        int monthKey = 0;
+        int office = 0;
+        auto operator<=>(const TaxMonthKey &) const = default;
+    };
+    void LoadBook(const std::vector<LedgerKey> &ledgers, const std::vector<TaxMonthKey> &taxMonths);
+    void WriteBook();
+
 private:
     struct Statements;
+    struct Book;
+    struct CustomerInfo;
+
+    static CustomerInfo customerInfo(const Statement &q, int first);
+    static void readMonthRow(const Statement &q, int first, MonthRows &rows);
+    static void takeOpeningPayment(const Statement &q, int first, std::array<std::optional<Currency>, 13> &opening);
+    CustomerInfo readCustomer(int customer);
+    Header readHeader(int customer, int office);
+    MonthRows readRows(int customer, int office);
+    std::array<std::optional<Currency>, 13> readOpeningPayments(int customer);
+    RateTotals readTaxTotals(int customer, int monthKey, int office);
+    std::optional<std::pair<int, Currency>> readOpeningBalance(int customer);
+    void write(int customer, int office, int monthKey, const CustomerInfo &info, const Header &header,
+               MonthRows &rows);
+
     Context &m_ctx;
     std::unique_ptr<Statements> m_st;
+    std::unique_ptr<Book> m_book;
     std::optional<bool> m_registeredDealer; // read with the first tax recomputed
 };
 

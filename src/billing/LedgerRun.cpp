@@ -48,6 +48,24 @@ std::vector<std::pair<int, int>> ledgersWhere(Database &db, const QString &condi
     return ledgers;
 }
 
+// A posting of nothing into the month of each ledger: missing rows and headers are made,
+// the chains brought up to date. The ledgers are read and written back at once.
+void postNothing(Context &ctx, const std::vector<std::pair<int, int>> &ledgers, int month)
+{
+    if (ledgers.empty())
+        return;
+    CustomerLedger ledger(ctx);
+    std::vector<CustomerLedger::LedgerKey> keys;
+    for (const auto &[customer, office] : ledgers)
+        keys.push_back({customer, office});
+    ledger.LoadBook(keys, {});
+    LedgerAmounts nothing;
+    ClearLedgerAmounts(nothing);
+    for (const auto &[customer, office] : ledgers)
+        ledger.PostCustomerMonth(customer, 0, nothing, month, office, 1);
+    ledger.WriteBook();
+}
+
 } // namespace
 
 LedgerRunResult RemakeThi(Context &ctx, const QString &aMode, int sThiFlag, const LedgerRunProgress &progress)
@@ -84,6 +102,17 @@ LedgerRunResult RemakeThi(Context &ctx, const QString &aMode, int sThiFlag, cons
     const int total = static_cast<int>(groups.size());
     if (total > 0) {
         CustomerLedger ledger(ctx);
+        // Every ledger the groups post into is read at once and written back at once.
+        std::vector<CustomerLedger::LedgerKey> ledgers;
+        std::vector<CustomerLedger::TaxMonthKey> taxMonths;
+        for (const Group &g : groups) {
+            if (g.monthKey < 0 || g.monthKey > 12)
+                continue;
+            ledgers.push_back({g.customer, g.office});
+            if (g.taxFlag == 0)
+                taxMonths.push_back({g.customer, g.monthKey, g.office});
+        }
+        ledger.LoadBook(ledgers, taxMonths);
         if (progress.progress)
             progress.progress(0, total);
         int done = 0;
@@ -110,6 +139,7 @@ LedgerRunResult RemakeThi(Context &ctx, const QString &aMode, int sThiFlag, cons
             if (progress.progress)
                 progress.progress(done, total);
         }
+        ledger.WriteBook();
     }
 
     result.linesCleared = db.execute(QStringLiteral("UPDATE Dud SET ThiFlag = 0 WHERE ThiFlag = ?"), {sThiFlag});
@@ -145,13 +175,7 @@ RecalcResult RecalcMonthSales(Context &ctx, int month, const LedgerRunProgress &
                                                      "Tto.TorCode = TtoD.TorCode AND Tto.NouCode = 0 AND "
                                                      "Tto.EigCode = TtoD.EigCode)"),
                                       month);
-    if (!orphans.empty()) {
-        CustomerLedger ledger(ctx);
-        LedgerAmounts nothing;
-        ClearLedgerAmounts(nothing);
-        for (const auto &[customer, office] : orphans)
-            ledger.PostCustomerMonth(customer, 0, nothing, month, office, 1);
-    }
+    postNothing(ctx, orphans, month);
     result.headersRestored = static_cast<int>(orphans.size());
     tx.commit();
     return result;
@@ -172,13 +196,7 @@ PaymentDeletionResult DeleteMonthPayments(Context &ctx, int month)
     db.execute(QStringLiteral("UPDATE TtoD SET Genkin = 0, Kogite = 0, Furikomi = 0, Tegata = 0, Sousai = 0, "
                               "Chousei = 0, NTotal = 0 WHERE Getudo = ?"),
                {month});
-    if (!affected.empty()) {
-        CustomerLedger ledger(ctx);
-        LedgerAmounts nothing;
-        ClearLedgerAmounts(nothing);
-        for (const auto &[customer, office] : affected)
-            ledger.PostCustomerMonth(customer, 0, nothing, month, office, 1);
-    }
+    postNothing(ctx, affected, month);
     result.ledgersUpdated = static_cast<int>(affected.size());
     tx.commit();
     return result;

@@ -1,5 +1,6 @@
 #include "billing/SlipGeneration.h"
 
+#include "billing/DeliveryRule.h"
 #include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
@@ -13,32 +14,14 @@
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <stdexcept>
 
 namespace {
 
 const QString noSize = QStringLiteral("0000000000000");
-
-// Sunday 0 .. Saturday 6.
-int weekdayIndex(const QDate &d)
-{
-    return d.dayOfWeek() % 7;
-}
-
-SlipGenerator::Customer readCustomer(const Statement &q)
-{
-    SlipGenerator::Customer c;
-    c.code = q.column(0).toInt();
-    c.name = NullToEmpty(q.column(1));
-    c.priceLevel = q.column(2).toInt();
-    c.taxNotice = q.column(3).toInt();
-    c.fractionUnit = q.column(4).toInt();
-    c.rounding = q.column(5).toInt();
-    c.staff = q.column(6).toInt();
-    return c;
-}
-
-const QString customerColumns = QStringLiteral("SELECT Code, Namae, RCode, Zeituuchi, HsuType, Hsu, TanCode FROM Tor ");
 
 std::optional<RequestProblem> checkMonthAndDay(const GenerationRequest &r)
 {
@@ -53,213 +36,240 @@ std::optional<RequestProblem> checkOffice(Context &ctx)
     return CheckRequestOffice(ctx.YearDatabase, ctx.settings.SalesOfficeCode, u"伝票番号"_qs);
 }
 
-} // namespace
-
-struct SlipGenerator::Statements
+// One customer of the run as the contract reader left it.
+struct RunCustomer
 {
-    explicit Statements(Database &db)
-        : hasLines(db, QStringLiteral("SELECT 1 FROM Dud INNER JOIN Dur ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
-                                      "WHERE Dud.TorCode = ? AND Dud.Getudo = ? AND Dur.TorCode = ? LIMIT 1"))
-        , contracts(db, QStringLiteral(
-                            "SELECT PatTor.TorNo, PatTor.HinCode, PatTor.Keiyaku, PatTor.ZeiFlag, Pat.KohaiType, "
-                            "Hin.Code, Hin.Namae, Hin.TniCode, Hin.Teika, Hin.Uri1, Hin.Uri2, Hin.Uri3, Hin.Uri4, "
-                            "Hin.Uri5, Hin.Keigen FROM PatTor LEFT JOIN Pat ON Pat.Code = PatTor.PatCode "
-                            "LEFT JOIN Hin ON Hin.Code = PatTor.HinCode WHERE PatTor.TorCode = ? "
-                            "ORDER BY CASE WHEN PatTor.TorNo IS NULL THEN 0 ELSE 1 END, PatTor.TorNo"))
-        , insertHeader(db, QStringLiteral("INSERT INTO Dur (Dno, EigCode, Hizuke, TorCode, NouCode, Kubun, TbnCode, "
-                                          "TanCode, TakCode, SNo, Koguchi, Tekiyo, Point) "
-                                          "VALUES (?, ?, ?, ?, 0, 0, 0, ?, 0, 0, 0, ' ', 0)"))
-        , insertLine(db, QStringLiteral("INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, "
-                                        "SizCode, HinNamae, SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, "
-                                        "ZeiFlag, Zeigaku, ThiFlag, Zeiritu) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ' ', ?, ?, 0, 0, ?, ?, ?, ?, -1, ?)"))
-        , stops(db, QStringLiteral("SELECT SDate, EDate, HinCode FROM Rusu WHERE TorCode = ? AND SDate <= ? AND EDate >= ?"))
-    {
-    }
-
-    Statement hasLines, contracts, insertHeader, insertLine, stops;
+    int code = 0;
+    QString name;
+    bool passedOver = false; // lines already in the month, or no contract line
 };
 
-SlipGenerator::SlipGenerator(Context &ctx, int month, int closingDay, const GenerationProgress &progress)
-    : m_ctx(ctx)
-    , m_progress(progress)
-    , m_month(month)
-    , m_office(ctx.settings.SalesOfficeCode)
-    , m_rates(CurrentTaxRates(ctx))
-    , m_numbers(ctx.YearDatabase, QStringLiteral("Dur"), m_office)
-    , m_st(std::make_unique<Statements>(ctx.YearDatabase))
+// The contract lines of the run's customers, read in one statement, customer by customer in
+// code order and within a customer the placeholder row first, then by line number. Each
+// customer's first row tells whether it already has a slip line in the billing month.
+QString contractsSql(bool oneCustomer)
 {
-    const int year = CalendarYearOfMonthKey(month, ctx.settings);
-    m_start = BillingPeriodStart(year, month, closingDay);
-    m_end = BillingPeriodEnd(year, month, closingDay);
-    m_slip.reserve(5);
+    return QStringLiteral(
+               "SELECT Tor.Code, Tor.Namae, Tor.RCode, Tor.Zeituuchi, Tor.HsuType, Tor.Hsu, Tor.TanCode, "
+               "CASE WHEN EXISTS (SELECT 1 FROM Dud INNER JOIN Dur ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
+               "WHERE Dud.TorCode = Tor.Code AND Dud.Getudo = ? AND Dur.TorCode = Tor.Code) THEN 1 ELSE 0 END, "
+               "PatTor.TorNo, PatTor.HinCode, PatTor.Keiyaku, PatTor.ZeiFlag, Pat.KohaiType, Hin.Code, Hin.Namae, "
+               "Hin.TniCode, Hin.Teika, Hin.Uri1, Hin.Uri2, Hin.Uri3, Hin.Uri4, Hin.Uri5, Hin.Keigen "
+               "FROM ((Tor LEFT JOIN PatTor ON PatTor.TorCode = Tor.Code) LEFT JOIN Pat ON Pat.Code = PatTor.PatCode) "
+               "LEFT JOIN Hin ON Hin.Code = PatTor.HinCode ")
+           + (oneCustomer ? QStringLiteral("WHERE Tor.Code = ? ") : QStringLiteral("WHERE Tor.Sime = ? AND Tor.TbnCode = ? "))
+           + QStringLiteral("ORDER BY Tor.Code, CASE WHEN PatTor.TorNo IS NULL THEN 0 ELSE 1 END, PatTor.TorNo");
 }
 
-SlipGenerator::~SlipGenerator() = default;
+// The month's slips from the day rule: each customer day with a delivery left after the
+// stops is a slip, numbered in customer and date order with the k-th number from the
+// office's counter that no slip of the office has yet (a number taken by a stored slip is
+// passed over); its lines are numbered by contract line. The numbered lines go into the work
+// table NewSlipLines, from which the headers and the lines are written.
+const QString numberLinesSql = QStringLiteral(
+    "WITH Deliveries AS (") + DeliveryRule::Query() + QStringLiteral("), "
+    "Ranked AS (SELECT Deliveries.*, DENSE_RANK() OVER (ORDER BY TorCode, Hizuke) - 1 AS K, "
+    "ROW_NUMBER() OVER (PARTITION BY TorCode, Hizuke ORDER BY TorNo) AS Eda FROM Deliveries WHERE Stopped = 0), "
+    "Taken AS (SELECT Dno - ? - (ROW_NUMBER() OVER (ORDER BY Dno) - 1) AS FreeBefore FROM Dur "
+    "WHERE EigCode = ? AND Dno >= ?) "
+    "INSERT INTO NewSlipLines (Dno, Eda, TorCode, TanCode, Hizuke, HinCode, HinNamae, TniCode, Suu, UTanka, UGaku, "
+    "ZeiFlag, Zeigaku, Zeiritu, Unpriced) "
+    "SELECT ? + K + (SELECT COUNT(*) FROM Taken WHERE Taken.FreeBefore <= Ranked.K), Eda, TorCode, TanCode, Hizuke, "
+    "HinCode, HinNamae, TniCode, Suu, UTanka, UGaku, ZeiFlag, Zeigaku, Zeiritu, Unpriced FROM Ranked");
 
-bool SlipGenerator::GenerateCustomerMonth(const Customer &customer)
+// Customer days with a delivery that a stop took out.
+const QString stoppedDaysSql = QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT TorCode, Hizuke FROM (")
+                               + DeliveryRule::Query()
+                               + QStringLiteral(") Deliveries WHERE Stopped = 1) StoppedDays");
+
+// The month's generation for the customers of one statement: the contracts are read and
+// understood here (the line's period, pattern, product, price and tax), the day rule turns
+// them into deliveries, and a few statements write the slips.
+class MonthGeneration
 {
-    m_customer = customer;
-    m_slip.clear();
-    Statements &st = *m_st;
+public:
+    MonthGeneration(Context &ctx, int month, int closingDay, const GenerationProgress &progress)
+        : m_ctx(ctx)
+        , m_progress(progress)
+        , m_month(month)
+        , m_office(ctx.settings.SalesOfficeCode)
+        , m_rates(CurrentTaxRates(ctx))
+    {
+        const int year = CalendarYearOfMonthKey(month, ctx.settings);
+        m_start = BillingPeriodStart(year, month, closingDay);
+        m_end = BillingPeriodEnd(year, month, closingDay);
+    }
 
-    st.hasLines.bindAll({customer.code, m_month, customer.code});
-    const bool hasLines = st.hasLines.step();
-    st.hasLines.reset();
-    if (hasLines)
-        return true;
+    QDate periodStart() const { return m_start; }
+    QDate periodEnd() const { return m_end; }
 
-    for (Slot &slot : m_slots)
-        slot = Slot{};
-    bool first = true;
-    st.contracts.bind(1, customer.code);
-    while (st.contracts.step()) {
-        if (first) {
-            first = false;
-            if (!HasText(st.contracts.column(1))) {
-                st.contracts.reset();
-                return true; // only the placeholder row: no contract
+    // Reads the contracts of the customers `contracts` selects (its values bound after the
+    // month) and writes their slips into `result`.
+    void run(Statement &contracts, int total, GenerationResult &result)
+    {
+        Database &db = m_ctx.YearDatabase;
+        DeliveryRule rule(db, m_start, m_end);
+        std::vector<RunCustomer> customers;
+        int done = 0;
+        if (m_progress.progress)
+            m_progress.progress(0, total);
+        bool more = contracts.step();
+        while (more) {
+            more = readCustomer(contracts, rule, customers);
+            if (m_progress.progress)
+                m_progress.progress(++done, total);
+        }
+        rule.flush();
+        write(customers, result);
+    }
+
+private:
+    // One customer's rows of the contract statement; returns whether another customer follows.
+    bool readCustomer(Statement &q, DeliveryRule &rule, std::vector<RunCustomer> &customers)
+    {
+        RunCustomer c;
+        c.code = q.column(0).toInt();
+        c.name = NullToEmpty(q.column(1));
+        const int priceLevel = q.column(2).toInt();
+        const CustomerTaxRule taxRule{q.column(3).toInt(), q.column(4).toInt(), q.column(5).toInt(), false};
+        const int staff = q.column(6).toInt();
+        if (m_progress.customer)
+            m_progress.customer(c.code, c.name);
+        // Lines already in the month, or only the placeholder row (or no row at all): passed over.
+        c.passedOver = q.column(7).toInt() != 0 || !HasText(q.column(9));
+        std::array<bool, 5> filled{};
+        bool more = true;
+        for (; more && q.column(0).toInt() == c.code; more = q.step()) {
+            if (c.passedOver)
+                continue;
+            const int torNo = q.column(8).toInt();
+            const Value kohaiType = q.column(12);
+            if (torNo < 1 || torNo > 5 || kohaiType.isNull())
+                continue; // not a screen line, or its pattern does not exist
+            if (filled[static_cast<size_t>(torNo - 1)])
+                continue; // the first row of a line number counts
+            const QString productCode = NullToEmpty(q.column(9));
+            if (q.column(13).isNull()) {
+                m_warnings << QStringLiteral("customer %1 line %2: product %3 does not exist; the line delivers nothing")
+                                  .arg(c.code).arg(torNo).arg(productCode.trimmed());
+                ++m_linesWithoutProduct;
+                continue;
             }
+            filled[static_cast<size_t>(torNo - 1)] = true;
+            addLine(q, c.code, staff, torNo, priceLevel, taxRule, rule);
         }
-        const int torNo = st.contracts.column(0).toInt();
-        const Value kohaiType = st.contracts.column(4);
-        if (torNo < 1 || torNo > 5 || kohaiType.isNull())
-            continue; // not a screen line, or its pattern does not exist
-        Slot &slot = m_slots[torNo - 1];
-        if (slot.delivers)
-            continue; // the first row of a line number counts
-        const QString productCode = NullToEmpty(st.contracts.column(1));
-        if (st.contracts.column(5).isNull()) {
-            m_warnings << QStringLiteral("customer %1 line %2: product %3 does not exist; the line delivers nothing")
-                              .arg(customer.code).arg(torNo).arg(productCode.trimmed());
-            ++m_linesWithoutProduct;
-            continue;
-        }
-        slot.delivers = true;
-        slot.taxFlag = st.contracts.column(3).toInt();
-        slot.taxRate = m_rates.ofClass(st.contracts.column(14).toInt());
+        customers.push_back(c);
+        return more;
+    }
 
-        slot.days = ContractPeriod::StoredDays(NullToEmpty(st.contracts.column(2)));
-        slot.weekly = DeliveryPatterns::Quantities(NullToEmpty(kohaiType));
+    // A contract line's deliveries by weekday, priced and taxed as its slip lines will be.
+    void addLine(const Statement &q, int customer, int staff, int torNo, int priceLevel, const CustomerTaxRule &taxRule,
+                 DeliveryRule &rule)
+    {
+        DeliveryRule::WeeklyDelivery d;
+        d.customer = customer;
+        d.staff = staff;
+        d.lineNo = torNo;
+        d.taxFlag = q.column(11).toInt();
+        d.taxRate = m_rates.ofClass(q.column(22).toInt());
 
-        slot.productCode = NullToEmpty(st.contracts.column(5));
-        slot.productName = NullToEmpty(st.contracts.column(6));
-        slot.unit = st.contracts.column(7).toInt();
-        slot.storedCode = ProductCodeKey(slot.productCode);
-        slot.storedName = EmptyToSpace(slot.productName);
+        const ContractPeriod::DeliveryDays days = ContractPeriod::StoredDays(NullToEmpty(q.column(10)));
+        d.first = days.first;
+        d.last = days.last;
+
+        d.product = NullToEmpty(q.column(13));
+        d.storedCode = ProductCodeKey(d.product);
+        d.storedName = EmptyToSpace(NullToEmpty(q.column(14)));
+        d.unit = q.column(15).toInt();
         std::array<Currency, 6> levelPrices;
         for (int level = 0; level < 6; ++level)
-            levelPrices[static_cast<size_t>(level)] = st.contracts.column(8 + level).toCurrency();
-        if (const std::optional<Currency> price = SlipUnitPrice(levelPrices, customer.priceLevel)) {
-            slot.unitPrice = *price;
+            levelPrices[static_cast<size_t>(level)] = q.column(16 + level).toCurrency();
+        if (const std::optional<Currency> price = SlipUnitPrice(levelPrices, priceLevel)) {
+            d.unitPrice = *price;
         } else {
-            slot.unitPrice = Currency();
-            slot.unpriced = true;
+            d.unpriced = true;
             m_warnings << QStringLiteral("customer %1 line %2: price level %3 has no price; the line is priced 0")
-                              .arg(customer.code).arg(torNo).arg(customer.priceLevel);
+                              .arg(customer).arg(torNo).arg(priceLevel);
+        }
+
+        const DeliveryPatterns::WeekQuantities weekly = DeliveryPatterns::Quantities(NullToEmpty(q.column(12)));
+        for (int weekday = 0; weekday < 7; ++weekday) {
+            d.quantity = weekly[static_cast<size_t>(weekday)];
+            if (d.quantity == 0)
+                continue;
+            d.weekday = weekday;
+            d.amount = LineAmount(d.quantity, d.unitPrice);
+            d.tax = taxRule.lineTax(d.taxFlag, d.amount, d.taxRate);
+            rule.add(d);
         }
     }
-    st.contracts.reset();
-    if (first)
-        return true; // no contract row at all
 
-    m_stops.clear();
-    st.stops.bindAll({customer.code, Value(m_end), Value(m_start)});
-    while (st.stops.step()) {
-        DeliveryStop stop;
-        stop.first = st.stops.column(0).toDate();
-        stop.last = st.stops.column(1).toDate();
-        stop.product = NullToEmpty(st.stops.column(2)).trimmed(); // one blank: every product
-        m_stops.push_back(stop);
-    }
-    st.stops.reset();
+    // Numbers and writes the slips of the deliveries, raises the office's counter once and
+    // fills in the run's figures.
+    void write(const std::vector<RunCustomer> &customers, GenerationResult &result)
+    {
+        Database &db = m_ctx.YearDatabase;
+        const int first = ReadSlipCounter(db, QStringLiteral("Dur"), m_office);
+        db.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS NewSlipLines (Dno INTEGER, Eda INTEGER, "
+                                  "TorCode INTEGER, TanCode INTEGER, Hizuke TEXT, HinCode TEXT, HinNamae TEXT, "
+                                  "TniCode INTEGER, Suu INTEGER, UTanka BIGINT, UGaku BIGINT, ZeiFlag INTEGER, "
+                                  "Zeigaku BIGINT, Zeiritu BIGINT, Unpriced INTEGER)"));
+        db.execute(QStringLiteral("DELETE FROM NewSlipLines"));
+        db.execute(numberLinesSql, {first, m_office, first, first});
+        db.execute(QStringLiteral("INSERT INTO Dur (Dno, EigCode, Hizuke, TorCode, NouCode, Kubun, TbnCode, TanCode, "
+                                  "TakCode, SNo, Koguchi, Tekiyo, Point) SELECT Dno, ?, Hizuke, TorCode, 0, 0, 0, "
+                                  "TanCode, 0, 0, 0, ' ', 0 FROM NewSlipLines WHERE Eda = 1"),
+                   {m_office});
+        db.execute(QStringLiteral("INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, "
+                                  "SizCode, HinNamae, SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, "
+                                  "Zeigaku, ThiFlag, Zeiritu) SELECT Dno, Eda, ?, ?, Hizuke, TorCode, 0, HinCode, ?, "
+                                  "HinNamae, ' ', TniCode, Suu, 0, 0, UTanka, UGaku, ZeiFlag, Zeigaku, -1, Zeiritu "
+                                  "FROM NewSlipLines"),
+                   {m_office, m_month, noSize});
 
-    const int days = this->days();
-    for (int j = 0; j < days; ++j) {
-        BuildDaySlip(j);
-        if (m_progress.day)
-            m_progress.day(j, days);
-    }
-    if (m_progress.day)
-        m_progress.day(days, days);
-    return false;
-}
-
-void SlipGenerator::BuildDaySlip(int j)
-{
-    m_slip.clear();
-    m_slipDate = m_start.addDays(j);
-    const int weekday = weekdayIndex(m_slipDate);
-    bool stopped = false;
-    for (const Slot &slot : m_slots) {
-        if (!slot.delivers)
-            continue;
-        const int quantity = slot.weekly[weekday];
-        if (quantity == 0 || !slot.days.covers(m_slipDate))
-            continue;
-        if (isStopped(slot.productCode)) {
-            stopped = true;
-            continue;
+        std::map<int, int> slipsOf;
+        int next = first;
+        {
+            Statement q(db, QStringLiteral("SELECT TorCode, SUM(CASE WHEN Eda = 1 THEN 1 ELSE 0 END), COUNT(*), "
+                                           "SUM(Unpriced), MAX(Dno) FROM NewSlipLines GROUP BY TorCode"));
+            while (q.step()) {
+                const int slips = q.column(1).toInt();
+                slipsOf[q.column(0).toInt()] = slips;
+                result.slips += slips;
+                result.lines += q.column(2).toInt();
+                result.unpricedLines += q.column(3).toInt();
+                next = std::max(next, q.column(4).toInt() + 1);
+            }
         }
-        Line line;
-        line.slot = &slot;
-        line.productCode = slot.productCode;
-        line.productName = slot.productName;
-        line.unit = slot.unit;
-        line.quantity = quantity;
-        line.unitPrice = slot.unitPrice;
-        line.amount = LineAmount(quantity, slot.unitPrice);
-        line.taxFlag = slot.taxFlag;
-        line.taxRate = slot.taxRate;
-        line.tax = CustomerTaxRule{m_customer.taxNotice, m_customer.fractionUnit, m_customer.rounding, false}.lineTax(
-            slot.taxFlag, line.amount, slot.taxRate);
-        m_slip.push_back(line);
+        RaiseSlipCounter(db, QStringLiteral("Dur"), m_office, next);
+        result.stoppedDays = db.scalar(stoppedDaysSql).toInt();
+
+        for (const RunCustomer &c : customers) {
+            if (c.passedOver)
+                ++result.customersPassedOver;
+            else if (slipsOf.count(c.code) != 0)
+                ++result.customersGenerated;
+            else
+                result.customersWithoutSlips.push_back({c.code, c.name.trimmed()});
+        }
+        result.linesWithoutProduct = m_linesWithoutProduct;
+        result.firstSlipNumber = first;
+        result.nextSlipNumber = next;
+        result.warnings = m_warnings;
     }
-    if (stopped)
-        ++m_stoppedDays;
-    if (!m_slip.empty())
-        WriteSlip();
-}
 
-bool SlipGenerator::isStopped(const QString &productCode) const
-{
-    for (const DeliveryStop &stop : m_stops)
-        if (stop.covers(m_slipDate) && stop.coversProduct(productCode))
-            return true;
-    return false;
-}
+    Context &m_ctx;
+    GenerationProgress m_progress;
+    int m_month;
+    int m_office;
+    TaxRates m_rates; // the rates of the product classes for this run
+    QDate m_start;
+    QDate m_end;
+    int m_linesWithoutProduct = 0;
+    QStringList m_warnings;
+};
 
-void SlipGenerator::WriteSlip()
-{
-    const int number = m_numbers.take();
-    Statements &st = *m_st;
-    m_slipDateValue = Value(m_slipDate);
-    st.insertHeader.bindAll({number, m_office, m_slipDateValue, m_customer.code, m_customer.staff});
-    st.insertHeader.run();
-    st.insertHeader.reset();
-
-    int eda = 0;
-    for (const Line &line : m_slip) {
-        if (line.productCode.isEmpty())
-            continue;
-        const Value code = line.slot ? line.slot->storedCode : Value(ProductCodeKey(line.productCode));
-        const Value name = line.slot ? line.slot->storedName : Value(EmptyToSpace(line.productName));
-        st.insertLine.bindAll({number, ++eda, m_office, m_month, m_slipDateValue, m_customer.code, code, noSize, name,
-                               line.unit, line.quantity, line.unitPrice, line.amount, line.taxFlag, line.tax,
-                               line.taxRate});
-        st.insertLine.run();
-        st.insertLine.reset();
-        ++m_lines;
-        if (line.slot && line.slot->unpriced)
-            ++m_unpricedLines;
-    }
-    ++m_slips;
-}
-
-void SlipGenerator::finish()
-{
-    m_numbers.finish();
-}
+} // namespace
 
 std::optional<RequestProblem> CheckGenerationMonth(int yearField, int month, const OperatingSettings &settings)
 {
@@ -300,65 +310,33 @@ GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, c
     Database &db = ctx.YearDatabase;
     Transaction tx(db);
     GenerationResult result;
-    SlipGenerator generator(ctx, request.month, request.closingDay, progress);
-    result.periodStart = generator.periodStart();
-    result.periodEnd = generator.periodEnd();
+    MonthGeneration generation(ctx, request.month, request.closingDay, progress);
+    result.periodStart = generation.periodStart();
+    result.periodEnd = generation.periodEnd();
 
-    auto generate = [&](const SlipGenerator::Customer &c) {
-        if (progress.customer)
-            progress.customer(c.code, c.name);
-        const int slipsBefore = generator.slips();
-        if (generator.GenerateCustomerMonth(c))
-            ++result.customersPassedOver;
-        else if (generator.slips() > slipsBefore)
-            ++result.customersGenerated;
-        else
-            result.customersWithoutSlips.push_back({c.code, c.name.trimmed()});
-    };
-
-    if (request.customer == 0) {
-        result.customersSelected
-            = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Sime = ? AND TbnCode = ?"),
-                        {request.closingDay, ctx.settings.CustomerClass})
-                  .toInt();
-        if (result.customersSelected == 0) {
-            result.firstSlipNumber = result.nextSlipNumber = generator.firstSlipNumber();
-            return result; // nobody in the group: no slips and no ledger run
-        }
-        Statement customers(db, customerColumns + QStringLiteral("WHERE Sime = ? AND TbnCode = ? ORDER BY Code"));
-        customers.bindAll({request.closingDay, ctx.settings.CustomerClass});
-        int done = 0;
-        if (progress.progress)
-            progress.progress(0, result.customersSelected);
-        while (customers.step()) {
-            generate(readCustomer(customers));
-            if (progress.progress)
-                progress.progress(++done, result.customersSelected);
-        }
-    } else {
-        Statement one(db, customerColumns + QStringLiteral("WHERE Code = ?"));
-        one.bind(1, request.customer);
-        if (one.step()) {
-            result.customersSelected = 1;
-            const SlipGenerator::Customer c = readCustomer(one);
-            one.reset();
-            generate(c);
-            if (progress.progress)
-                progress.progress(1, 1);
-        } else {
-            result.customerFound = false;
-        }
+    const bool oneCustomer = request.customer != 0;
+    result.customersSelected
+        = oneCustomer ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Code = ?"), {request.customer}).toInt()
+                      : db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tor WHERE Sime = ? AND TbnCode = ?"),
+                                  {request.closingDay, ctx.settings.CustomerClass})
+                            .toInt();
+    if (result.customersSelected == 0 && !oneCustomer) {
+        result.firstSlipNumber = result.nextSlipNumber = ReadSlipCounter(db, QStringLiteral("Dur"),
+                                                                         ctx.settings.SalesOfficeCode);
+        return result; // nobody in the group: no slips and no ledger run
     }
-
-    generator.finish();
-    result.slips = generator.slips();
-    result.lines = generator.lines();
-    result.linesWithoutProduct = generator.linesWithoutProduct();
-    result.unpricedLines = generator.unpricedLines();
-    result.stoppedDays = generator.stoppedDays();
-    result.firstSlipNumber = generator.firstSlipNumber();
-    result.nextSlipNumber = generator.nextSlipNumber();
-    result.warnings = generator.warnings();
+    result.customerFound = result.customersSelected > 0;
+    if (result.customerFound) {
+        Statement contracts(db, contractsSql(oneCustomer));
+        if (oneCustomer)
+            contracts.bindAll({request.month, request.customer});
+        else
+            contracts.bindAll({request.month, request.closingDay, ctx.settings.CustomerClass});
+        generation.run(contracts, result.customersSelected, result);
+    } else {
+        result.firstSlipNumber = result.nextSlipNumber = ReadSlipCounter(db, QStringLiteral("Dur"),
+                                                                         ctx.settings.SalesOfficeCode);
+    }
 
     result.ledger = RemakeThi(ctx, QStringLiteral("Dud"), -1, progress.ledger);
     result.ledgerRunDone = true;

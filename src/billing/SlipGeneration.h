@@ -2,20 +2,11 @@
 
 #include "billing/LedgerRun.h"
 #include "billing/RequestProblem.h"
-#include "billing/TaxRules.h"
-#include "framework/SlipCounters.h"
-#include "masters/ContractPeriod.h"
-#include "masters/DeliveryPatterns.h"
-#include "masters/DeliveryStops.h"
-#include "store/Currency.h"
-#include "store/Value.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,7 +35,6 @@ struct GenerationProgress
 {
     std::function<void(int code, const QString &name)> customer; // the customer in work
     std::function<void(int done, int total)> progress;           // customers done of the run's total
-    std::function<void(int day, int days)> day;                  // day of the period in work, from 0
     LedgerRunProgress ledger;                                    // the ledger run at the end
 };
 
@@ -114,105 +104,3 @@ GenerationDefaults DefaultGenerationMonth(const QDate &today, const OperatingSet
 // The screen's range test when the month field is left: yearField × 100 + month must lie
 // from PeriodStart to PeriodEnd (yyyymm), the year field read as WesternYearOfYearField reads it.
 bool GenerationMonthInFiscalYear(int yearField, int month, const OperatingSettings &settings);
-
-// The generation of one billing month for the customers it is given, with its prepared
-// statements kept for the whole run. It writes into the caller's transaction; GenerateSlips
-// is the run that wraps it.
-class SlipGenerator
-{
-public:
-    struct Customer
-    {
-        int code = 0;
-        QString name;
-        int priceLevel = 0;   // RCode
-        int taxNotice = 0;    // Zeituuchi
-        int fractionUnit = 0; // HsuType
-        int rounding = 0;     // Hsu
-        int staff = 0;        // TanCode
-    };
-
-    SlipGenerator(Context &ctx, int month, int closingDay, const GenerationProgress &progress = {});
-    ~SlipGenerator();
-
-    QDate periodStart() const { return m_start; }
-    QDate periodEnd() const { return m_end; }
-    int days() const { return static_cast<int>(m_start.daysTo(m_end)) + 1; }
-
-    // One customer's month. Returns true when the customer was passed over: it already has a
-    // slip line in the month (any office), or it has no contract line (or only the
-    // placeholder row).
-    bool GenerateCustomerMonth(const Customer &customer);
-    // The slip of day j of the period (0 = its first day) for the current customer, written
-    // when at least one contract line delivers that day and is not stopped.
-    void BuildDaySlip(int j);
-    // Stores the slip under construction under the next free number.
-    void WriteSlip();
-
-    // Raises Eig.DurNo to the next free number; call once at the end of the run.
-    void finish();
-
-    int slips() const { return m_slips; }
-    int lines() const { return m_lines; }
-    int linesWithoutProduct() const { return m_linesWithoutProduct; }
-    int unpricedLines() const { return m_unpricedLines; }
-    int stoppedDays() const { return m_stoppedDays; }
-    int firstSlipNumber() const { return m_numbers.firstNumber(); }
-    int nextSlipNumber() const { return m_numbers.nextNumber(); }
-    const QStringList &warnings() const { return m_warnings; }
-
-private:
-    struct Slot
-    {
-        bool delivers = false;
-        bool unpriced = false; // the customer's price level has no price
-        int taxFlag = 0;
-        Currency taxRate; // the rate of the product's class, percent
-        ContractPeriod::DeliveryDays days;  // the contract period's days
-        DeliveryPatterns::WeekQuantities weekly{}; // Sunday first
-        QString productCode;
-        QString productName;
-        int unit = 0;
-        Currency unitPrice;
-        Value storedCode; // the product code and name as the line stores them
-        Value storedName;
-    };
-    struct Line
-    {
-        const Slot *slot = nullptr;
-        QString productCode;
-        QString productName;
-        int unit = 0;
-        int quantity = 0;
-        Currency unitPrice;
-        Currency amount;
-        int taxFlag = 0;
-        Currency taxRate;
-        Currency tax;
-    };
-    struct Statements;
-
-    bool isStopped(const QString &productCode) const;
-
-    Context &m_ctx;
-    GenerationProgress m_progress;
-    int m_month;
-    int m_office;
-    TaxRates m_rates; // the rates of the product classes for this run
-    QDate m_start;
-    QDate m_end;
-    SlipNumberTaker m_numbers;
-    int m_slips = 0;
-    int m_lines = 0;
-    int m_linesWithoutProduct = 0;
-    int m_unpricedLines = 0;
-    int m_stoppedDays = 0;
-    Customer m_customer;
-    std::array<Slot, 5> m_slots;
-    std::vector<DeliveryStop> m_stops; // the current customer's stops that touch the period
-    std::vector<Line> m_slip;
-    QDate m_slipDate;
-    Value m_slipDateValue;
-    QStringList m_warnings;
-    std::unique_ptr<Statements> m_st;
-};

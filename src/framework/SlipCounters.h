@@ -11,8 +11,10 @@ class Database;
 // table, "Dur" or "Dny"; any other name is refused with std::invalid_argument (the field
 // name is put into the SQL text, so only those two may ever reach it).
 //
-// Every writer of new slips (slip generation, the invoice screen's day entry, every payment)
-// numbers them through a SlipNumberTaker. Store failures throw StoreError.
+// The invoice screen's day entry and every payment number their new slips through a
+// SlipNumberTaker; slip generation numbers a whole run in one statement by the same rule
+// (the counter first, numbers stored slips hold passed over) and raises the counter once.
+// Store failures throw StoreError.
 
 // The office's counter; a Null counter reads as 0, and so does a missing office.
 int ReadSlipCounter(Database &db, const QString &table, int office);

@@ -5,6 +5,10 @@
 #include "store/StoreCodes.h"
 #include "store/StoreError.h"
 
+#include <QStringList>
+#include <algorithm>
+#include <stdexcept>
+
 void OpenWorkTable(Database &db, const QString &name)
 {
     const Schema::Table *table = Schema::table(name);
@@ -16,4 +20,31 @@ void OpenWorkTable(Database &db, const QString &name)
         db.execute(u"DELETE FROM "_qs + work + u'.' + table->name);
     else
         db.execute(Schema::createTableSql(*table, db.engine().kind(), work + u'.' + table->name));
+}
+
+void OpenRunTable(Database &db, const QString &name, const QString &columns)
+{
+    db.execute(u"CREATE TEMP TABLE IF NOT EXISTS "_qs + name + u" ("_qs + columns + u')');
+    db.execute(u"DELETE FROM "_qs + name);
+}
+
+void InsertRows(Database &db, const QString &insertHead, int columns, const std::vector<Value> &values)
+{
+    if (columns < 1 || values.size() % static_cast<size_t>(columns) != 0)
+        throw std::invalid_argument("InsertRows: values are not whole rows");
+    // A thousand rows a statement, fewer for wide rows: at most 30,000 bound values, below
+    // the embedded engine's 32,766 and the server's 65,535.
+    const size_t rowsPerStatement = std::min<size_t>(1000, 30000 / static_cast<size_t>(columns));
+    const QString row = u"(?"_qs + u", ?"_qs.repeated(columns - 1) + u')';
+    const size_t perStatement = rowsPerStatement * static_cast<size_t>(columns);
+    for (size_t from = 0; from < values.size(); from += perStatement) {
+        const size_t count = std::min(perStatement, values.size() - from);
+        QStringList rows;
+        rows.reserve(static_cast<qsizetype>(count / static_cast<size_t>(columns)));
+        for (size_t i = 0; i < count / static_cast<size_t>(columns); ++i)
+            rows << row;
+        db.execute(insertHead + u" VALUES "_qs + rows.join(u", "_qs),
+                   std::vector<Value>(values.begin() + static_cast<std::ptrdiff_t>(from),
+                                      values.begin() + static_cast<std::ptrdiff_t>(from + count)));
+    }
 }

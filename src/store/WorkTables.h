@@ -1,6 +1,9 @@
 #pragma once
 
+#include "store/Value.h"
+
 #include <QString>
+#include <vector>
 
 class Database;
 
@@ -14,3 +17,14 @@ class Database;
 // Makes the connection's own copy of the work table `name` (a table of Schema), empty;
 // a copy that is already there is emptied.
 void OpenWorkTable(Database &db, const QString &name);
+
+// A run's own work table that is no table of the store (keys and rows a set-based run joins
+// against), in the connection's temporary schema as above: made when it is not there yet,
+// emptied when it is. `columns` are column definitions both engines take (INTEGER, BIGINT for
+// money, TEXT for dates and words).
+void OpenRunTable(Database &db, const QString &name, const QString &columns);
+
+// Writes rows of `columns` values each (`values` holds them row after row) with multi-row
+// statements "<insertHead> VALUES (?, ...), (?, ...)": many rows a statement, and never more
+// bound values a statement than either engine takes (the server's limit is 65,535).
+void InsertRows(Database &db, const QString &insertHead, int columns, const std::vector<Value> &values);

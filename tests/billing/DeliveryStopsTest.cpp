@@ -128,6 +128,50 @@ TEST_F(DeliveryStopsTest, StopOverAWholeMonthGivesTheCustomerNoSlipsAndKeepsTheN
     EXPECT_EQ(generate(8, 31).slips, 31);
 }
 
+// A stop as stored, read by the generation as the stop window reads it: the product code
+// trimmed of any white space, a blank product for every product, an unreadable last day
+// stopping nothing, an unreadable first day reaching back to the period's start.
+struct StoredStopCase
+{
+    const char *name;
+    const char16_t *first;
+    const char16_t *last;
+    const char16_t *product;
+    int yogurtFrom; // the yogurt's days taken out of August (0: none)
+    int yogurtTo;
+};
+
+void PrintTo(const StoredStopCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StoredStopTest : public DeliveryStopsTest, public ::testing::WithParamInterface<StoredStopCase>
+{
+};
+
+TEST_P(StoredStopTest, GenerationReadsTheStopAsTheStopWindowDoes)
+{
+    const StoredStopCase &c = GetParam();
+    db().execute(u"INSERT INTO Rusu (TorCode, SDate, EDate, HinCode, Biko) VALUES (1, ?, ?, ?, ' ')"_qs,
+                 {QString::fromUtf16(c.first), QString::fromUtf16(c.last), QString::fromUtf16(c.product)});
+    generate(8, 31, 1);
+    EXPECT_EQ(deliveredDays(1, yogurt, 8), daysExcept(31, c.yogurtFrom, c.yogurtTo));
+    EXPECT_EQ(deliveredDays(1, milk, 8), QString::fromUtf16(c.product).trimmed().isEmpty()
+                                             ? daysExcept(31, c.yogurtFrom, c.yogurtTo)
+                                             : daysExcept(31, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredStopTest,
+    ::testing::Values(
+        StoredStopCase{"ProductWithATrailingTab", u"2010-08-03", u"2010-08-10", u"0000000000002\t", 3, 10},
+        StoredStopCase{"ProductWithAWideSpace", u"2010-08-03", u"2010-08-10", u"0000000000002\u3000", 3, 10},
+        StoredStopCase{"BlankProductStopsEveryProduct", u"2010-08-03", u"2010-08-10", u" ", 3, 10},
+        StoredStopCase{"UnreadableLastDayStopsNothing", u"2010-08-03", u"2010-08-32", u"0000000000002", 0, 0},
+        StoredStopCase{"UnreadableFirstDayReachesBack", u"2010-08-00", u"2010-08-10", u"0000000000002", 1, 10}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct RefusalCase
 {
     const char *name;

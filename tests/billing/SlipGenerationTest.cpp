@@ -548,7 +548,7 @@ TEST_F(SlipGenerationTest, FailureInTheMiddleRollsBackAndARerunIsClean)
     EXPECT_GT(rerun.size(), before.size());
 }
 
-TEST_F(SlipGenerationTest, ProgressFollowsCustomersAndDays)
+TEST_F(SlipGenerationTest, ProgressFollowsCustomers)
 {
     for (int code = 1; code <= 3; ++code) {
         addCustomer(db(), {.code = code, .closingDay = 20});
@@ -556,18 +556,12 @@ TEST_F(SlipGenerationTest, ProgressFollowsCustomersAndDays)
     }
     std::vector<int> shown;
     std::vector<std::pair<int, int>> steps;
-    int lastDay = -1;
     GenerationProgress p;
     p.customer = [&](int code, const QString &) { shown.push_back(code); };
     p.progress = [&](int done, int total) { steps.emplace_back(done, total); };
-    p.day = [&](int day, int days) {
-        EXPECT_EQ(days, 31);
-        lastDay = day;
-    };
     run(6, 20, 0, p);
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(steps.back(), std::make_pair(3, 3));
-    EXPECT_EQ(lastDay, 31);
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 }
 
 struct DefaultsCase

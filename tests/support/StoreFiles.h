@@ -14,6 +14,14 @@ class Database;
 // like. The file is opened read-only.
 QByteArray StoreContentHash(const QString &path);
 
+// The rows of a table as text (each value followed by "|"), in sorted order.
+QStringList SortedRows(Database &db, const QString &table);
+
+// Each table of an open store that has rows, one line each: its name, its row count and the
+// start of a hash of its sorted rows. Two stores with the same digests hold the same rows,
+// however they were written; a difference names the table.
+QString TableDigests(Database &db);
+
 // The rows of the tables, as one hash: rows in sorted order, so the hash does not depend on the
 // order the engine reads them in (a store file and the server give the same hash).
 QByteArray TablesHash(Database &db, const QStringList &tables);

@@ -213,9 +213,9 @@ bool RondoDur_frm::GenerateSlips()
             CustomerName->repaint();
             run.repaint();
         };
-        progress.day = [&](int day, int days) {
-            Bar->setRange(0, std::max(days, 1));
-            Bar->setValue(std::clamp(day, 0, std::max(days, 1)));
+        progress.progress = [&](int done, int total) {
+            Bar->setRange(0, std::max(total, 1));
+            Bar->setValue(std::clamp(done, 0, std::max(total, 1)));
             run.repaint();
         };
         progress.ledger.message = [&](const QString &text) {

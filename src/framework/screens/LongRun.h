@@ -8,7 +8,7 @@
 // the operator cannot start anything else while the run works.
 //
 //     LongRun run;
-//     progress.day = [&](int day, int days) { Bar->setValue(day); run.repaint(); };
+//     progress.progress = [&](int done, int total) { Bar->setValue(done); run.repaint(); };
 class LongRun
 {
 public:
