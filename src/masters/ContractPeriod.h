@@ -63,7 +63,6 @@ struct DeliveryDays
 {
     QDate first;
     QDate last;
-    bool covers(const QDate &day) const { return day >= first && day <= last; }
 };
 DeliveryDays StoredDays(const QString &keiyaku);
 

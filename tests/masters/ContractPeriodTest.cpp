@@ -112,6 +112,4 @@ TEST(ContractPeriod, StoredDaysAreTheDaysSlipGenerationDeliversOn)
         EXPECT_EQ(days.first, c.first) << QString::fromUtf16(c.keiyaku).toStdString();
         EXPECT_EQ(days.last, c.last) << QString::fromUtf16(c.keiyaku).toStdString();
     }
-    EXPECT_TRUE(StoredDays(u"2010040120100430"_qs).covers(QDate(2010, 4, 30)));
-    EXPECT_FALSE(StoredDays(u"2010040120100430"_qs).covers(QDate(2010, 5, 1)));
 }
