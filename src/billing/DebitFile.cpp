@@ -40,27 +40,18 @@ class RecordReader
 public:
     explicit RecordReader(const QByteArray &record) : m_record(record) {}
 
+    // A number field of at most 18 digits (amounts, counts, codes).
     int64_t number(int width, const char16_t *what)
     {
-        const QByteArray field = m_record.mid(m_pos, width);
+        const QByteArray field = digitField(width, what);
         int64_t value = 0;
-        for (char c : field) {
-            if (c < '0' || c > '9') {
-                fail(u"%1（%2桁目から）が数字ではありません。"_qs.arg(QString::fromUtf16(what)).arg(m_pos + 1));
-                value = 0;
-                break;
-            }
+        for (char c : field)
             value = value * 10 + (c - '0');
-        }
-        m_pos += width;
         return value;
     }
-    QString digits(int width, const char16_t *what)
-    {
-        const int at = m_pos;
-        number(width, what);
-        return QString::fromLatin1(m_record.mid(at, width));
-    }
+    // A field of digits kept as written (bank and account numbers, the 20-digit customer
+    // number, which no integer holds).
+    QString digits(int width, const char16_t *what) { return QString::fromLatin1(digitField(width, what)); }
     QString text(int width)
     {
         const QString value = BankKanaFromBytes(m_record.mid(m_pos, width));
@@ -79,6 +70,20 @@ public:
     const QString &fault() const { return m_fault; }
 
 private:
+    // The next field, checked to be all digits; empty (and the fault told) when it is not.
+    QByteArray digitField(int width, const char16_t *what)
+    {
+        const QByteArray field = m_record.mid(m_pos, width);
+        const int at = m_pos;
+        m_pos += width;
+        for (char c : field)
+            if (c < '0' || c > '9') {
+                fail(u"%1（%2桁目から）が数字ではありません。"_qs.arg(QString::fromUtf16(what)).arg(at + 1));
+                return QByteArray();
+            }
+        return field;
+    }
+
     const QByteArray &m_record;
     int m_pos = 0;
     QString m_fault;
