@@ -2,8 +2,10 @@
 
 #include "billing/CustomerLedger.h"
 #include "billing/CustomerMonth.h"
+#include "billing/DebitCustomers.h"
 #include "billing/PaymentKinds.h"
 #include "billing/PaymentSlips.h"
+#include "framework/BankAccounts.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
@@ -18,7 +20,8 @@
 
 namespace {
 
-const QString customerFields = QStringLiteral("SELECT Code, Namae, TanCode, Sime, Shicode FROM Tor ");
+const QString customerFields = QStringLiteral("SELECT Code, Namae, TanCode, Sime, Shicode, ") + BankAccountColumns(true)
+                               + QStringLiteral(" FROM Tor ");
 
 PaymentBooker::Customer customerOf(const Statement &q)
 {
@@ -28,6 +31,8 @@ PaymentBooker::Customer customerOf(const Statement &q)
     c.staff = q.column(2).toInt();
     c.closingDay = q.column(3).toInt();
     c.paymentKind = q.column(4).toInt();
+    // The debit request takes exactly these customers into the bank's file.
+    c.paysByDebit = c.paymentKind == DebitCollection && ReadBankAccount(q, 5, true).complete();
     return c;
 }
 
@@ -96,6 +101,8 @@ QString PaymentNote::message() const
     case PaymentOutcome::LaterMonthPaid:
         return who + QStringLiteral("%1月度を自動入金済みです（この月度の残高を含みます）。入金していません。")
                          .arg(laterMonthKey);
+    case PaymentOutcome::PaysByDebit:
+        return who + QStringLiteral("口座振替の得意先です。振替結果の取込みで入金します。入金していません。");
     default:
         return who;
     }
@@ -159,6 +166,10 @@ PaymentBooker::Booking PaymentBooker::BookCustomerPayment(const Customer &custom
     Booking booking;
     if (m_request.closingDay != 0 && customer.closingDay != m_request.closingDay) {
         booking.outcome = PaymentOutcome::OtherClosingDay;
+        return booking;
+    }
+    if (customer.paysByDebit) {
+        booking.outcome = PaymentOutcome::PaysByDebit;
         return booking;
     }
     if ((booking.laterMonthKey = laterMonthPaid(customer.code)) != 0) {
@@ -240,6 +251,10 @@ PaymentResult bookAll(Context &ctx, const PaymentRequest &request, const std::ve
             break;
         case PaymentOutcome::LaterMonthPaid:
             ++result.laterMonthPaid;
+            result.notes.push_back(note);
+            break;
+        case PaymentOutcome::PaysByDebit:
+            ++result.paysByDebit;
             result.notes.push_back(note);
             break;
         }

@@ -25,7 +25,10 @@ struct OperatingSettings;
 // the month's bill rose books the difference, and after it fell nothing is booked and the
 // customer is noted. A customer is paid only in a run of its own closing day (or of closing
 // day 0), and a month before one the automatic run has already paid books nothing (the later
-// invoice carried this month's balance and was paid with it); both are noted.
+// invoice carried this month's balance and was paid with it); both are noted. A customer
+// paying by direct debit (collection method 振込 with a complete account, as the debit
+// request takes it) is never booked here: the bank's result file books what was debited, and
+// a payment booked beside it would count the month twice; it is noted.
 
 // The note of the slips the automatic payment writes (Dny.Nnaiyo).
 inline constexpr char16_t AutomaticPaymentNote[] = u"自動入金";
@@ -88,10 +91,11 @@ enum class PaymentOutcome
     NothingToPay,    // nothing billed (or a credit) and nothing paid: nothing booked
     OtherClosingDay, // the customer closes on another day than the run's: nothing booked
     LaterMonthPaid,  // the automatic run already paid a later month: nothing booked
+    PaysByDebit,     // the bank's debit result books the customer's payment: nothing booked
 };
 
-// A customer the office should look at after the run (the outcomes Overpaid, OtherClosingDay
-// and LaterMonthPaid), with what message() tells the office.
+// A customer the office should look at after the run (the outcomes Overpaid, OtherClosingDay,
+// LaterMonthPaid and PaysByDebit), with what message() tells the office.
 struct PaymentNote
 {
     int customer = 0;
@@ -115,6 +119,7 @@ struct PaymentResult
     int nothingToPay = 0;
     int otherClosingDay = 0;
     int laterMonthPaid = 0;
+    int paysByDebit = 0;
     Currency total;            // sum of the booked and topped-up amounts
     int firstNumber = 0;       // the counter before the run
     int nextNumber = 0;        // the counter after it
@@ -147,6 +152,7 @@ public:
         int staff = 0;       // TanCode
         int closingDay = 0;  // Sime
         int paymentKind = 0; // Shicode (PaymentKinds; another kind is booked as cash)
+        bool paysByDebit = false; // 振込 with a complete debit account
     };
 
     PaymentBooker(Context &ctx, const PaymentRequest &request, const PaymentMonth &month);

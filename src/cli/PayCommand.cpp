@@ -56,7 +56,7 @@ int runPay(const QString &dataDir, const QStringList &args, QTextStream &out, QT
                 << FormatPicture(r.total, u"#,###,###,##0"_qs) << " yen)";
         out << "; " << r.alreadyPaid << " already paid, " << r.nothingToPay << " with nothing to pay, " << r.overpaid
             << " paid above their bill, " << r.otherClosingDay << " of another closing day, " << r.laterMonthPaid
-            << " with a later month already paid (" << timer.elapsed() << " ms)\n";
+            << " with a later month already paid, " << r.paysByDebit << " paying by direct debit (" << timer.elapsed() << " ms)\n";
         for (const PaymentNote &note : r.notes)
             out << "  " << note.message() << '\n';
         return 0;

@@ -399,6 +399,32 @@ TEST_F(AutomaticPaymentTest, CollectionMethodZeroIsBookedAsCash)
     EXPECT_EQ(payments(1), 1);
 }
 
+// A transfer customer whose debit account is complete pays through the bank's result file;
+// booking the automatic payment beside it would pay the month twice. One with the account
+// not yet complete is left out of the debit file and is booked as before.
+TEST_F(AutomaticPaymentTest, ADebitCustomerIsNotedNotBooked)
+{
+    customer(1, 20, 3);
+    customer(2, 20, 3);
+    sales(1, 6, 1000, 100);
+    sales(2, 6, 2000, 200);
+    const QString account = u"UPDATE Tor SET FkGinko = '0005', FkShiten = '123', FkShurui = 1, FkKoza = '0012345', "
+                            "FkMeigi = ? WHERE Code = ?"_qs;
+    db().execute(account, {u"ﾔﾏﾀﾞ ｲﾁﾛｳ"_qs, 1});
+    db().execute(account, {u" "_qs, 2}); // no account holder: the debit file leaves it out
+
+    const PaymentResult r = pay(6, 0);
+    EXPECT_EQ(r.paysByDebit, 1);
+    EXPECT_EQ(r.booked, 1);
+    EXPECT_EQ(payments(1), 0);
+    EXPECT_EQ(payments(2), 1);
+    EXPECT_EQ(ledger(db(), 1, 6, u"NTotal"_qs), yen(0));
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes[0].customer, 1);
+    EXPECT_EQ(r.notes[0].message(),
+              u"得意先 1 得意先1: 口座振替の得意先です。振替結果の取込みで入金します。入金していません。"_qs);
+}
+
 TEST_F(AutomaticPaymentTest, AFailureHalfWayLeavesTheStoreAsItWas)
 {
     for (int c = 1; c <= 4; ++c) {
