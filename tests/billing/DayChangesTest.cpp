@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Negative", {1, aug(5), milk, -1, {}}, DayChangeProblem::Quantity, u"数量は 0～99"},
         CheckCase{"TooMany", {1, aug(5), milk, DayChangeMaxQuantity + 1, {}}, DayChangeProblem::Quantity, u"数量は"},
         CheckCase{"NoteTooLong", {1, aug(5), milk, 1, u"一二三四五六七八九十一"_qs}, DayChangeProblem::Note, u"備考は"},
-        CheckCase{"NoteWithALineBreak", {1, aug(5), milk, 1, u"来客\n"_qs}, DayChangeProblem::Note, u"備考に改行"}),
+        CheckCase{"NoteWithALineBreak", {1, aug(5), milk, 1, u"来客\n法事"_qs}, DayChangeProblem::Note, u"備考に改行"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
