@@ -198,6 +198,14 @@ void CustomerEntryList::saved(int select, const QString &text)
     m_list->setFocus();
 }
 
+QString CustomerEntryList::askAboutMadeSlips(const QString &question, const QString &yes, const QString &no,
+                                             const std::function<QString()> &write)
+{
+    if (AskYesNo(question, yes, no, m_services.context().settings, this))
+        return write();
+    return u"作成済みの伝票は元のままです。"_qs;
+}
+
 bool CustomerEntryList::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)

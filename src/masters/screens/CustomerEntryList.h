@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -88,6 +89,17 @@ protected:
     void refuse(const QString &message, int field);
     // After a save: the list shows row `select`, the fields are new, the line tells `text`.
     void saved(int select, const QString &text);
+    // The row of a saved entry in the list as read again (0 when it is not there).
+    template <class Entry>
+    static int rowOf(const std::vector<Entry> &entries, const Entry &entry)
+    {
+        const auto found = std::find(entries.begin(), entries.end(), entry);
+        return found == entries.end() ? 0 : static_cast<int>(found - entries.begin());
+    }
+    // The question about slips already made: on `yes` runs `write`, whose text the guidance
+    // line then shows; on `no` the slips stay as they are.
+    QString askAboutMadeSlips(const QString &question, const QString &yes, const QString &no,
+                              const std::function<QString()> &write);
 
     void alert(const QString &text);
     void focusField(int index);

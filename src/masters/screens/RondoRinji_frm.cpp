@@ -3,7 +3,6 @@
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/ProductCodes.h"
-#include "framework/screens/OperatorWindows.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/ContractPeriod.h"
@@ -171,20 +170,15 @@ void RondoRinji_frm::save()
             const QString question = u"%1 の月は伝票を作成済みです。この臨時変更を今すぐ伝票に書き込みますか？\n"
                                      u"（書き込むと請求台帳も直ります。書き込まない場合は請求書発行で直せます。）"_qs
                                          .arg(dayText(change.date));
-            if (AskYesNo(question, u"書き込む"_qs, u"書き込まない"_qs, ctx.settings, this)) {
+            status = askAboutMadeSlips(question, u"書き込む"_qs, u"書き込まない"_qs, [&] {
                 m_slips.write(ctx, change);
-                status = u"%1 の伝票に臨時変更を書き込みました。"_qs.arg(dayText(change.date));
-            } else {
-                status = u"作成済みの伝票は元のままです。"_qs;
-            }
+                return u"%1 の伝票に臨時変更を書き込みました。"_qs.arg(dayText(change.date));
+            });
         }
     });
     if (!done || refused)
         return;
     reload();
-    int row = 0;
-    for (int r = 0; r < static_cast<int>(m_changes.size()); ++r)
-        if (m_changes[r] == change)
-            row = r;
+    const int row = rowOf(m_changes, change);
     saved(row, status);
 }

@@ -4,7 +4,6 @@
 #include "framework/Context.h"
 #include "framework/ProductCodes.h"
 #include "framework/screens/PlacedControls.h"
-#include "framework/screens/OperatorWindows.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/ContractPeriod.h"
 
@@ -154,20 +153,14 @@ void RondoRusu_frm::save()
         if (const int lines = m_slips.count(ctx.YearDatabase, stop); lines > 0) {
             const QString question = u"作成済みの伝票があります。留守止めの日の明細 %1 件を今すぐ伝票から外しますか？\n"
                                      u"（外すと請求台帳も直ります。残す場合は請求書発行で直せます。）"_qs.arg(lines);
-            if (AskYesNo(question, u"外す"_qs, u"残す"_qs, ctx.settings, this)) {
-                const int taken = m_slips.takeOut(ctx, stop);
-                status = u"留守止めの日の明細 %1 件を伝票から外しました。"_qs.arg(taken);
-            } else {
-                status = u"作成済みの伝票は元のままです。"_qs;
-            }
+            status = askAboutMadeSlips(question, u"外す"_qs, u"残す"_qs, [&] {
+                return u"留守止めの日の明細 %1 件を伝票から外しました。"_qs.arg(m_slips.takeOut(ctx, stop));
+            });
         }
     });
     if (!done || refused)
         return;
     reload();
-    int row = 0;
-    for (int r = 0; r < static_cast<int>(m_stops.size()); ++r)
-        if (m_stops[r] == stop)
-            row = r;
+    const int row = rowOf(m_stops, stop);
     saved(row, status);
 }
