@@ -1,6 +1,7 @@
 #include "cli/BatchArgs.h"
 
 #include "cli/BatchCommand.h"
+#include "masters/ContractPeriod.h"
 #include "store/OutputGuard.h"
 
 #include <QDir>
@@ -71,6 +72,23 @@ int BatchArgs::requiredNumber(const QString &name, int min, int max) const
     if (!n)
         throw BatchUsageError{QStringLiteral("option --%1 is required").arg(name)};
     return *n;
+}
+
+std::optional<QDate> BatchArgs::date(const QString &name) const
+{
+    const std::optional<QString> typed = text(name);
+    if (!typed)
+        return std::nullopt;
+    const QDate d = ContractPeriod::ParseDate(*typed);
+    if (!d.isValid())
+        throw BatchUsageError{u"--%1 must be a date as YYYYMMDD, not '%2'"_qs.arg(name, *typed)};
+    return d;
+}
+
+QDate BatchArgs::requiredDate(const QString &name) const
+{
+    requiredText(name);
+    return *date(name);
 }
 
 QString RequiredPdfPath(const BatchArgs &args)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,6 +22,9 @@ public:
     // A whole number in [min, max]; outside it, or not a number, is a usage error.
     std::optional<int> number(const QString &name, int min, int max) const;
     int requiredNumber(const QString &name, int min, int max) const;
+    // A date typed as YYYYMMDD; anything else is a usage error.
+    std::optional<QDate> date(const QString &name) const;
+    QDate requiredDate(const QString &name) const;
 
 private:
     QStringList m_names;

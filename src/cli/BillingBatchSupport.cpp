@@ -50,3 +50,25 @@ int RunBillingCommand(QTextStream &err, const std::function<int()> &body)
         return ExitStoreFailed;
     }
 }
+
+int RunBillingAction(const QString &command, const QString &dataDir, const QStringList &args, QTextStream &out,
+                     QTextStream &err, const std::vector<BillingAction> &actions)
+{
+    QStringList names;
+    for (const BillingAction &a : actions)
+        names << a.first;
+    const QString last = names.takeLast();
+    const QString choice = names.isEmpty() ? last : names.join(u", "_qs) + u" or "_qs + last;
+    if (args.isEmpty())
+        throw BatchUsageError{u"%1 needs %2"_qs.arg(command, choice)};
+    for (const BillingAction &a : actions) {
+        if (a.first != args.first())
+            continue;
+        return RunBillingCommand(err, [&] {
+            Context ctx;
+            OpenBillingStore(ctx, dataDir);
+            return a.second(ctx, args.mid(1), out);
+        });
+    }
+    throw BatchUsageError{u"unknown %1 action '%2' (%3)"_qs.arg(command, args.first(), choice)};
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct Context;
 class QTextStream;
@@ -33,3 +36,12 @@ private:
 // or the core's check inside the run caught it; any other failure (a broken invariant) with
 // ExitStoreFailed. Store, usage and refusal errors go on to rondo-batch's own handling.
 int RunBillingCommand(QTextStream &err, const std::function<int()> &body);
+
+// One action of a command with actions ("stops add ..."): its name and its body, which gets
+// the opened store, the arguments after the action's name and the output.
+using BillingAction = std::pair<QString, std::function<int(Context &ctx, const QStringList &args, QTextStream &out)>>;
+
+// Runs the action that args names first (through RunBillingCommand, on the office folder's
+// store); no action, or one that `actions` do not have, is a usage error naming them.
+int RunBillingAction(const QString &command, const QString &dataDir, const QStringList &args, QTextStream &out,
+                     QTextStream &err, const std::vector<BillingAction> &actions);

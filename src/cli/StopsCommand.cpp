@@ -4,7 +4,6 @@
 #include "cli/BillingBatchSupport.h"
 #include "framework/Context.h"
 #include "framework/ProductCodes.h"
-#include "masters/ContractPeriod.h"
 #include "masters/DeliveryStops.h"
 
 #include <QTextStream>
@@ -12,15 +11,6 @@
 #include <limits>
 
 namespace {
-
-QDate requiredDate(const BatchArgs &a, const QString &name)
-{
-    const QString typed = a.requiredText(name);
-    const QDate d = ContractPeriod::ParseDate(typed);
-    if (!d.isValid())
-        throw BatchUsageError{u"--%1 must be a date as YYYYMMDD, not '%2'"_qs.arg(name, typed)};
-    return d;
-}
 
 int requiredCustomer(const BatchArgs &a)
 {
@@ -47,8 +37,8 @@ int add(Context &ctx, const QStringList &args, QTextStream &out)
     const BatchArgs a(args, {u"customer"_qs, u"from"_qs, u"to"_qs, u"product"_qs, u"note"_qs});
     DeliveryStop stop;
     stop.customer = requiredCustomer(a);
-    stop.first = requiredDate(a, u"from"_qs);
-    stop.last = requiredDate(a, u"to"_qs);
+    stop.first = a.requiredDate(u"from"_qs);
+    stop.last = a.requiredDate(u"to"_qs);
     if (const std::optional<QString> p = a.text(u"product"_qs); p && !p->trimmed().isEmpty())
         stop.product = ProductCodeKey(p->trimmed());
     stop.note = a.text(u"note"_qs).value_or(QString()).trimmed();
@@ -77,7 +67,7 @@ int remove(Context &ctx, const QStringList &args, QTextStream &out)
 {
     const BatchArgs a(args, {u"customer"_qs, u"from"_qs, u"product"_qs});
     const int customer = requiredCustomer(a);
-    const QDate first = requiredDate(a, u"from"_qs);
+    const QDate first = a.requiredDate(u"from"_qs);
     std::optional<QString> product;
     if (const std::optional<QString> p = a.text(u"product"_qs))
         product = p->trimmed().isEmpty() ? QString() : ProductCodeKey(p->trimmed());
@@ -91,21 +81,7 @@ int remove(Context &ctx, const QStringList &args, QTextStream &out)
 
 int runStops(const QString &dataDir, const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.isEmpty())
-        throw BatchUsageError{u"stops needs add, list or delete"_qs};
-    const QString action = args.first();
-    const QStringList rest = args.mid(1);
-    if (action != u"add" && action != u"list" && action != u"delete")
-        throw BatchUsageError{u"unknown stops action '%1' (add, list or delete)"_qs.arg(action)};
-    return RunBillingCommand(err, [&] {
-        Context ctx;
-        OpenBillingStore(ctx, dataDir);
-        if (action == u"add")
-            return add(ctx, rest, out);
-        if (action == u"list")
-            return list(ctx, rest, out);
-        return remove(ctx, rest, out);
-    });
+    return RunBillingAction(u"stops"_qs, dataDir, args, out, err, {{u"add"_qs, add}, {u"list"_qs, list}, {u"delete"_qs, remove}});
 }
 
 const BatchCommandRegistration registration(BatchCommand{

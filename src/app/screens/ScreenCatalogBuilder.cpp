@@ -3,6 +3,7 @@
 #include "app/screens/ChangePassword.h"
 #include "app/screens/Menu_frm.h"
 #include "app/screens/SysFunc_frm.h"
+#include "billing/ChangedLines.h"
 #include "billing/StoppedLines.h"
 #include "billing/screens/AfterWork_frm.h"
 #include "billing/screens/Daityo_frm.h"
@@ -113,7 +114,7 @@ ScreenCatalog BuildScreenCatalog(ScreenServices &services)
         return w;
     });
     screen(u"型登録"_qs, [s](QWidget *) { return new RondoPatM_frm(*s); });
-    screen(u"戸配先"_qs, [s](QWidget *) { return new RondoPat_frm(*s, StoppedSlipLines()); });
+    screen(u"戸配先"_qs, [s](QWidget *) { return new RondoPat_frm(*s, StoppedSlipLines(), ChangedSlipLines()); });
     screen(u"会社"_qs, [s](QWidget *) { return new Kaisya_frm(*s); });
     screen(u"伝票作成"_qs, [s](QWidget *) { return new RondoDur_frm(*s); });
     screen(u"台帳再集計"_qs, [s](QWidget *) { return new ReDud_frm(*s); });

@@ -15,6 +15,7 @@
 #include "masters/ContractPeriod.h"
 #include "masters/DeliveryPatterns.h"
 #include "masters/screens/RondoPatM_frm.h"
+#include "masters/screens/RondoRinji_frm.h"
 #include "masters/screens/RondoRusu_frm.h"
 #include "store/StoreError.h"
 
@@ -75,9 +76,11 @@ bool isForward(int key)
 
 } // namespace
 
-RondoPat_frm::RondoPat_frm(ScreenServices &services, const MadeSlipLines &slips, QWidget *parent)
+RondoPat_frm::RondoPat_frm(ScreenServices &services, const MadeSlipLines &slips, const MadeDayLines &dayLines,
+                           QWidget *parent)
     : EntryForm(services, parent)
     , m_slips(slips)
+    , m_dayLines(dayLines)
 {
     // A window of its own also when the menu is given as its parent.
     setWindowFlag(Qt::Window);
@@ -148,7 +151,7 @@ RondoPat_frm::RondoPat_frm(ScreenServices &services, const MadeSlipLines &slips,
     layoutCommon(FormWidth, FormHeight);
     // The keys before the controller's. F2 and F6 act on the text field they are typed in
     // (in a tax choice they go on to the controller); F6 with a picked customer goes on as
-    // Return. The stops key has the one button the base does not make.
+    // Return. The change and stops keys have the two buttons the base does not make.
     auto inEbox = [this](const QObject *f) { return eboxIndex(f) >= 0; };
     m_keys = FunctionKeys({
         {Qt::Key_F2, QString(),
@@ -159,20 +162,25 @@ RondoPat_frm::RondoPat_frm(ScreenServices &services, const MadeSlipLines &slips,
          inEbox},
         {Qt::Key_F5, QString(), [this] { openPatternMaster(); }},
         {Qt::Key_F6, QString(), [this](int &key, const QObject *f) { lookupInField(eboxIndex(f), key); }, inEbox},
+        {Qt::Key_F7, u"臨時変更(F7)"_qs, [this] { openChanges(); }},
         {Qt::Key_F8, u"留守止め(F8)"_qs, [this] { openStops(); }},
         {Qt::Key_F10, QString(), [this] { bureaucrat().Action(EntryAction::Register); }},
     });
-    QPushButton *stopsButton = m_keys.makeButtons(this).front();
-    stopsButton->setObjectName(QStringLiteral("stopsButton"));
-    stopsButton->setFocusPolicy(Qt::NoFocus);
+    const std::vector<QPushButton *> ownButtons = m_keys.makeButtons(this);
+    ownButtons[0]->setObjectName(QStringLiteral("changesButton"));
+    ownButtons[1]->setObjectName(QStringLiteral("stopsButton"));
+    for (QPushButton *button : ownButtons)
+        button->setFocusPolicy(Qt::NoFocus);
 
     // The buttons in the order of their keys; there is no record browser here.
-    static const char16_t *const captions[6] = {u"ﾒﾆｭｰに戻る(Esc)", u"クリア(F1)", u"削除(F2)", u"一覧(F6)",
-                                                nullptr, u"保存(F10)"};
-    static const int order[6] = {0, 1, 3, 4, -1, 2}; // Command index at each place; -1 the stops button
-    const int buttonWidth = (FormWidth - 240 - 5 * 60) / 6;
-    for (int place = 0; place < 6; ++place) {
-        QPushButton *button = order[place] >= 0 ? Command(order[place]) : stopsButton;
+    constexpr int Places = 7;
+    static const char16_t *const captions[Places] = {u"ﾒﾆｭｰに戻る(Esc)", u"クリア(F1)", u"削除(F2)", u"一覧(F6)",
+                                                     nullptr, nullptr, u"保存(F10)"};
+    // Command index at each place; -1 and -2 the change and stops buttons.
+    static const int order[Places] = {0, 1, 3, 4, -1, -2, 2};
+    const int buttonWidth = (FormWidth - 240 - (Places - 1) * 60) / Places;
+    for (int place = 0; place < Places; ++place) {
+        QPushButton *button = order[place] >= 0 ? Command(order[place]) : ownButtons[static_cast<size_t>(-order[place] - 1)];
         if (captions[place])
             button->setText(QString::fromUtf16(captions[place]));
         placeTwips(button, 120 + place * (buttonWidth + 60), FormHeight - 570, buttonWidth, 450);
@@ -364,15 +372,23 @@ void RondoPat_frm::showStop()
     SetFittedText(m_stopLabel, StopCaption(*stop, productName, settings));
 }
 
-void RondoPat_frm::openStops()
+std::optional<int> RondoPat_frm::windowCustomer()
 {
     const long long code = customerCode();
     if (code <= 0 || !DeliveryContracts::CustomerExists(context().YearDatabase, code)) {
         alert(QStringLiteral("戸配先コードを入力してください。"));
         focusBox(ebox(0));
-        return;
+        return std::nullopt;
     }
-    RondoRusu_frm stops(services(), static_cast<int>(code), m_slips, this);
+    return static_cast<int>(code);
+}
+
+void RondoPat_frm::openStops()
+{
+    const std::optional<int> code = windowCustomer();
+    if (!code)
+        return;
+    RondoRusu_frm stops(services(), *code, m_slips, this);
     ScaleForm(&stops, context().settings);
     ExecReturningFocus(stops);
     try {
@@ -380,6 +396,16 @@ void RondoPat_frm::openStops()
     } catch (const StoreError &e) {
         alert(e.description());
     }
+}
+
+void RondoPat_frm::openChanges()
+{
+    const std::optional<int> code = windowCustomer();
+    if (!code)
+        return;
+    RondoRinji_frm changes(services(), *code, m_dayLines, this);
+    ScaleForm(&changes, context().settings);
+    ExecReturningFocus(changes);
 }
 
 bool RondoPat_frm::save(bool clearAfter)

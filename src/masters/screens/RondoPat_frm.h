@@ -3,6 +3,7 @@
 #include "framework/screens/EntryForm.h"
 #include "framework/screens/FunctionKeys.h"
 #include "masters/DeliveryContracts.h"
+#include "masters/DayChanges.h"
 #include "masters/DeliveryStops.h"
 
 #include <QDate>
@@ -27,8 +28,9 @@ class RondoPatM_frm;
 // Keys besides the entry controller's: Enter on a customer, product or pattern code shows
 // it (a code that does not exist keeps the cursor where it is), Enter on a contract start
 // completes an empty end, F2 deletes the line under the cursor, F5 opens the pattern master
-// beside this screen, F6 opens the lookup list of the field, F8 opens the customer's delivery
-// stops (RondoRusu_frm), F10 saves all lines of the customer. Beside the customer's name the
+// beside this screen, F6 opens the lookup list of the field, F7 opens the customer's one-off
+// day changes (RondoRinji_frm), F8 its delivery stops (RondoRusu_frm), F10 saves all lines of
+// the customer. Beside the customer's name the
 // screen shows, in red, the stop that touches the billing month the office works on (by the
 // customer's closing day, in the store's fiscal year), or else the next one ("留守止め:
 // 8/3～8/10"; a day outside the fiscal year with its year). The opener scales the window
@@ -37,8 +39,10 @@ class RondoPat_frm : public EntryForm
 {
     Q_OBJECT
 public:
-    // slips: what the stop window (F8) asks about slips already made on a saved stop's days.
-    RondoPat_frm(ScreenServices &services, const MadeSlipLines &slips, QWidget *parent = nullptr);
+    // slips: what the stop window (F8) asks about slips already made on a saved stop's days;
+    // dayLines: what the change window (F7) asks about slips already made on a change's day.
+    RondoPat_frm(ScreenServices &services, const MadeSlipLines &slips, const MadeDayLines &dayLines,
+                 QWidget *parent = nullptr);
     ~RondoPat_frm() override;
 
     // Lines of the screen, and the labels in clearing order.
@@ -81,7 +85,11 @@ public:
     QComboBox *taxBox(int line) const { return cbox(line); }
 
     // F8: the customer's stops window, modal; the stop label follows what was changed there.
+    // The customer of the screen for the stop and change windows; nothing (after telling the
+    // operator) when no existing customer is shown.
+    std::optional<int> windowCustomer();
     void openStops();
+    void openChanges();
     // The label of the customer's stop of the working month or after it ("" when none).
     QLabel *stopLabel() const { return m_stopLabel; }
     // The day whose billing month the stop label looks at (today unless a test sets another).
@@ -110,6 +118,7 @@ private:
     void showStop();
 
     MadeSlipLines m_slips;
+    MadeDayLines m_dayLines;
     FunctionKeys m_keys;
     std::array<QLabel *, 10> m_header{};
     std::array<QLabel *, Lines> m_productName{};

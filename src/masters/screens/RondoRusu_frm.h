@@ -1,16 +1,10 @@
 #pragma once
 
-#include "framework/screens/FunctionKeys.h"
 #include "masters/DeliveryStops.h"
+#include "masters/screens/CustomerEntryList.h"
 
-#include <QDialog>
 #include <optional>
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QTableWidget;
-class ScreenServices;
 
 // The stops window "留守止め" of the home-delivery settings: one customer's delivery stops in
 // date order above four entry fields, 開始日 and 終了日 (yyyymmdd, as the contract periods are
@@ -25,7 +19,7 @@ class ScreenServices;
 // When the saved stop covers days whose slips are already made, the window says so and
 // offers to take those days' lines out now (through `slips`, the billing work's) or to leave
 // them.
-class RondoRusu_frm : public QDialog
+class RondoRusu_frm : public CustomerEntryList
 {
     Q_OBJECT
 public:
@@ -35,41 +29,21 @@ public:
 
     // The stops as the list shows them.
     const std::vector<DeliveryStop> &stops() const { return m_stops; }
-    QTableWidget *list() const { return m_list; }
-    QLineEdit *field(Field f) const { return m_fields[f]; }
-    QLabel *productName() const { return m_productName; }
-    QLabel *modeLabel() const { return m_mode; }
-    // The guidance line, which also tells what the last save did.
-    QLabel *status() const { return m_status; }
+    QLineEdit *field(Field f) const { return entryField(f); }
     // True after a stop was saved or deleted (the contract screen then shows its stop again).
     bool changed() const { return m_changed; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
+    int entryCount() const override { return static_cast<int>(m_stops.size()); }
+    void newEntry() override;
+    void editEntry(int row) override;
+    void deleteEntry(int row) override;
+    void save() override;
+    bool enterField(int index) override;
     void reload(int select = 0);
-    void newStop();
-    void changeStop(int row);
-    void deleteStop(int row);
-    void save();
-    bool enterField(int index);
-    void showProductName();
-    void alert(const QString &text);
-    void focusField(int index);
-    int currentRow() const;
 
-    ScreenServices &m_services;
-    FunctionKeys m_keys;
-    int m_customer;
     MadeSlipLines m_slips;
     std::vector<DeliveryStop> m_stops;
     std::optional<DeliveryStop> m_editing; // the stored stop being changed; none for a new one
-    QTableWidget *m_list = nullptr;
-    QLineEdit *m_fields[4] = {};
-    QLabel *m_productName = nullptr;
-    QLabel *m_mode = nullptr;
-    QLabel *m_status = nullptr;
     bool m_changed = false;
 };

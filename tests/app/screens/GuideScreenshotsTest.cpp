@@ -5,6 +5,7 @@
 #include "billing/screens/Daityo_frm.h"
 #include "billing/screens/RondoDur_frm.h"
 #include "billing/SlipGeneration.h"
+#include "billing/ChangedLines.h"
 #include "billing/StoppedLines.h"
 #include "framework/NumberPictures.h"
 #include "framework/screens/Alert_frm.h"
@@ -13,8 +14,10 @@
 #include "framework/screens/ScreenServices.h"
 #include "masters/screens/Deal_frm.h"
 #include "masters/screens/MasterFiles_frm.h"
+#include "masters/DayChanges.h"
 #include "masters/screens/RondoPat_frm.h"
 #include "masters/screens/RondoPatM_frm.h"
+#include "masters/screens/RondoRinji_frm.h"
 #include "masters/screens/RondoRusu_frm.h"
 #include "print/RecordingTarget.h"
 #include "print/ReportFonts.h"
@@ -127,7 +130,7 @@ TEST_F(GuideScreenshotsTest, CustomerScreenAndItsDeleteQuestion)
 
 TEST_F(GuideScreenshotsTest, ContractScreenWithThePatternMasterBesideAndAnAlert)
 {
-    RondoPat_frm screen(services, StoppedSlipLines());
+    RondoPat_frm screen(services, StoppedSlipLines(), ChangedSlipLines());
     ScaleForm(&screen, store.ctx.settings);
     showActive(&screen);
     type(u"1"_qs);
@@ -268,7 +271,7 @@ TEST_F(GuideScreenshotsTest, ProductGridAndProductSalesScreens)
 // and the stops window lists it.
 TEST_F(GuideScreenshotsTest, ContractScreenStopLabelAndTheStopsWindow)
 {
-    RondoPat_frm screen(services, StoppedSlipLines());
+    RondoPat_frm screen(services, StoppedSlipLines(), ChangedSlipLines());
     screen.setToday(QDate(2010, 8, 1));
     ScaleForm(&screen, store.ctx.settings);
     showActive(&screen);
@@ -292,6 +295,24 @@ TEST_F(GuideScreenshotsTest, ContractScreenStopLabelAndTheStopsWindow)
     EXPECT_TRUE(answers.allUsed());
     EXPECT_TRUE(stops.status()->text().startsWith(u"保存していません。"_qs)) << stops.status()->text().toStdString();
     save(stops.grab().toImage(), u"stops.png");
+}
+
+// Customer 3 of the demo with three one-off changes of August: more, none, and an extra product.
+TEST_F(GuideScreenshotsTest, TheDayChangesWindow)
+{
+    Database &db = store.db();
+    const QString first = db.scalar(u"SELECT MIN(HinCode) FROM PatTor WHERE TorCode = 3 AND TorNo >= 1"_qs).toString();
+    const QString extra = db.scalar(u"SELECT MAX(Code) FROM Hin"_qs).toString();
+    SaveDayChange(db, store.ctx.settings, {3, QDate(2010, 8, 14), first, 3, u"来客"_qs});
+    SaveDayChange(db, store.ctx.settings, {3, QDate(2010, 8, 20), first, 0, u"不在"_qs});
+    SaveDayChange(db, store.ctx.settings, {3, QDate(2010, 8, 21), extra, 2, QString()});
+    RondoRinji_frm changes(services, 3, ChangedSlipLines());
+    ScaleForm(&changes, store.ctx.settings);
+    showActive(&changes);
+    EXPECT_EQ(changes.list()->rowCount(), 3);
+    press(Qt::Key_Return, Qt::NoModifier, changes.list());
+    EXPECT_EQ(changes.modeLabel()->text(), u"訂正"_qs);
+    save(changes.grab().toImage(), u"day-changes.png");
 }
 
 // The printed customer ledger and product management table (page 1), as the guide shows pages.

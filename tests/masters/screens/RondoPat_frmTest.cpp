@@ -1,3 +1,4 @@
+#include "billing/ChangedLines.h"
 #include "billing/StoppedLines.h"
 #include "framework/screens/Alert_frm.h"
 #include "framework/screens/Confirm_frm.h"
@@ -68,7 +69,7 @@ protected:
         BillingRows::addPattern(d, 2, u"00020000020000"_qs);
 
         store.ctx.settings.CustomerClass = 0;
-        form = std::make_unique<RondoPat_frm>(services, StoppedSlipLines());
+        form = std::make_unique<RondoPat_frm>(services, StoppedSlipLines(), ChangedSlipLines());
         ScaleForm(form.get(), store.ctx.settings);
         showActive(form.get());
         ASSERT_EQ(focused(), form->ebox(0));
@@ -466,7 +467,7 @@ TEST(DeliveryScreens, AreWindowsOfTheirOwnWhenGivenAParent)
     TempStore store;
     ScreenServices services(store.ctx);
     QWidget menu;
-    RondoPat_frm contracts(services, StoppedSlipLines(), &menu);
+    RondoPat_frm contracts(services, StoppedSlipLines(), ChangedSlipLines(), &menu);
     RondoPatM_frm patterns(services, &menu);
     EXPECT_TRUE(contracts.isWindow());
     EXPECT_TRUE(patterns.isWindow());

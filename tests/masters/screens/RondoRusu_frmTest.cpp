@@ -1,3 +1,4 @@
+#include "billing/ChangedLines.h"
 #include "billing/SlipGeneration.h"
 #include "billing/StoppedLines.h"
 #include "framework/screens/Confirm_frm.h"
@@ -213,7 +214,7 @@ TEST_F(RondoRusuFrmTest, StopOverGeneratedSlipsOffersToTakeTheLinesOut)
 TEST_F(RondoRusuFrmTest, ContractScreenOpensTheStopsWithF8AndShowsTheStopAhead)
 {
     SaveStop(db(), DeliveryStop{1, QDate(2010, 8, 3), QDate(2010, 8, 10), QString(), QString()});
-    RondoPat_frm form(services, StoppedSlipLines());
+    RondoPat_frm form(services, StoppedSlipLines(), ChangedSlipLines());
     form.setToday(QDate(2010, 7, 20));
     ScaleForm(&form, store.ctx.settings);
     showActive(&form);
@@ -272,7 +273,7 @@ TEST_F(RondoRusuFrmTest, TheStopLabelShowsTheStopOfTheWorkingMonthWithItsYearWhe
         db().execute(u"DELETE FROM Rusu"_qs);
         for (const DeliveryStop &stop : c.stops)
             SaveStop(db(), stop);
-        RondoPat_frm form(services, StoppedSlipLines());
+        RondoPat_frm form(services, StoppedSlipLines(), ChangedSlipLines());
         form.setToday(c.today);
         showActive(&form);
         type(u"1"_qs);
@@ -292,7 +293,7 @@ TEST_F(RondoRusuFrmTest, Screenshot)
     window->list()->setCurrentCell(1, 0);
     QDir().mkpath(folder);
     EXPECT_TRUE(window->grab().save(QDir(folder).filePath(u"RondoRusu_frm.png"_qs)));
-    RondoPat_frm form(services, StoppedSlipLines());
+    RondoPat_frm form(services, StoppedSlipLines(), ChangedSlipLines());
     form.setToday(QDate(2010, 7, 20));
     ScaleForm(&form, store.ctx.settings);
     showActive(&form);
