@@ -42,6 +42,8 @@ public:
     void read(Statement &contracts, DeliveryRule &rule, const std::function<void(int code, const QString &name)> &customer = {},
               const std::function<void(int done)> &done = {});
 
+    // The rates of the product classes the lines are taxed at, for the rule's extra deliveries.
+    const TaxRates &rates() const { return m_rates; }
     const std::vector<Customer> &customers() const { return m_customers; }
     // Contract lines left out because their product does not exist.
     int linesWithoutProduct() const { return m_linesWithoutProduct; }

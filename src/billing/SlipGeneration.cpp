@@ -41,14 +41,16 @@ QString contractsSql(bool oneCustomer)
 }
 
 // The month's slips from the day rule: each customer day with a delivery left after the
-// stops is a slip, numbered in customer and date order with the k-th number from the
-// office's counter that no slip of the office has yet (a number taken by a stored slip is
-// passed over); its lines are numbered by contract line. The numbered lines go into the work
+// stops and the changes is a slip, numbered in customer and date order with the k-th number
+// from the office's counter that no slip of the office has yet (a number taken by a stored slip
+// is passed over); its lines are numbered by contract line, the extra deliveries after them by
+// product. A line a change sets to 0 makes no slip line. The numbered lines go into the work
 // table NewSlipLines, from which the headers and the lines are written.
 const QString numberLinesSql = QStringLiteral(
     "WITH Deliveries AS (") + DeliveryRule::Query() + QStringLiteral("), "
     "Ranked AS (SELECT Deliveries.*, DENSE_RANK() OVER (ORDER BY TorCode, Hizuke) - 1 AS K, "
-    "ROW_NUMBER() OVER (PARTITION BY TorCode, Hizuke ORDER BY TorNo) AS Eda FROM Deliveries WHERE Stopped = 0), "
+    "ROW_NUMBER() OVER (PARTITION BY TorCode, Hizuke ORDER BY TorNo, HinCode) AS Eda FROM Deliveries "
+    "WHERE Stopped = 0 AND Suu <> 0), "
     "Taken AS (SELECT Dno - ? - (ROW_NUMBER() OVER (ORDER BY Dno) - 1) AS FreeBefore FROM Dur "
     "WHERE EigCode = ? AND Dno >= ?) "
     "INSERT INTO NewSlipLines (Dno, Eda, TorCode, TanCode, Hizuke, HinCode, HinNamae, TniCode, Suu, UTanka, UGaku, "
@@ -85,7 +87,7 @@ public:
     // month) and writes their slips into `result`.
     void run(Statement &contracts, int total, GenerationResult &result)
     {
-        DeliveryRule rule(m_ctx.YearDatabase, m_start, m_end);
+        DeliveryRule rule(m_ctx.YearDatabase, m_start, m_end, m_contracts.rates());
         if (m_progress.progress)
             m_progress.progress(0, total);
         m_contracts.read(contracts, rule, m_progress.customer, [this, total](int done) {

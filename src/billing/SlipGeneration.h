@@ -20,7 +20,8 @@ struct OperatingSettings;
 // already has a slip line in the month is passed over whole: the run only ever adds slips.
 // The new lines carry ThiFlag true and the ledger run posts them at the end. The days of a
 // customer's delivery stops (Rusu) deliver nothing: no line of the stopped products, and no
-// slip for a day that has nothing left.
+// slip for a day that has nothing left. A one-off day change (Rinji) sets a product's quantity
+// of one day, or adds an extra delivery (see DeliveryRule).
 
 struct GenerationRequest
 {

@@ -37,7 +37,7 @@ bool DeleteCustomer(Database &db, long long code)
         u"DELETE FROM Dny WHERE TorCode = ?",    u"DELETE FROM Dud WHERE TorCode = ?",
         u"DELETE FROM Tto WHERE TorCode = ?",    u"DELETE FROM TtoD WHERE TorCode = ?",
         u"DELETE FROM SyokiZan WHERE TorCode = ?", u"DELETE FROM Nou WHERE TorCode = ?",
-        u"DELETE FROM Rusu WHERE TorCode = ?",
+        u"DELETE FROM Rusu WHERE TorCode = ?",   u"DELETE FROM Rinji WHERE TorCode = ?",
     };
     Transaction tx(db);
     for (const char16_t *sql : dependents)

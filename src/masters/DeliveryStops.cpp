@@ -4,12 +4,12 @@
 #include "framework/Era.h"
 #include "framework/OperatingSettings.h"
 #include "framework/ShiftJis.h"
+#include "masters/EntryChecks.h"
 #include "store/Database.h"
 #include "store/Normalisers.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -95,11 +95,7 @@ std::optional<StopProblem> CheckStop(Database &db, const DeliveryStop &stop, con
         return StopProblem{StopProblem::Product, QStringLiteral("商品が登録されていません。")};
     if (ShiftJisLength(stop.note) > StopNoteBytes)
         return StopProblem{StopProblem::Note, QStringLiteral("備考は全角10文字（20バイト）までです。")};
-    // A note is one line of text: a line break or a tab would break the lists that show it.
-    if (std::any_of(stop.note.begin(), stop.note.end(), [](QChar c) {
-            return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
-                   || c.category() == QChar::Separator_Paragraph;
-        }))
+    if (!IsOneLineText(stop.note))
         return StopProblem{StopProblem::Note, QStringLiteral("備考に改行やタブなどの制御文字は使えません。")};
 
     for (const DeliveryStop &other : ReadStops(db, stop.customer)) {

@@ -3,6 +3,7 @@
 #include "framework/NumberPictures.h"
 #include "framework/TypedNumbers.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -38,4 +39,12 @@ QString CheckWholeNumber(const QString &typed, const QString &label, long long m
         return label + u"は"_qs + QString::number(min) + u"～"_qs + QString::number(max)
                + u"の範囲で入力してください。"_qs;
     return QString();
+}
+
+bool IsOneLineText(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+               || c.category() == QChar::Separator_Paragraph;
+    });
 }

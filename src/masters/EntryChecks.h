@@ -19,6 +19,10 @@ QString CheckAmount(const QString &typed, const QString &label, const QString &p
 QString CheckWholeNumber(const QString &typed, const QString &label, long long min, long long max,
                          const QString &picture = QString());
 
+// True when a note is one line of text: no control character (line break, tab) nor line or
+// paragraph separator, which would break the lists and the screens that show it.
+bool IsOneLineText(const QString &text);
+
 // The limits of the stored integer columns.
 constexpr long long Int16Min = -32768;
 constexpr long long Int16Max = 32767;

@@ -16,16 +16,17 @@ bool DateInFiscalYear(const QDate &date, const OperatingSettings &settings)
 void OpenDayDeliveries(Context &ctx, const DeliveryDays &days)
 {
     Database &db = ctx.YearDatabase;
-    DeliveryRule rule(db, days.first, days.last);
+    ContractDeliveries contracts(ctx);
+    DeliveryRule rule(db, days.first, days.last, contracts.rates());
     const bool oneStaff = days.staff != 0;
-    Statement contracts(db, ContractDeliveries::Sql(QStringLiteral("1 = 0"),
+    Statement lines(db, ContractDeliveries::Sql(QStringLiteral("1 = 0"),
                                                     oneStaff ? QStringLiteral("Tor.TbnCode = ? AND Tor.TanCode = ?")
                                                              : QStringLiteral("Tor.TbnCode = ?")));
     if (oneStaff)
-        contracts.bindAll({ctx.settings.CustomerClass, days.staff});
+        lines.bindAll({ctx.settings.CustomerClass, days.staff});
     else
-        contracts.bindAll({ctx.settings.CustomerClass});
-    ContractDeliveries(ctx).read(contracts, rule);
+        lines.bindAll({ctx.settings.CustomerClass});
+    contracts.read(lines, rule);
 }
 
 QString DeliveredFrom()

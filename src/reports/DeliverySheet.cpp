@@ -18,7 +18,10 @@ namespace {
 // the change's note).
 const QString linesSql = QStringLiteral(
     "SELECT R.Hizuke, R.TanCode, Tan.Namae, Tor.Seikyu, R.TorCode, Tor.Namae, Tor.Addr1, Tor.Addr2, R.HinCode, "
-    "R.HinNamae, R.Suu, 0, 0, 0, NULL ");
+    "R.HinNamae, R.Suu, CASE WHEN R.SDate = R.Hizuke THEN 1 ELSE 0 END, "
+    "CASE WHEN R.EDate = R.Hizuke THEN 1 ELSE 0 END, R.Changed, "
+    "CASE WHEN R.Changed = 1 THEN (SELECT Rinji.Biko FROM Rinji WHERE Rinji.TorCode = R.TorCode "
+    "AND Rinji.Hizuke = R.Hizuke AND Rinji.HinCode = R.HinCode) END ");
 
 const QString linesOrder = QStringLiteral(
     " ORDER BY R.Hizuke, R.TanCode, Tor.CkuCode NULLS FIRST, Tor.Seikyu NULLS FIRST, R.TorCode, R.TorNo NULLS LAST, R.HinCode");

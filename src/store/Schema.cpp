@@ -180,6 +180,15 @@ std::vector<Schema::Table> buildTables()
                  cols({u"TorCode", u"SDate", u"HinCode"}),
                  {}});
 
+    // One-off day changes (臨時変更): on one day, the quantity of a product that replaces what
+    // the customer's contract lines deliver of it (0: none that day); a product no contract
+    // line delivers that day is delivered once more at the customer's price level. One change
+    // per customer, day and product.
+    t.push_back({u"Rinji"_qs,
+                 {i32(u"TorCode"), date(u"Hizuke"), text(u"HinCode", 13), i32(u"Suu"), text(u"Biko", 20)},
+                 cols({u"TorCode", u"Hizuke", u"HinCode"}),
+                 {}});
+
     // Work tables.
     t.push_back({u"Temp"_qs,
                  {i32(u"CkuCode"), i32(u"Seikyu"), i32(u"Code"), i32(u"TbnCode"), text(u"Namae", 20),

@@ -34,6 +34,8 @@ const std::vector<StoreUpgrade> &StoreUpgrades()
         {u"Tor"_qs, u"FkKoza"_qs, u" "_qs},
         {u"Tor"_qs, u"FkMeigi"_qs, u" "_qs},
         {u"Tor"_qs, u"FkKokyaku"_qs, u" "_qs},
+        // One-off day changes (臨時変更): none, so every contract delivers as before.
+        {u"Rinji"_qs, QString(), Value()},
     };
     return steps;
 }

@@ -60,9 +60,19 @@ protected:
         // 4: a stop of every product starts that day: nothing comes, and 4 is not listed.
         addContract(db, 4, 1, milk, 1);
         addStop(4, day, QDate(2010, 6, 10), QString());
-        // 5: a contract line that ended the month before.
+        // 5: a contract line that ended the month before; three bottles of milk that day, by a
+        // change with a note.
         addContract(db, 5, 1, yogurt, 1, u"2010040120100430"_qs);
         addContract(db, 5, 2, milk, 1);
+        addChange(5, milk, 3, u"来客"_qs);
+        // 1 also gets two yogurts that day: a change of a product no line delivers.
+        addChange(1, yogurt, 2, u" "_qs);
+    }
+
+    void addChange(int customer, const QString &product, int quantity, const QString &note)
+    {
+        store.db().execute(u"INSERT INTO Rinji (TorCode, Hizuke, HinCode, Suu, Biko) VALUES (?, ?, ?, ?, ?)"_qs,
+                           {customer, day, product, quantity, note});
     }
 
     void addStop(int customer, const QDate &first, const QDate &last, const QString &product)
@@ -84,11 +94,12 @@ TEST_F(DeliverySheetTest, ListsEachStaffMembersCustomersInDeliveryOrderWithTheDa
         QStringList remarks;
     };
     const Expected expected[] = {
-        {1, 5, milk, 1, {}},                          // district 1, route 10
+        {1, 5, milk, 3, {u"臨時変更 来客"_qs}},     // district 1, route 10
         {1, 3, milk, 1, {u"留守止め開始"_qs}},        // district 1, route 30; the yogurt is stopped
         {1, 2, milk, 2, {u"契約開始"_qs}},            // district 2
         {1, 2, yogurt, 1, {u"契約終了"_qs}},
         {2, 1, milk, 1, {u"留守止め明け"_qs}},
+        {2, 1, yogurt, 2, {u"臨時変更"_qs}},
     };
     const std::vector<DeliverySheetLine> lines = DeliverySheetLines(store.ctx, {day, 0});
     ASSERT_EQ(lines.size(), std::size(expected));
@@ -106,7 +117,7 @@ TEST_F(DeliverySheetTest, ListsEachStaffMembersCustomersInDeliveryOrderWithTheDa
 
     // One staff member's sheet holds that staff member's lines alone.
     const std::vector<DeliverySheetLine> second = DeliverySheetLines(store.ctx, {day, 2});
-    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0].customer, 1);
 }
 
@@ -119,18 +130,18 @@ TEST_F(DeliverySheetTest, PagesBreakPerStaffMemberAndTheFootCountsCustomersAndBo
     output.csv = &csv;
     const ListResult result = PrintDeliverySheet(store.ctx, {day, 0}, output);
     EXPECT_EQ(result.pages, 2); // one page for each staff member
-    EXPECT_EQ(result.rows, 5);
+    EXPECT_EQ(result.rows, 6);
     ASSERT_TRUE(csv.commit());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const CsvRecords csvRecords = SplitCsvRecords(QString::fromUtf8(f.readAll().mid(3)));
-    ASSERT_EQ(csvRecords.records.size(), 6u);
+    ASSERT_EQ(csvRecords.records.size(), 7u);
     EXPECT_EQ(csvRecords.records[0].fields,
               QStringList({u"日付"_qs, u"担当者コード"_qs, u"担当者名"_qs, u"順路"_qs, u"得意先コード"_qs,
                            u"得意先名"_qs, u"住所"_qs, u"商品コード"_qs, u"商品名"_qs, u"数量"_qs, u"備考"_qs}));
     EXPECT_EQ(csvRecords.records[1].fields,
               QStringList({u"2010/06/01"_qs, u"1"_qs, u"佐藤"_qs, u"10"_qs, u"5"_qs, u"客5"_qs,
-                           u"みどり市東町1-2 みどり荘101号"_qs, milk, u"牛乳"_qs, u"1"_qs, QString()}));
+                           u"みどり市東町1-2 みどり荘101号"_qs, milk, u"牛乳"_qs, u"3"_qs, u"臨時変更 来客"_qs}));
 
     // A staff member whose customers get nothing prints nothing.
     EXPECT_EQ(PrintDeliverySheet(store.ctx, {QDate(2010, 6, 2), 4}, {}).pages, 0);
@@ -147,9 +158,9 @@ TEST_F(DeliverySheetTest, TheLoadingListAddsUpEachStaffMembersProductsPerDay)
         long long quantity;
     };
     // 2 June, a Wednesday: no two on Tuesday for customer 2, whose yogurt has ended; 3's
-    // yogurt and 4 are stopped.
+    // yogurt and 4 are stopped; the changes were of 1 June only.
     const Expected expected[] = {
-        {day, 1, milk, 4}, {day, 1, yogurt, 1}, {day, 2, milk, 1},
+        {day, 1, milk, 6}, {day, 1, yogurt, 1}, {day, 2, milk, 1}, {day, 2, yogurt, 2},
         {day.addDays(1), 1, milk, 2}, {day.addDays(1), 2, milk, 1},
     };
     ASSERT_EQ(lines.size(), std::size(expected));
@@ -162,14 +173,35 @@ TEST_F(DeliverySheetTest, TheLoadingListAddsUpEachStaffMembersProductsPerDay)
     }
 }
 
-// The demo business's August (its stops fall in it) generated for every closing day, with
-// the slips of September for the groups whose August billing month ends before the 31st:
-// every day of August then has the slips of every customer.
+// The demo business's August (its stops fall in it) with a few day changes, generated for
+// every closing day, with the slips of September for the groups whose August billing month
+// ends before the 31st: every day of August then has the slips of every customer.
 class DeliverySheetAgreementTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        Database &db = store.db();
+        const auto firstProduct = [&db](int customer) {
+            return db.scalar(u"SELECT HinCode FROM PatTor WHERE TorCode = ? AND TorNo = 1"_qs, {customer}).toString();
+        };
+        struct Change
+        {
+            int customer;
+            QDate date;
+            QString product;
+            int quantity;
+        };
+        const Change changes[] = {
+            {1, QDate(2010, 8, 5), firstProduct(1), 0},       // none that day
+            {2, QDate(2010, 8, 12), firstProduct(2), 7},
+            {3, QDate(2010, 8, 7), firstProduct(3), 2},       // inside its stop of every product
+            {4, QDate(2010, 8, 20), u"4900000000122"_qs, 4},  // an extra delivery, or a changed line
+            {6, QDate(2010, 8, 31), firstProduct(6), 1},
+        };
+        for (const Change &c : changes)
+            db.execute(u"INSERT INTO Rinji (TorCode, Hizuke, HinCode, Suu, Biko) VALUES (?, ?, ?, ?, ' ')"_qs,
+                       {c.customer, c.date, c.product, c.quantity});
         for (const auto &[month, closingDay] : {std::pair{8, 15}, {8, 20}, {8, 31}, {9, 15}, {9, 20}})
             GenerateSlips(store.ctx, {month, closingDay, 0});
     }

@@ -13,7 +13,7 @@ TEST(Schema, CreatesEveryTableWithEveryField)
     const QStringList expected = {u"zSysFunc"_qs, u"Com"_qs, u"Eig"_qs, u"Tan"_qs, u"Cku"_qs, u"Chi"_qs,
                                   u"Tbn"_qs, u"Tni"_qs, u"Tor"_qs, u"Nou"_qs, u"Hin"_qs, u"Pat"_qs,
                                   u"PatTor"_qs, u"Dur"_qs, u"Dud"_qs, u"Dny"_qs, u"Tto"_qs, u"TtoD"_qs,
-                                  u"SyokiZan"_qs, u"Rusu"_qs, u"Temp"_qs, u"TempUri"_qs};
+                                  u"SyokiZan"_qs, u"Rusu"_qs, u"Rinji"_qs, u"Temp"_qs, u"TempUri"_qs};
     EXPECT_EQ(Schema::tableNames(), expected);
     for (const Schema::Table &t : Schema::tables()) {
         ASSERT_TRUE(store.db().hasTable(t.name)) << t.name.toStdString();
