@@ -14,7 +14,9 @@
 #include "print/PdfTarget.h"
 #include "print/ReportFonts.h"
 #include "reports/CustomerLedgerList.h"
+#include "reports/DeliverySheet.h"
 #include "reports/GroupSalesList.h"
+#include "reports/LoadingList.h"
 #include "reports/ProductGrid.h"
 #include "reports/ProductSalesSummary.h"
 #include "reports/SalesByCustomerList.h"
@@ -131,11 +133,26 @@ void PrintedList_ProductGrid(benchmark::State &state)
     });
 }
 
+// The morning's lists of one day (a Wednesday) for every staff member: the day rule over every
+// customer's contracts, then the pages. The goal for the delivery sheet of 5,000 customers is
+// under a second.
+const QDate morning(2010, 6, 2);
+void PrintedList_DeliverySheet(benchmark::State &state)
+{
+    runList(state, [](Context &ctx, const ListOutput &o) { return PrintDeliverySheet(ctx, {morning, 0}, o); });
+}
+void PrintedList_LoadingList(benchmark::State &state)
+{
+    runList(state, [](Context &ctx, const ListOutput &o) { return PrintLoadingList(ctx, {morning, morning, 0}, o); });
+}
+
 BENCHMARK(PrintedList_LedgerList)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintedList_SalesByCustomer)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintedList_SalesByDistrict)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintedList_SalesByStaff)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintedList_ProductSales)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintedList_ProductGrid)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintedList_DeliverySheet)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintedList_LoadingList)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -30,6 +30,7 @@ const std::vector<MenuCommand> &MenuCommands()
         {23, u"台帳再集計"_qs, u"台帳再集計"_qs, QString()},
         {24, u"請求台帳"_qs, u"請求台帳"_qs, QString()},
         {25, u"データ取込・出力"_qs, u"データ取込出力"_qs, QString()},
+        {27, u"配達表"_qs, u"配達表"_qs, QString()},
     };
     return commands;
 }

@@ -3,8 +3,8 @@
 #include <QString>
 #include <vector>
 
-// The 27 commands of the main menu in the order they stand (the direct debit "口座振替", 26,
-// follows the payments): button index, caption, the command name the button passes to the
+// The 28 commands of the main menu in the order they stand (the direct debit "口座振替", 26,
+// follows the payments; the morning's lists "配達表", 27, close the left column): button index, caption, the command name the button passes to the
 // dispatcher, and the CurrentTable set before the screen opens (empty: none).
 struct MenuCommand
 {

@@ -1,21 +1,15 @@
 #include "billing/SlipGeneration.h"
 
+#include "billing/ContractDeliveries.h"
 #include "billing/DeliveryRule.h"
-#include "billing/TaxRules.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
 #include "framework/Era.h"
-#include "framework/ProductCodes.h"
 #include "framework/SlipCounters.h"
-#include "framework/TypedNumbers.h"
-#include "masters/ContractPeriod.h"
-#include "masters/DeliveryPatterns.h"
-#include "store/Normalisers.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <stdexcept>
 
@@ -36,29 +30,14 @@ std::optional<RequestProblem> checkOffice(Context &ctx)
     return CheckRequestOffice(ctx.YearDatabase, ctx.settings.SalesOfficeCode, u"伝票番号"_qs);
 }
 
-// One customer of the run as the contract reader left it.
-struct RunCustomer
-{
-    int code = 0;
-    QString name;
-    bool passedOver = false; // lines already in the month, or no contract line
-};
-
-// The contract lines of the run's customers, read in one statement, customer by customer in
-// code order and within a customer the placeholder row first, then by line number. Each
-// customer's first row tells whether it already has a slip line in the billing month.
+// The contract lines of the run's customers: a customer that already has a slip line in the
+// billing month (bound first) is passed over whole.
 QString contractsSql(bool oneCustomer)
 {
-    return QStringLiteral(
-               "SELECT Tor.Code, Tor.Namae, Tor.RCode, Tor.Zeituuchi, Tor.HsuType, Tor.Hsu, Tor.TanCode, "
-               "CASE WHEN EXISTS (SELECT 1 FROM Dud INNER JOIN Dur ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
-               "WHERE Dud.TorCode = Tor.Code AND Dud.Getudo = ? AND Dur.TorCode = Tor.Code) THEN 1 ELSE 0 END, "
-               "PatTor.TorNo, PatTor.HinCode, PatTor.Keiyaku, PatTor.ZeiFlag, Pat.KohaiType, Hin.Code, Hin.Namae, "
-               "Hin.TniCode, Hin.Teika, Hin.Uri1, Hin.Uri2, Hin.Uri3, Hin.Uri4, Hin.Uri5, Hin.Keigen "
-               "FROM ((Tor LEFT JOIN PatTor ON PatTor.TorCode = Tor.Code) LEFT JOIN Pat ON Pat.Code = PatTor.PatCode) "
-               "LEFT JOIN Hin ON Hin.Code = PatTor.HinCode ")
-           + (oneCustomer ? QStringLiteral("WHERE Tor.Code = ? ") : QStringLiteral("WHERE Tor.Sime = ? AND Tor.TbnCode = ? "))
-           + QStringLiteral("ORDER BY Tor.Code, CASE WHEN PatTor.TorNo IS NULL THEN 0 ELSE 1 END, PatTor.TorNo");
+    return ContractDeliveries::Sql(
+        QStringLiteral("EXISTS (SELECT 1 FROM Dud INNER JOIN Dur ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
+                       "WHERE Dud.TorCode = Tor.Code AND Dud.Getudo = ? AND Dur.TorCode = Tor.Code)"),
+        oneCustomer ? QStringLiteral("Tor.Code = ?") : QStringLiteral("Tor.Sime = ? AND Tor.TbnCode = ?"));
 }
 
 // The month's slips from the day rule: each customer day with a delivery left after the
@@ -84,9 +63,8 @@ const QString stoppedDaysSql = QStringLiteral("SELECT COUNT(*) FROM (SELECT DIST
                                + DeliveryRule::Query()
                                + QStringLiteral(") Deliveries WHERE Stopped = 1) StoppedDays");
 
-// The month's generation for the customers of one statement: the contracts are read and
-// understood here (the line's period, pattern, product, price and tax), the day rule turns
-// them into deliveries, and a few statements write the slips.
+// The month's generation for the customers of one statement: the contract reader turns the
+// contracts into the day rule's rows, and a few statements write the slips.
 class MonthGeneration
 {
 public:
@@ -95,7 +73,7 @@ public:
         , m_progress(progress)
         , m_month(month)
         , m_office(ctx.settings.SalesOfficeCode)
-        , m_rates(CurrentTaxRates(ctx))
+        , m_contracts(ctx)
     {
         const int year = CalendarYearOfMonthKey(month, ctx.settings);
         m_start = BillingPeriodStart(year, month, closingDay);
@@ -109,106 +87,20 @@ public:
     // month) and writes their slips into `result`.
     void run(Statement &contracts, int total, GenerationResult &result)
     {
-        Database &db = m_ctx.YearDatabase;
-        DeliveryRule rule(db, m_start, m_end, m_rates);
-        std::vector<RunCustomer> customers;
-        int done = 0;
+        DeliveryRule rule(m_ctx.YearDatabase, m_start, m_end, m_contracts.rates());
         if (m_progress.progress)
             m_progress.progress(0, total);
-        bool more = contracts.step();
-        while (more) {
-            more = readCustomer(contracts, rule, customers);
+        m_contracts.read(contracts, rule, m_progress.customer, [this, total](int done) {
             if (m_progress.progress)
-                m_progress.progress(++done, total);
-        }
-        rule.flush();
-        write(customers, result);
+                m_progress.progress(done, total);
+        });
+        write(result);
     }
 
 private:
-    // One customer's rows of the contract statement; returns whether another customer follows.
-    bool readCustomer(Statement &q, DeliveryRule &rule, std::vector<RunCustomer> &customers)
-    {
-        RunCustomer c;
-        c.code = q.column(0).toInt();
-        c.name = NullToEmpty(q.column(1));
-        const int priceLevel = q.column(2).toInt();
-        const CustomerTaxRule taxRule{q.column(3).toInt(), q.column(4).toInt(), q.column(5).toInt(), false};
-        const int staff = q.column(6).toInt();
-        if (m_progress.customer)
-            m_progress.customer(c.code, c.name);
-        // Lines already in the month, or only the placeholder row (or no row at all): passed over.
-        c.passedOver = q.column(7).toInt() != 0 || !HasText(q.column(9));
-        std::array<bool, 5> filled{};
-        bool more = true;
-        for (; more && q.column(0).toInt() == c.code; more = q.step()) {
-            if (c.passedOver)
-                continue;
-            const int torNo = q.column(8).toInt();
-            const Value kohaiType = q.column(12);
-            if (torNo < 1 || torNo > 5 || kohaiType.isNull())
-                continue; // not a screen line, or its pattern does not exist
-            if (filled[static_cast<size_t>(torNo - 1)])
-                continue; // the first row of a line number counts
-            const QString productCode = NullToEmpty(q.column(9));
-            if (q.column(13).isNull()) {
-                m_warnings << QStringLiteral("customer %1 line %2: product %3 does not exist; the line delivers nothing")
-                                  .arg(c.code).arg(torNo).arg(productCode.trimmed());
-                ++m_linesWithoutProduct;
-                continue;
-            }
-            filled[static_cast<size_t>(torNo - 1)] = true;
-            addLine(q, c.code, staff, torNo, priceLevel, taxRule, rule);
-        }
-        customers.push_back(c);
-        return more;
-    }
-
-    // A contract line's deliveries by weekday, priced and taxed as its slip lines will be.
-    void addLine(const Statement &q, int customer, int staff, int torNo, int priceLevel, const CustomerTaxRule &taxRule,
-                 DeliveryRule &rule)
-    {
-        DeliveryRule::WeeklyDelivery d;
-        d.customer = customer;
-        d.staff = staff;
-        d.lineNo = torNo;
-        d.taxFlag = q.column(11).toInt();
-        d.taxRate = m_rates.ofClass(q.column(22).toInt());
-
-        const ContractPeriod::DeliveryDays days = ContractPeriod::StoredDays(NullToEmpty(q.column(10)));
-        d.first = days.first;
-        d.last = days.last;
-
-        d.product = NullToEmpty(q.column(13));
-        d.storedCode = ProductCodeKey(d.product);
-        d.storedName = EmptyToSpace(NullToEmpty(q.column(14)));
-        d.unit = q.column(15).toInt();
-        std::array<Currency, 6> levelPrices;
-        for (int level = 0; level < 6; ++level)
-            levelPrices[static_cast<size_t>(level)] = q.column(16 + level).toCurrency();
-        if (const std::optional<Currency> price = SlipUnitPrice(levelPrices, priceLevel)) {
-            d.unitPrice = *price;
-        } else {
-            d.unpriced = true;
-            m_warnings << QStringLiteral("customer %1 line %2: price level %3 has no price; the line is priced 0")
-                              .arg(customer).arg(torNo).arg(priceLevel);
-        }
-
-        const DeliveryPatterns::WeekQuantities weekly = DeliveryPatterns::Quantities(NullToEmpty(q.column(12)));
-        for (int weekday = 0; weekday < 7; ++weekday) {
-            d.quantity = weekly[static_cast<size_t>(weekday)];
-            if (d.quantity == 0)
-                continue;
-            d.weekday = weekday;
-            d.amount = LineAmount(d.quantity, d.unitPrice);
-            d.tax = taxRule.lineTax(d.taxFlag, d.amount, d.taxRate);
-            rule.add(d);
-        }
-    }
-
     // Numbers and writes the slips of the deliveries, raises the office's counter once and
     // fills in the run's figures.
-    void write(const std::vector<RunCustomer> &customers, GenerationResult &result)
+    void write(GenerationResult &result)
     {
         Database &db = m_ctx.YearDatabase;
         const int first = ReadSlipCounter(db, QStringLiteral("Dur"), m_office);
@@ -246,7 +138,7 @@ private:
         RaiseSlipCounter(db, QStringLiteral("Dur"), m_office, next);
         result.stoppedDays = db.scalar(stoppedDaysSql).toInt();
 
-        for (const RunCustomer &c : customers) {
+        for (const ContractDeliveries::Customer &c : m_contracts.customers()) {
             if (c.passedOver)
                 ++result.customersPassedOver;
             else if (slipsOf.count(c.code) != 0)
@@ -254,21 +146,19 @@ private:
             else
                 result.customersWithoutSlips.push_back({c.code, c.name.trimmed()});
         }
-        result.linesWithoutProduct = m_linesWithoutProduct;
+        result.linesWithoutProduct = m_contracts.linesWithoutProduct();
         result.firstSlipNumber = first;
         result.nextSlipNumber = next;
-        result.warnings = m_warnings;
+        result.warnings = m_contracts.warnings();
     }
 
     Context &m_ctx;
     GenerationProgress m_progress;
     int m_month;
     int m_office;
-    TaxRates m_rates; // the rates of the product classes for this run
+    ContractDeliveries m_contracts;
     QDate m_start;
     QDate m_end;
-    int m_linesWithoutProduct = 0;
-    QStringList m_warnings;
 };
 
 } // namespace

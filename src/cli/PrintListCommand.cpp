@@ -6,7 +6,10 @@
 #include "print/PdfTarget.h"
 #include "print/ReportFonts.h"
 #include "print/CsvWriter.h"
+#include "masters/ContractPeriod.h"
 #include "reports/CustomerLedgerList.h"
+#include "reports/DeliverySheet.h"
+#include "reports/LoadingList.h"
 #include "reports/GroupSalesList.h"
 #include "reports/ProductGrid.h"
 #include "reports/ProductSalesSummary.h"
@@ -40,12 +43,47 @@ const QList<ListKind> &lists()
         {u"sales-by-staff", u"担当者別売上集計", {u"month"_qs}},
         {u"product-sales", u"商品別売上集計", {u"month"_qs, u"period"_qs}},
         {u"product-grid", u"商品管理表", {u"month"_qs, u"closing-day"_qs, u"period"_qs}},
+        {u"delivery-sheet", u"配達表", {u"date"_qs, u"staff"_qs}},
+        {u"loading-list", u"積込表", {u"date"_qs, u"to"_qs, u"staff"_qs}},
     };
     return all;
 }
 
+// A day of the morning's lists: a real date as YYYYMMDD (a usage error otherwise) in the fiscal
+// year of the store (a refusal otherwise).
+QDate deliveryDate(const BatchArgs &a, const QString &option, const Context &ctx)
+{
+    const QString typed = a.requiredText(option);
+    const QDate date = ContractPeriod::ParseDate(typed);
+    if (!date.isValid())
+        throw BatchUsageError{u"--%1 must be a date as YYYYMMDD, not '%2'"_qs.arg(option, typed)};
+    if (!DateInFiscalYear(date, ctx.settings))
+        throw BatchRefusal{u"--%1 %2 is outside the fiscal year (%3 to %4)"_qs.arg(option, typed)
+                               .arg(ctx.settings.PeriodStart)
+                               .arg(ctx.settings.PeriodEnd)};
+    return date;
+}
+
+// The days and staff member of the morning's lists.
+DeliveryDays deliveryDays(const BatchArgs &a, const Context &ctx, bool range)
+{
+    DeliveryDays days;
+    days.first = deliveryDate(a, u"date"_qs, ctx);
+    days.last = range && a.has(u"to"_qs) ? deliveryDate(a, u"to"_qs, ctx) : days.first;
+    if (days.last < days.first)
+        throw BatchUsageError{u"--to must not be before --date"_qs};
+    days.staff = a.number(u"staff"_qs, 0, 999).value_or(0);
+    return days;
+}
+
 ListResult runList(const QString &list, const BatchArgs &a, Context &ctx, const ListOutput &output)
 {
+    if (list == u"delivery-sheet") {
+        const DeliveryDays days = deliveryDays(a, ctx, false);
+        return PrintDeliverySheet(ctx, {days.first, days.staff}, output);
+    }
+    if (list == u"loading-list")
+        return PrintLoadingList(ctx, deliveryDays(a, ctx, true), output);
     const auto closingDay = [&] { return a.number(u"closing-day"_qs, 0, 31).value_or(ctx.settings.ClosingDay); };
     if (list == u"ledger-list") {
         const QString order = a.text(u"order"_qs).value_or(u"delivery"_qs);
@@ -83,7 +121,7 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
 {
     if (args.isEmpty() || args.front().startsWith(u"--"_qs))
         throw BatchUsageError{u"name the list to print: ledger-list, sales-by-customer, sales-by-district, "
-                              "sales-by-staff, product-sales or product-grid"_qs};
+                              "sales-by-staff, product-sales, product-grid, delivery-sheet or loading-list"_qs};
     const QString list = args.front();
     const ListKind *kind = nullptr;
     for (const ListKind &k : lists())
@@ -92,7 +130,7 @@ int runPrint(const QString &dataDir, const QStringList &args, QTextStream &out, 
     if (!kind)
         throw BatchUsageError{u"unknown list '"_qs + list +
                               u"' (ledger-list, sales-by-customer, sales-by-district, sales-by-staff, "
-                              "product-sales, product-grid)"_qs};
+                              "product-sales, product-grid, delivery-sheet, loading-list)"_qs};
     const BatchArgs a(args.mid(1), QStringList{u"pdf"_qs, u"csv"_qs, u"xlsx"_qs} + kind->options, {},
                       {QString::fromUtf16(PrinterOption::Name)});
     PrinterOption printer(a);
@@ -170,7 +208,9 @@ const BatchCommandRegistration registration(BatchCommand{
     "      product-sales --month M [--period calendar|company]\n"
     "      product-grid --month M [--closing-day D] [--period calendar|billing]\n"
     "                 (calendar: the calendar month, D labels it; billing: billing month M of the\n"
-    "                  customers closing on D)"_qs,
+    "                  customers closing on D)\n"
+    "      delivery-sheet --date YYYYMMDD [--staff N]   (N 0: every staff member)\n"
+    "      loading-list --date YYYYMMDD [--to YYYYMMDD] [--staff N]"_qs,
     u"print a list into a PDF file or onto a print queue (the default one when no NAME follows --printer), and "
     "its rows into a CSV file (UTF-8 with BOM) with --csv and an Excel file with --xlsx"_qs,
     runPrint});

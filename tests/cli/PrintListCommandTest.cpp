@@ -138,6 +138,17 @@ TEST_F(PrintListCommand, RefusalsGiveOneLineANonZeroExitAndNoFile)
         {"excel over the store",
          {u"print"_qs, u"product-sales"_qs, u"--month"_qs, u"6"_qs, u"--pdf"_qs, pdf, u"--xlsx"_qs,
           store.databasePath()}},
+        {"not a real date", {u"print"_qs, u"delivery-sheet"_qs, u"--date"_qs, u"20100231"_qs, u"--pdf"_qs, pdf}},
+        {"a date of seven digits", {u"print"_qs, u"delivery-sheet"_qs, u"--date"_qs, u"2010060"_qs, u"--pdf"_qs, pdf}},
+        {"no date", {u"print"_qs, u"loading-list"_qs, u"--pdf"_qs, pdf}},
+        {"a date after the fiscal year",
+         {u"print"_qs, u"delivery-sheet"_qs, u"--date"_qs, u"20110401"_qs, u"--pdf"_qs, pdf, u"--csv"_qs, csv}},
+        {"a range ending after the fiscal year",
+         {u"print"_qs, u"loading-list"_qs, u"--date"_qs, u"20100602"_qs, u"--to"_qs, u"20110402"_qs, u"--pdf"_qs, pdf}},
+        {"a range ending before it starts",
+         {u"print"_qs, u"loading-list"_qs, u"--date"_qs, u"20100604"_qs, u"--to"_qs, u"20100602"_qs, u"--pdf"_qs, pdf}},
+        {"a day without deliveries",
+         {u"print"_qs, u"delivery-sheet"_qs, u"--date"_qs, u"20100601"_qs, u"--pdf"_qs, pdf, u"--csv"_qs, csv}},
         {"excel and csv the same file",
          {u"print"_qs, u"product-sales"_qs, u"--month"_qs, u"6"_qs, u"--pdf"_qs, pdf, u"--csv"_qs, csv, u"--xlsx"_qs,
           csv}},
@@ -148,6 +159,57 @@ TEST_F(PrintListCommand, RefusalsGiveOneLineANonZeroExitAndNoFile)
         EXPECT_EQ(r.err.count(u'\n'), 1) << c.name << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(u"rondo-batch: "_qs)) << c.name;
         EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << c.name;
+    }
+}
+
+// The morning's lists of customer 1, who gets a bottle on Mondays, Wednesdays and Fridays: the
+// CSV's header and rows, one loading-list row for each day of a range that has deliveries.
+TEST_F(PrintListCommand, MorningListsWriteTheirHeaderAndOneRowPerLine)
+{
+    store.db().execute(u"UPDATE Tor SET Addr1 = 'みどり市東町1-2', Addr2 = ' ' WHERE Code = 1"_qs);
+    const QString name = u"=HYPERLINK(\"http://example.com\",\"1\")"_qs;
+    const QString product = u"牛乳, \"特選\""_qs;
+    struct Case
+    {
+        const char *name;
+        QStringList options;
+        QList<QStringList> records;
+    };
+    const Case cases[] = {
+        {"delivery-sheet",
+         {u"--date"_qs, u"20100607"_qs},
+         {{u"日付"_qs, u"担当者コード"_qs, u"担当者名"_qs, u"順路"_qs, u"得意先コード"_qs, u"得意先名"_qs, u"住所"_qs,
+           u"商品コード"_qs, u"商品名"_qs, u"数量"_qs, u"備考"_qs},
+          {u"2010/06/07"_qs, u"3"_qs, u"小川"_qs, u"10"_qs, u"1"_qs, name, u"みどり市東町1-2"_qs, u"0000000000001"_qs,
+           product, u"1"_qs, QString()}}},
+        {"loading-list",
+         {u"--date"_qs, u"20100607"_qs, u"--to"_qs, u"20100610"_qs, u"--staff"_qs, u"3"_qs},
+         {{u"日付"_qs, u"担当者コード"_qs, u"担当者名"_qs, u"商品コード"_qs, u"商品名"_qs, u"数量"_qs},
+          {u"2010/06/07"_qs, u"3"_qs, u"小川"_qs, u"0000000000001"_qs, product, u"1"_qs},
+          {u"2010/06/09"_qs, u"3"_qs, u"小川"_qs, u"0000000000001"_qs, product, u"1"_qs}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = out.filePath(QString::fromLatin1(c.name) + u".pdf"_qs);
+        const QString csv = out.filePath(QString::fromLatin1(c.name) + u".csv"_qs);
+        const BatchRun r = rondoBatch(store.dataDir(), QStringList{u"print"_qs, QString::fromLatin1(c.name)} + c.options
+                                                           + QStringList{u"--pdf"_qs, pdf, u"--csv"_qs, csv});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QFile p(pdf);
+        ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(p.read(5).startsWith("%PDF"));
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+        const CsvRecords records = SplitCsvRecords(QString::fromUtf8(bytes.mid(3)));
+        ASSERT_EQ(records.records.size(), static_cast<size_t>(c.records.size()));
+        for (size_t i = 0; i < records.records.size(); ++i) {
+            QStringList fields = records.records[i].fields;
+            for (QString &field : fields)
+                field = CsvCellText(field); // the formula-safe apostrophe off
+            EXPECT_EQ(fields, c.records[static_cast<qsizetype>(i)]) << i;
+        }
     }
 }
 

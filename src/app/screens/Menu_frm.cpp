@@ -23,10 +23,10 @@
 
 namespace {
 
-// Left column: 0-10, 23, 24; right column: 11, 12, 26, 13-21, 25 (22 is hidden and has no place).
+// Left column: 0-10, 23, 24, 27; right column: 11, 12, 26, 13-21, 25 (22 is hidden and has no place).
 bool inLeftColumn(int index)
 {
-    return index <= 10 || index == 23 || index == 24;
+    return index <= 10 || index == 23 || index == 24 || index == 27;
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "masters/screens/Tan_frm.h"
 #include "reports/screens/GroupSalesForm.h"
 #include "reports/screens/RondoFuri_frm.h"
+#include "reports/screens/DeliverySheet_frm.h"
 #include "reports/screens/RondoHinBetuUri_frm.h"
 #include "reports/screens/RondoPrt_frm.h"
 #include "reports/screens/RondoPrtUri_frm.h"
@@ -134,6 +135,7 @@ ScreenCatalog BuildScreenCatalog(ScreenServices &services)
     screen(u"商品管理"_qs, [s](QWidget *) { return new RondoSeiOrs_frm(*s); });
     screen(u"地区別売上"_qs, [s](QWidget *) { return new rondoCkuUri_frm(*s); });
     screen(u"担当別売上"_qs, [s](QWidget *) { return new rondoTUri_frm(*s); });
+    screen(u"配達表"_qs, [s](QWidget *) { return new DeliverySheet_frm(*s); });
 
     // Year end: the update and the backup end the program; the target year change first
     // offers the ledger work, and closes the other screens before the store changes.

@@ -24,6 +24,9 @@
 #include "reports/CustomerLedgerList.h"
 #include "reports/InvoicePrinting.h"
 #include "reports/ProductGrid.h"
+#include "reports/DeliverySheet.h"
+#include "reports/LoadingList.h"
+#include "reports/screens/DeliverySheet_frm.h"
 #include "reports/screens/RondoFuri_frm.h"
 #include "reports/screens/RondoHinBetuUri_frm.h"
 #include "reports/screens/RondoSeiOrs_frm.h"
@@ -313,6 +316,35 @@ TEST_F(GuideScreenshotsTest, TheDayChangesWindow)
     press(Qt::Key_Return, Qt::NoModifier, changes.list());
     EXPECT_EQ(changes.modeLabel()->text(), u"訂正"_qs);
     save(changes.grab().toImage(), u"day-changes.png");
+}
+
+// The morning's lists on 11 August, the day after customer 3's stop: the window with the
+// day and staff member 1 typed, the first page of that staff member's sheet and of the day's
+// loading list.
+TEST_F(GuideScreenshotsTest, MorningListsWindowAndPages)
+{
+    const QDate day(2010, 8, 11);
+    DeliverySheet_frm window(services);
+    ScaleForm(&window, store.ctx.settings);
+    showActive(&window);
+    retype(u"20100811"_qs);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    retype(u"1"_qs);
+    press(Qt::Key_Down);
+    EXPECT_EQ(window.staffName()->text(), store.db().scalar(u"SELECT Namae FROM Tan WHERE Code = 1"_qs).toString().trimmed());
+    save(window.grab().toImage(), u"morning.png");
+
+    const auto print = [&](const std::function<ListResult(const ListOutput &)> &run, const char16_t *name) {
+        RecordingTarget target;
+        ListOutput out;
+        out.target = &target;
+        out.today = day;
+        ASSERT_GT(run(out).pages, 0);
+        save(pagePicture(target.pages().front(), 860), name);
+    };
+    print([&](const ListOutput &o) { return PrintDeliverySheet(store.ctx, {day, 1}, o); }, u"morning-sheet.png");
+    print([&](const ListOutput &o) { return PrintLoadingList(store.ctx, {day, day, 0}, o); }, u"morning-loading.png");
 }
 
 // The printed customer ledger and product management table (page 1), as the guide shows pages.

@@ -96,7 +96,7 @@ bool showsFocusMark(QPushButton *button)
 }
 
 // Without a mouse: the arrows and Tab move a visible focus over the commands in their two
-// columns (left 0-10, 23, 24; right 11, 12, 26, 13-21, 25), Return and keypad Enter open the focused one.
+// columns (left 0-10, 23, 24, 27; right 11, 12, 26, 13-21, 25), Return and keypad Enter open the focused one.
 TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
 {
     TempStore store;
@@ -138,7 +138,7 @@ TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
     EXPECT_EQ(focused(), menu.Command(0));
 
     // Up from the top runs on to the end of the other column, 25 below 21; the left column
-    // ends with 23, 24.
+    // ends with 23, 24, 27.
     press(Qt::Key_Up);
     EXPECT_EQ(focused(), menu.Command(25));
     press(Qt::Key_Up);
@@ -153,11 +153,14 @@ TEST(Menu, arrowsAndTabMoveAVisibleFocusAndReturnOpensTheCommand)
     press(Qt::Key_Return);
     EXPECT_EQ(opened.last(), u"請求台帳"_qs);
 
-    // Tab and Shift+Tab run through all of them in column order, wrapping around.
+    // Tab and Shift+Tab run through all of them in column order, wrapping around; the
+    // morning's lists 27 end the left column.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), menu.Command(27));
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), menu.Command(11));
     press(Qt::Key_Backtab);
-    EXPECT_EQ(focused(), menu.Command(24));
+    EXPECT_EQ(focused(), menu.Command(27));
     menu.Command(21)->setFocus();
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), menu.Command(25)); // 22 is hidden
