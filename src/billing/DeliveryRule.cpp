@@ -44,6 +44,7 @@ DeliveryRule::DeliveryRule(Database &db, const QDate &first, const QDate &last, 
     for (QDate d = first; d <= last; d = d.addDays(1)) {
         days.emplace_back(d);
         days.emplace_back(d.dayOfWeek() % 7); // Sunday 0
+        m_periodWeekdays[static_cast<size_t>(d.dayOfWeek() % 7)] = true;
     }
     InsertRows(db, QStringLiteral("INSERT INTO PeriodDays (Hizuke, Youbi)"), 2, days);
 
@@ -117,12 +118,14 @@ DeliveryRule::DeliveryRule(Database &db, const QDate &first, const QDate &last, 
 
 void DeliveryRule::add(const WeeklyDelivery &d)
 {
+    if (m_linesSeen.insert({d.customer, d.lineNo}).second)
+        addChangedDays(d);
+    if (d.weekday < 0 || d.weekday > 6 || !m_periodWeekdays[static_cast<size_t>(d.weekday)])
+        return; // no day of the period falls on it: the rule's join would find none
     m_pending.insert(m_pending.end(),
                      {d.customer, d.staff, d.lineNo, d.weekday, d.product, d.storedCode, d.storedName, d.unit,
                       d.quantity, d.unitPrice, d.amount, d.taxFlag, d.tax, d.taxRate, Value(d.first), Value(d.last),
                       d.unpriced ? 1 : 0});
-    if (m_linesSeen.insert({d.customer, d.lineNo}).second)
-        addChangedDays(d);
     if (m_pending.size() >= pendingValues)
         flush();
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 #include <map>
 #include <set>
 #include <utility>
@@ -70,7 +71,9 @@ public:
     DeliveryRule(Database &db, const QDate &first, const QDate &last, const TaxRates &rates);
 
     // Adds a line's weekday. Rows are written many rows a statement; flush()
-    // writes the rest, before Query() is run.
+    // writes the rest, before Query() is run. A weekday on which no day of the period falls
+    // is not written (a day's list needs one weekday of seven); the line's changes are taken
+    // all the same.
     void add(const WeeklyDelivery &d);
     void flush();
 
@@ -101,4 +104,5 @@ private:
     std::map<int, std::vector<HeldChange>> m_changes;   // by customer
     std::map<int, std::vector<Value>> m_extras;          // each customer's changes as extra rows
     std::set<std::pair<int, int>> m_linesSeen;           // customer and line number
+    std::array<bool, 7> m_periodWeekdays{};              // Sunday 0: a day of the period falls on it
 };
