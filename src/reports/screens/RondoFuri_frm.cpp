@@ -69,19 +69,20 @@ RondoFuri_frm::RondoFuri_frm(ScreenServices &services, QWidget *parent)
     ebox[MonthField]->setText(QString::number(QDate::currentDate().month()));
     ebox[ClosingDayField]->setText(QString::number(ctx.settings.ClosingDay));
 
-    const char16_t *const captions[] = {u"依頼データ作成(F5)", u"結果データ読込(F8)", u"振替不能一覧(F9)",
-                                        u"メニューに戻る(Esc)"};
-    for (int i = 0; i < 4; ++i) {
-        QPushButton *b = Command[static_cast<size_t>(i)] = new QPushButton(QString::fromUtf16(captions[i]), this);
+    m_keys = FunctionKeys({
+        {Qt::Key_F5, u"依頼データ作成(F5)"_qs, [this] { writeRequest(); }},
+        {Qt::Key_F8, u"結果データ読込(F8)"_qs, [this] { readResult(); }},
+        {Qt::Key_F9, u"振替不能一覧(F9)"_qs, [this] { printFailures(); }},
+        {Qt::Key_Escape, u"メニューに戻る(Esc)"_qs, [this] { close(); }},
+    });
+    const std::vector<QPushButton *> buttons = m_keys.makeButtons(this);
+    for (size_t i = 0; i < Command.size(); ++i) {
+        QPushButton *b = Command[i] = buttons[i];
         b->setObjectName(u"Command%1"_qs.arg(i));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
-        placeTwips(b, 360 + i * 1980, 2760, 1900, 450);
+        placeTwips(b, 360 + static_cast<int>(i) * 1980, 2760, 1900, 450);
     }
-    connect(Command[0], &QPushButton::clicked, this, [this] { writeRequest(); });
-    connect(Command[1], &QPushButton::clicked, this, [this] { readResult(); });
-    connect(Command[2], &QPushButton::clicked, this, [this] { printFailures(); });
-    connect(Command[3], &QPushButton::clicked, this, &QWidget::close);
     Command[2]->setEnabled(false);
 
     message = placeLabel(this, FieldGuide, 360, 3300, 7800);
@@ -241,20 +242,8 @@ bool RondoFuri_frm::eventFilter(QObject *watched, QEvent *event)
             if (i > MonthField)
                 moveTo(i - 1);
             return true;
-        case Qt::Key_F5:
-            writeRequest();
-            return true;
-        case Qt::Key_F8:
-            readResult();
-            return true;
-        case Qt::Key_F9:
-            printFailures();
-            return true;
-        case Qt::Key_Escape:
-            close();
-            return true;
         default:
-            return false;
+            return m_keys.takes(key, watched);
         }
     }
     return QWidget::eventFilter(watched, event);

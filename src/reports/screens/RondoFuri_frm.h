@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/DebitResult.h"
+#include "framework/screens/FunctionKeys.h"
 #include "print/screens/ReportOutput.h"
 #include "reports/PrintedList.h"
 
@@ -61,6 +62,7 @@ private:
     int month() const;
 
     ScreenServices &m_services;
+    FunctionKeys m_keys;
     std::vector<DebitFailure> m_failures;
     int m_failuresMonth = 0;
 };
