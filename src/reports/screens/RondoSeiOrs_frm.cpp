@@ -168,18 +168,9 @@ void RondoSeiOrs_frm::refresh()
 
 void RondoSeiOrs_frm::print()
 {
-    Context &ctx = m_services.context();
     if (!m_period.start.isValid())
         return;
-    const ProductGridPrint request{m_period, m_period.end.month(), TypedCode(ebox[1]->text())};
-    try {
-        lastResult = PrintListToOutput(ctx.settings, this, u"商品管理表"_qs, prompts,
-                                       [&](const ListOutput &out) { return PrintProductGrid(ctx, request, out); },
-                                       ExcelChoice->isChecked());
-    } catch (const StoreError &e) {
-        lastResult = {};
-        ShowAlert(u"印刷できませんでした。\n"_qs + e.description(), ctx.settings, this);
-    }
+    printGrid({m_period, m_period.end.month(), TypedCode(ebox[1]->text())});
 }
 
 void RondoSeiOrs_frm::printCalendarMonth()
@@ -191,7 +182,11 @@ void RondoSeiOrs_frm::printCalendarMonth()
         return;
     }
     m_period = ProductGridPrintPeriod(m_services.context(), m);
-    const ProductGridPrint request{m_period, m, TypedCode(ebox[1]->text())};
+    printGrid({m_period, m, TypedCode(ebox[1]->text())});
+}
+
+void RondoSeiOrs_frm::printGrid(const ProductGridPrint &request)
+{
     Context &ctx = m_services.context();
     try {
         lastResult = PrintListToOutput(ctx.settings, this, u"商品管理表"_qs, prompts,

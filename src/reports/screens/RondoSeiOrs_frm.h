@@ -57,6 +57,8 @@ private:
     void computePeriod();
     void writeHeader();
     void customerChosen();
+    // Prints the grid to the output chosen; a store failure is told.
+    void printGrid(const ProductGridPrint &request);
 
     ScreenServices &m_services;
     ListPeriod m_period;
