@@ -3,6 +3,7 @@
 #include "cli/BillingBatchSupport.h"
 #include "cli/PrinterOption.h"
 #include "framework/Context.h"
+#include "framework/FiscalYear.h"
 #include "print/PdfTarget.h"
 #include "print/ReportFonts.h"
 #include "print/CsvWriter.h"

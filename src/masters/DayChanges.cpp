@@ -1,6 +1,6 @@
 #include "masters/DayChanges.h"
 
-#include "framework/Calendar.h"
+#include "framework/FiscalYear.h"
 #include "framework/OperatingSettings.h"
 #include "framework/ShiftJis.h"
 #include "masters/EntryChecks.h"
@@ -58,8 +58,7 @@ std::optional<DayChangeProblem> CheckDayChange(Database &db, const OperatingSett
         return DayChangeProblem{DayChangeProblem::Customer, QStringLiteral("得意先が登録されていません。")};
     if (!change.date.isValid())
         return DayChangeProblem{DayChangeProblem::Date, QStringLiteral("日付を yyyymmdd の日付で入力してください。")};
-    const QDate yearStart = MakeDate(settings.FiscalYear, settings.FiscalStartMonth, 1);
-    if (!yearStart.isValid() || change.date < yearStart || change.date >= yearStart.addYears(1))
+    if (!DateInFiscalYear(change.date, settings))
         return DayChangeProblem{DayChangeProblem::Date, QStringLiteral("日付が年度の範囲外です。")};
     if (change.product.isEmpty()
         || db.scalar(QStringLiteral("SELECT COUNT(*) FROM Hin WHERE Code = ?"), {change.product}).toInt() == 0)

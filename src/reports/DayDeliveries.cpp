@@ -5,14 +5,6 @@
 #include "framework/Context.h"
 #include "store/Statement.h"
 
-bool DateInFiscalYear(const QDate &date, const OperatingSettings &settings)
-{
-    if (!date.isValid())
-        return false;
-    const int key = date.year() * 100 + date.month();
-    return key >= settings.PeriodStart && key <= settings.PeriodEnd;
-}
-
 void OpenDayDeliveries(Context &ctx, const DeliveryDays &days)
 {
     Database &db = ctx.YearDatabase;

@@ -4,7 +4,6 @@
 #include <QString>
 
 struct Context;
-struct OperatingSettings;
 
 // The deliveries of the morning's lists: what the standing contracts, the delivery stops and
 // the day changes leave each customer of the current customer class on the days asked, read
@@ -16,10 +15,6 @@ struct DeliveryDays
     QDate last;    // the same as first for one day
     int staff = 0; // Tor.TanCode; 0: every staff member
 };
-
-// Whether a date lies in the fiscal year of the settings (its month from PeriodStart to
-// PeriodEnd); false for an invalid date.
-bool DateInFiscalYear(const QDate &date, const OperatingSettings &settings);
 
 // Fills the connection's day rule for the days with the contracts of the customers asked.
 // Store failures throw StoreError.

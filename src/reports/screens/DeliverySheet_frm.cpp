@@ -1,6 +1,7 @@
 #include "reports/screens/DeliverySheet_frm.h"
 
 #include "framework/Context.h"
+#include "framework/FiscalYear.h"
 #include "framework/Keys.h"
 #include "framework/TypedNumbers.h"
 #include "framework/screens/BoxHelpers.h"
