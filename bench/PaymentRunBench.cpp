@@ -96,6 +96,7 @@ void PaymentRun(benchmark::State &state)
     const int customers = static_cast<int>(state.range(0));
     Phase run, slipsOnly, slipsAndLedger;
     PaymentResult result;
+    int64_t statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir work;
@@ -119,9 +120,11 @@ void PaymentRun(benchmark::State &state)
         openStore(plainCtx, plain.path());
         state.ResumeTiming();
 
+        const int64_t sentBefore = ctx.YearDatabase.roundTrips();
         Stopwatch watch;
         result = RunAllCustomers(ctx, {2010, 6, 0, 0});
         run = watch.elapsed();
+        statements = ctx.YearDatabase.roundTrips() - sentBefore;
 
         Stopwatch slipsWatch;
         plainSqliteBaseline(plainCtx.YearDatabase.sqliteHandle(), result.booked, false);
@@ -137,16 +140,18 @@ void PaymentRun(benchmark::State &state)
     state.counters["ratio"] = run.wall / slipsOnly.wall;
     state.counters["ledger_baseline_s"] = slipsAndLedger.wall;
     state.counters["ledger_ratio"] = run.wall / slipsAndLedger.wall;
+    state.counters["statements"] = static_cast<double>(statements);
     std::printf("customers %d: %d payments booked, %d with nothing to pay\n"
                 "  payment run         %7.3f s wall %7.3f s cpu\n"
                 "  plain SQLite slips  %7.3f s wall %7.3f s cpu   (same number of Dny rows, prepared, one transaction)\n"
                 "  ratio               %7.2f   wall %7.2f   cpu\n"
                 "  plain SQLite slips + the same ledger rows (10 month rows and the header each)\n"
                 "                      %7.3f s wall %7.3f s cpu\n"
-                "  ratio               %7.2f   wall %7.2f   cpu\n",
+                "  ratio               %7.2f   wall %7.2f   cpu\n"
+                "  statements sent to the engine by the run: %lld\n",
                 customers, result.booked, result.nothingToPay, run.wall, run.cpu, slipsOnly.wall, slipsOnly.cpu,
                 run.wall / slipsOnly.wall, run.cpu / slipsOnly.cpu, slipsAndLedger.wall, slipsAndLedger.cpu,
-                run.wall / slipsAndLedger.wall, run.cpu / slipsAndLedger.cpu);
+                run.wall / slipsAndLedger.wall, run.cpu / slipsAndLedger.cpu, static_cast<long long>(statements));
 }
 
 BENCHMARK(PaymentRun)->Arg(5000)->Iterations(1)->Unit(benchmark::kSecond);

@@ -15,6 +15,7 @@
 #include "store/Transaction.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -22,19 +23,6 @@ namespace {
 
 const QString customerFields = QStringLiteral("SELECT Code, Namae, TanCode, Sime, Shicode, ") + BankAccountColumns(true)
                                + QStringLiteral(" FROM Tor ");
-
-PaymentBooker::Customer customerOf(const Statement &q)
-{
-    PaymentBooker::Customer c;
-    c.code = q.column(0).toInt();
-    c.name = NullToEmpty(q.column(1)).trimmed();
-    c.staff = q.column(2).toInt();
-    c.closingDay = q.column(3).toInt();
-    c.paymentKind = q.column(4).toInt();
-    // The debit request takes exactly these customers into the bank's file.
-    c.paysByDebit = c.paymentKind == DebitCollection && ReadBankAccount(q, 5, true).complete();
-    return c;
-}
 
 void checkRequest(Context &ctx, const PaymentRequest &request)
 {
@@ -108,137 +96,184 @@ QString PaymentNote::message() const
     }
 }
 
-struct PaymentBooker::Statements
-{
-    Statements(Database &db, int office)
-        : months(db)
-        , automaticMonths(db, QStringLiteral("SELECT DISTINCT Getudo FROM Dny WHERE TorCode = ? AND EigCode = ? "
-                                             "AND Nnaiyo = ?"))
-        , writer(db, office)
-    {
-    }
-
-    CustomerMonthReader months;
-    Statement automaticMonths;
-    PaymentWriter writer;
-};
-
-PaymentBooker::PaymentBooker(Context &ctx, const PaymentRequest &request, const PaymentMonth &month)
-    : m_ctx(ctx)
-    , m_request(request)
-    , m_month(month)
-    , m_office(ctx.settings.SalesOfficeCode)
-    , m_st(std::make_unique<Statements>(ctx.YearDatabase, m_office))
-    , m_ledger(std::make_unique<CustomerLedger>(ctx))
-{
-}
-
-PaymentBooker::~PaymentBooker() = default;
-
-int PaymentBooker::firstNumber() const
-{
-    return m_st->writer.firstNumber();
-}
-
-int PaymentBooker::nextNumber() const
-{
-    return m_st->writer.nextNumber();
-}
-
-int PaymentBooker::laterMonthPaid(int customer)
-{
-    const OperatingSettings &s = m_ctx.settings;
-    const int position = MonthKeyPosition(m_month.monthKey, s);
-    Statement &q = m_st->automaticMonths;
-    q.bindAll({customer, m_office, QString::fromUtf16(AutomaticPaymentNote)});
-    int latest = 0;
-    while (q.step()) {
-        const int key = q.column(0).toInt();
-        if (key >= 0 && key <= 12 && MonthKeyPosition(key, s) > std::max(position, MonthKeyPosition(latest, s)))
-            latest = key;
-    }
-    q.reset();
-    return latest;
-}
-
-PaymentBooker::Booking PaymentBooker::BookCustomerPayment(const Customer &customer)
-{
-    Booking booking;
-    if (m_request.closingDay != 0 && customer.closingDay != m_request.closingDay) {
-        booking.outcome = PaymentOutcome::OtherClosingDay;
-        return booking;
-    }
-    if (customer.paysByDebit) {
-        booking.outcome = PaymentOutcome::PaysByDebit;
-        return booking;
-    }
-    if ((booking.laterMonthKey = laterMonthPaid(customer.code)) != 0) {
-        booking.outcome = PaymentOutcome::LaterMonthPaid;
-        return booking;
-    }
-    const CustomerMonth month = m_st->months.read(customer.code, m_office, m_month.monthKey);
-    const Currency unpaid = month.closing();
-    const bool paidBefore = !month.NTotal.isZero();
-    if (unpaid > Currency()) {
-        booking.outcome = paidBefore ? PaymentOutcome::ToppedUp : PaymentOutcome::Booked;
-        booking.amount = unpaid;
-        WritePayment(customer, unpaid);
-    } else if (!paidBefore) {
-        booking.outcome = PaymentOutcome::NothingToPay;
-    } else if (unpaid.isZero()) {
-        booking.outcome = PaymentOutcome::AlreadyPaid;
-    } else {
-        booking.outcome = PaymentOutcome::Overpaid;
-        booking.amount = Currency() - unpaid;
-    }
-    return booking;
-}
-
-void PaymentBooker::WritePayment(const Customer &customer, Currency amount)
-{
-    PaymentSlip slip;
-    slip.customer = customer.code;
-    slip.monthKey = m_month.monthKey;
-    slip.date = PaymentDate(m_month, m_request.closingDay, customer.closingDay);
-    slip.kind = customer.paymentKind;
-    slip.amount = amount;
-    slip.staff = customer.staff;
-    slip.customerClass = m_ctx.settings.CustomerClass;
-    slip.note = QString::fromUtf16(AutomaticPaymentNote);
-    m_st->writer.write(slip);
-    m_ledger->PostCustomerMonth(customer.code, customer.paymentKind, ReceiptOf(customer.paymentKind, amount),
-                                m_month.monthKey, m_office, 1);
-}
-
-void PaymentBooker::finish()
-{
-    m_st->writer.finish();
-}
-
 namespace {
 
-PaymentResult bookAll(Context &ctx, const PaymentRequest &request, const std::vector<PaymentBooker::Customer> &customers,
-                      const PaymentProgress &progress, Transaction &tx)
+// A customer of the run as the payment takes it.
+struct PayingCustomer
 {
+    int code = 0;
+    QString name;
+    int staff = 0;            // TanCode
+    int closingDay = 0;       // Sime
+    int paymentKind = 0;      // Shicode (PaymentKinds; another kind is booked as cash)
+    bool paysByDebit = false; // 振込 with a complete debit account
+};
+
+PayingCustomer customerOf(const Statement &q)
+{
+    PayingCustomer c;
+    c.code = q.column(0).toInt();
+    c.name = NullToEmpty(q.column(1)).trimmed();
+    c.staff = q.column(2).toInt();
+    c.closingDay = q.column(3).toInt();
+    c.paymentKind = q.column(4).toInt();
+    // The debit request takes exactly these customers into the bank's file.
+    c.paysByDebit = c.paymentKind == DebitCollection && ReadBankAccount(q, 5, true).complete();
+    return c;
+}
+
+// The customers of a run: the condition on Tor and the values it binds. The customer list
+// and every figure read for the run select by it.
+struct RunCustomers
+{
+    QString where;
+    std::vector<Value> values;
+
+    QString codes() const { return u"SELECT Code FROM Tor WHERE "_qs + where; }
+};
+
+// One customer's turn.
+struct Booking
+{
+    PaymentOutcome outcome = PaymentOutcome::NothingToPay;
+    Currency amount;       // the slip's amount; for Overpaid what the receipts exceed the bill by
+    int laterMonthKey = 0; // LaterMonthPaid
+};
+
+// What the run has read of its customers before it books anything.
+class RunFigures
+{
+public:
+    RunFigures(Context &ctx, const RunCustomers &customers, const PaymentMonth &month)
+        : m_settings(ctx.settings)
+        , m_monthKey(month.monthKey)
+        , m_months(ReadCustomerMonths(ctx.YearDatabase, ctx.settings.SalesOfficeCode, month.monthKey,
+                                      customers.codes(), customers.values))
+    {
+        std::vector<Value> values{ctx.settings.SalesOfficeCode, QString::fromUtf16(AutomaticPaymentNote)};
+        values.insert(values.end(), customers.values.begin(), customers.values.end());
+        Statement q(ctx.YearDatabase, u"SELECT DISTINCT TorCode, Getudo FROM Dny WHERE EigCode = ? AND Nnaiyo = ? "
+                                      u"AND TorCode IN ("_qs
+                                          + customers.codes() + u')');
+        q.bindAll(values);
+        while (q.step())
+            m_automaticMonths[q.column(0).toInt()].push_back(q.column(1).toInt());
+    }
+
+    Booking booking(const PayingCustomer &customer, int requestClosingDay) const
+    {
+        Booking booking;
+        if (requestClosingDay != 0 && customer.closingDay != requestClosingDay) {
+            booking.outcome = PaymentOutcome::OtherClosingDay;
+            return booking;
+        }
+        if (customer.paysByDebit) {
+            booking.outcome = PaymentOutcome::PaysByDebit;
+            return booking;
+        }
+        if ((booking.laterMonthKey = laterMonthPaid(customer.code)) != 0) {
+            booking.outcome = PaymentOutcome::LaterMonthPaid;
+            return booking;
+        }
+        const auto found = m_months.find(customer.code);
+        const CustomerMonth month = found == m_months.end() ? CustomerMonth{} : found->second;
+        const Currency unpaid = month.closing();
+        const bool paidBefore = !month.NTotal.isZero();
+        if (unpaid > Currency()) {
+            booking.outcome = paidBefore ? PaymentOutcome::ToppedUp : PaymentOutcome::Booked;
+            booking.amount = unpaid;
+        } else if (!paidBefore) {
+            booking.outcome = PaymentOutcome::NothingToPay;
+        } else if (unpaid.isZero()) {
+            booking.outcome = PaymentOutcome::AlreadyPaid;
+        } else {
+            booking.outcome = PaymentOutcome::Overpaid;
+            booking.amount = Currency() - unpaid;
+        }
+        return booking;
+    }
+
+private:
+    // The latest month after the run's that the automatic run has paid (0 when none).
+    int laterMonthPaid(int customer) const
+    {
+        const auto found = m_automaticMonths.find(customer);
+        if (found == m_automaticMonths.end())
+            return 0;
+        const int position = MonthKeyPosition(m_monthKey, m_settings);
+        int latest = 0;
+        for (const int key : found->second)
+            if (key >= 0 && key <= 12
+                && MonthKeyPosition(key, m_settings) > std::max(position, MonthKeyPosition(latest, m_settings)))
+                latest = key;
+        return latest;
+    }
+
+    const OperatingSettings &m_settings;
+    int m_monthKey = 0;
+    std::map<int, CustomerMonth> m_months;
+    std::map<int, std::vector<int>> m_automaticMonths;
+};
+
+PaymentResult emptyRun(Context &ctx)
+{
+    PaymentResult none;
+    none.firstNumber = none.nextNumber = ReadSlipCounter(ctx.YearDatabase, QStringLiteral("Dny"),
+                                                         ctx.settings.SalesOfficeCode);
+    return none;
+}
+
+// Books the customers `customers` selects, in the order of `orderBy`, in one transaction.
+PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const RunCustomers &customers,
+                          const QString &orderBy, const PaymentProgress &progress)
+{
+    checkRequest(ctx, request);
+    Database &db = ctx.YearDatabase;
+    const int office = ctx.settings.SalesOfficeCode;
+    Transaction tx(db);
+    std::vector<PayingCustomer> run;
+    {
+        Statement q(db, customerFields + u"WHERE "_qs + customers.where + orderBy);
+        q.bindAll(customers.values);
+        while (q.step())
+            run.push_back(customerOf(q));
+    }
+    if (run.empty())
+        return emptyRun(ctx);
+
+    const PaymentMonth month = *PaymentMonthOf(request, ctx.settings);
+    const RunFigures figures(ctx, customers, month);
     PaymentResult result;
-    PaymentBooker booker(ctx, request, *PaymentMonthOf(request, ctx.settings));
-    result.customersSelected = static_cast<int>(customers.size());
-    result.firstNumber = booker.firstNumber();
+    result.customersSelected = static_cast<int>(run.size());
     const int total = result.customersSelected;
     if (progress.progress)
         progress.progress(0, total);
+    std::vector<PaymentSlip> slips;
+    std::vector<const PayingCustomer *> paying;
     int done = 0;
-    for (const PaymentBooker::Customer &c : customers) {
-        const PaymentBooker::Booking booking = booker.BookCustomerPayment(c);
-        PaymentNote note{c.code, c.name, booking.outcome, booking.amount, c.closingDay, booking.laterMonthKey};
+    for (const PayingCustomer &c : run) {
+        const Booking booking = figures.booking(c, request.closingDay);
+        const PaymentNote note{c.code, c.name, booking.outcome, booking.amount, c.closingDay, booking.laterMonthKey};
         switch (booking.outcome) {
         case PaymentOutcome::Booked:
-        case PaymentOutcome::ToppedUp:
+        case PaymentOutcome::ToppedUp: {
             ++(booking.outcome == PaymentOutcome::Booked ? result.booked : result.toppedUp);
             result.total += booking.amount;
+            PaymentSlip slip;
+            slip.customer = c.code;
+            slip.monthKey = month.monthKey;
+            slip.date = PaymentDate(month, request.closingDay, c.closingDay);
+            slip.kind = c.paymentKind;
+            slip.amount = booking.amount;
+            slip.staff = c.staff;
+            slip.customerClass = ctx.settings.CustomerClass;
+            slip.note = QString::fromUtf16(AutomaticPaymentNote);
+            slips.push_back(slip);
+            paying.push_back(&c);
             if (progress.customer)
                 progress.customer(c.code, c.name);
             break;
+        }
         case PaymentOutcome::AlreadyPaid: ++result.alreadyPaid; break;
         case PaymentOutcome::NothingToPay: ++result.nothingToPay; break;
         case PaymentOutcome::Overpaid:
@@ -262,8 +297,23 @@ PaymentResult bookAll(Context &ctx, const PaymentRequest &request, const std::ve
         if (progress.progress)
             progress.progress(done, total);
     }
-    booker.finish();
-    result.nextNumber = booker.nextNumber();
+
+    PaymentWriter writer(db, office);
+    result.firstNumber = writer.firstNumber();
+    writer.writeAll(slips);
+    writer.finish();
+    result.nextNumber = writer.nextNumber();
+    // The postings read the slips just written (a month row the posting adds opens with the
+    // month's payment), so the book is read after them.
+    CustomerLedger ledger(ctx);
+    std::vector<CustomerLedger::LedgerKey> ledgers;
+    for (const PayingCustomer *c : paying)
+        ledgers.push_back({c->code, office});
+    ledger.LoadBook(ledgers, {});
+    for (size_t i = 0; i < paying.size(); ++i)
+        ledger.PostCustomerMonth(paying[i]->code, paying[i]->paymentKind,
+                                 ReceiptOf(paying[i]->paymentKind, slips[i].amount), month.monthKey, office, 1);
+    ledger.WriteBook();
     tx.commit();
     return result;
 }
@@ -272,50 +322,22 @@ PaymentResult bookAll(Context &ctx, const PaymentRequest &request, const std::ve
 
 PaymentResult RunOneCustomer(Context &ctx, const PaymentRequest &request, const PaymentProgress &progress)
 {
-    checkRequest(ctx, request);
-    Transaction tx(ctx.YearDatabase);
-    std::vector<PaymentBooker::Customer> customers;
-    {
-        Statement q(ctx.YearDatabase, customerFields + QStringLiteral("WHERE TbnCode = ? AND Code = ?"));
-        q.bindAll({ctx.settings.CustomerClass, request.customer});
-        if (q.step())
-            customers.push_back(customerOf(q));
-    }
-    if (customers.empty()) {
-        PaymentResult none;
-        none.customerFound = false;
-        none.firstNumber = none.nextNumber = ReadSlipCounter(ctx.YearDatabase, QStringLiteral("Dny"),
-                                                             ctx.settings.SalesOfficeCode);
-        return none;
-    }
-    return bookAll(ctx, request, customers, progress, tx);
+    const RunCustomers customers{QStringLiteral("TbnCode = ? AND Code = ?"),
+                                 {ctx.settings.CustomerClass, request.customer}};
+    PaymentResult result = runPayments(ctx, request, customers, QString(), progress);
+    result.customerFound = result.customersSelected != 0;
+    return result;
 }
 
 PaymentResult RunAllCustomers(Context &ctx, const PaymentRequest &request, const PaymentProgress &progress)
 {
-    checkRequest(ctx, request);
-    Transaction tx(ctx.YearDatabase);
-    std::vector<PaymentBooker::Customer> customers;
-    {
-        QString sql = customerFields + QStringLiteral("WHERE TbnCode = ?");
-        std::vector<Value> params{ctx.settings.CustomerClass};
-        if (request.closingDay != 0) {
-            sql += QStringLiteral(" AND Sime = ?");
-            params.emplace_back(request.closingDay);
-        }
-        sql += QStringLiteral(" ORDER BY TanCode NULLS FIRST, Seikyu NULLS FIRST, Code");
-        Statement q(ctx.YearDatabase, sql);
-        q.bindAll(params);
-        while (q.step())
-            customers.push_back(customerOf(q));
+    RunCustomers customers{QStringLiteral("TbnCode = ?"), {ctx.settings.CustomerClass}};
+    if (request.closingDay != 0) {
+        customers.where += QStringLiteral(" AND Sime = ?");
+        customers.values.emplace_back(request.closingDay);
     }
-    if (customers.empty()) {
-        PaymentResult none;
-        none.firstNumber = none.nextNumber = ReadSlipCounter(ctx.YearDatabase, QStringLiteral("Dny"),
-                                                             ctx.settings.SalesOfficeCode);
-        return none;
-    }
-    return bookAll(ctx, request, customers, progress, tx);
+    return runPayments(ctx, request, customers,
+                       QStringLiteral(" ORDER BY TanCode NULLS FIRST, Seikyu NULLS FIRST, Code"), progress);
 }
 
 PaymentResult RunPayments(Context &ctx, const PaymentRequest &request, const PaymentProgress &progress)

@@ -6,11 +6,9 @@
 #include <QDate>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
-class CustomerLedger;
 struct Context;
 struct OperatingSettings;
 
@@ -132,56 +130,11 @@ struct PaymentResult
 // customer of CustomerClass with the request's closing day (all closing days for 0), by
 // staff and then by route number (TanCode, Seikyu). RunPayments picks by request.customer.
 //
-// One transaction per run: after any failure nothing of the run is kept. Throws
-// std::invalid_argument with the operator's message (nothing changed) for a request
-// CheckPaymentRequest refuses;
-// StoreError on a store failure.
+// A run reads the customers' months and earlier automatic payments with a statement each,
+// writes its slips many to a statement and posts them through one ledger book, so its
+// statements do not grow with its customers. One transaction per run: after any failure
+// nothing of the run is kept. Throws std::invalid_argument with the operator's message
+// (nothing changed) for a request CheckPaymentRequest refuses; StoreError on a store failure.
 PaymentResult RunOneCustomer(Context &ctx, const PaymentRequest &request, const PaymentProgress &progress = {});
 PaymentResult RunAllCustomers(Context &ctx, const PaymentRequest &request, const PaymentProgress &progress = {});
 PaymentResult RunPayments(Context &ctx, const PaymentRequest &request, const PaymentProgress &progress = {});
-
-// One run's booking with its prepared statements; the runs above wrap it in their
-// transaction. It writes into the caller's transaction.
-class PaymentBooker
-{
-public:
-    struct Customer
-    {
-        int code = 0;
-        QString name;
-        int staff = 0;       // TanCode
-        int closingDay = 0;  // Sime
-        int paymentKind = 0; // Shicode (PaymentKinds; another kind is booked as cash)
-        bool paysByDebit = false; // 振込 with a complete debit account
-    };
-
-    PaymentBooker(Context &ctx, const PaymentRequest &request, const PaymentMonth &month);
-    ~PaymentBooker();
-
-    // The customer's turn: books what is unpaid of the month, or says why nothing is booked.
-    struct Booking
-    {
-        PaymentOutcome outcome = PaymentOutcome::NothingToPay;
-        Currency amount;       // the slip's amount; for Overpaid what the receipts exceed the bill by
-        int laterMonthKey = 0; // LaterMonthPaid
-    };
-    Booking BookCustomerPayment(const Customer &customer);
-    // Raises Eig.DnyNo past the slips written; call once at the end of the run.
-    void finish();
-
-    int firstNumber() const;
-    int nextNumber() const;
-
-private:
-    struct Statements;
-    // The latest month after the run's that the automatic run has paid (0 when none).
-    int laterMonthPaid(int customer);
-    void WritePayment(const Customer &customer, Currency amount);
-
-    Context &m_ctx;
-    PaymentRequest m_request;
-    PaymentMonth m_month;
-    int m_office = 0;
-    std::unique_ptr<Statements> m_st;
-    std::unique_ptr<CustomerLedger> m_ledger;
-};

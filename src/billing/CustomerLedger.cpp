@@ -96,6 +96,8 @@ struct CustomerLedger::Book
         bool headerStored = false; // the header was in the store when the book was read
         bool posted = false;
         int nendo = 0;             // of a header the book adds
+        uint32_t storedRows = 0;   // bit per month key: the store held the row when the book was read
+        uint32_t changedRows = 0;  // bit per month key: a posting changed the row
     };
     std::map<LedgerKey, Ledger> ledgers;
     std::map<int, CustomerInfo> customers;
@@ -287,7 +289,10 @@ void CustomerLedger::write(int customer, int office, int monthKey, const Custome
                 ledger->nendo = nendo; // the header the book adds takes the year of its first posting
             ledger->header = header;
             ledger->header.exists = true;
-            for (MonthRow &r : rows) {
+            for (int key = 0; key <= 12; ++key) {
+                MonthRow &r = rows[key];
+                if (r.dirty)
+                    ledger->changedRows |= 1u << key;
                 r.stored = r.stored || r.exists;
                 r.dirty = false;
             }
@@ -468,6 +473,10 @@ void CustomerLedger::LoadBook(const std::vector<LedgerKey> &ledgers, const std::
                             + QStringLiteral(" ORDER BY TorCode, EigCode, Getudo"));
         while (q.step())
             readMonthRow(q, 2, book.ledgers[{q.column(0).toInt(), q.column(1).toInt()}].rows);
+        for (auto &[key, ledger] : book.ledgers)
+            for (int monthKey = 0; monthKey <= 12; ++monthKey)
+                if (ledger.rows[monthKey].stored)
+                    ledger.storedRows |= 1u << monthKey;
     }
     {
         Statement q(db, QStringLiteral("SELECT TorCode, Getudo, Ngaku FROM Dny WHERE TorCode IN ") + bookCustomers
@@ -480,7 +489,7 @@ void CustomerLedger::LoadBook(const std::vector<LedgerKey> &ledgers, const std::
         while (q.step())
             book.openingBalances.try_emplace(q.column(0).toInt(), q.column(1).toInt(), q.column(2).toCurrency());
     }
-    {
+    if (!book.taxMonths.empty()) { // without months to tax (payments) the slips are not read
         Statement q(db, QStringLiteral(
                             "SELECT Dud.TorCode, Dud.Getudo, Dud.EigCode, Dud.Zeiritu, SUM(Dud.UGaku), SUM(Dud.Zeigaku) "
                             "FROM Dud INNER JOIN Dur ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
@@ -497,41 +506,82 @@ void CustomerLedger::WriteBook()
 {
     if (!m_book)
         return;
+    const std::unique_ptr<Book> book = std::move(m_book); // postings from here on use the store
     Database &db = m_ctx.YearDatabase;
-    std::vector<Value> balances, headers, rows;
-    for (auto &[key, ledger] : m_book->ledgers) {
+    QString rowColumns = QStringLiteral("TorCode INTEGER, EigCode INTEGER, Getudo INTEGER");
+    QString setRow;
+    for (const QString &field : fieldList.split(u", "_qs)) {
+        rowColumns += u", "_qs + field + u" BIGINT"_qs;
+        setRow += (setRow.isEmpty() ? QString() : u", "_qs) + field + u" = B."_qs + field;
+    }
+    OpenRunTable(db, QStringLiteral("BookRows"), rowColumns);
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS BookRowsKey ON BookRows (TorCode, EigCode, Getudo)"));
+
+    // The ledgers posted are written a slice at a time, so that a run over every customer
+    // never holds all its rows twice (in the book and as values to write).
+    constexpr int ledgersPerSlice = 1000;
+    std::vector<Value> balances, headers, changedRows, addedRows;
+    const auto writeSlice = [&] {
+        if (balances.empty())
+            return;
+        // The balances of the ledgers posted, the headers the store has taking theirs.
+        db.execute(QStringLiteral("DELETE FROM BookLedgers"));
+        InsertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode, Zan)"), 3, balances);
+        db.execute(QStringLiteral("UPDATE Tto SET Zan = (SELECT B.Zan FROM BookLedgers B WHERE B.TorCode = "
+                                  "Tto.TorCode AND B.EigCode = Tto.EigCode) WHERE NouCode = 0 AND ")
+                   + inBookLedgers.arg(u"Tto"_qs));
+        InsertRows(db, QStringLiteral("INSERT INTO Tto (TorCode, TorNamae, TbnCode, TbnNamae, NouCode, NouNamae, "
+                                      "Nendo, Zan, Sime, EigCode)"),
+                   10, headers);
+        // Month rows the store had and a posting changed are updated in place (their keys
+        // stay, so the indexes are not touched); rows a posting added are inserted.
+        if (!changedRows.empty()) {
+            db.execute(QStringLiteral("DELETE FROM BookRows"));
+            InsertRows(db, QStringLiteral("INSERT INTO BookRows (TorCode, EigCode, Getudo, ") + fieldList + u')',
+                       3 + FieldCount, changedRows);
+            db.execute(u"UPDATE TtoD SET "_qs + setRow
+                       + u" FROM BookRows B WHERE B.TorCode = TtoD.TorCode AND B.EigCode = TtoD.EigCode "
+                         u"AND B.Getudo = TtoD.Getudo AND TtoD.NouCode = 0"_qs);
+        }
+        InsertRows(db, QStringLiteral("INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, ") + fieldList + u')',
+                   4 + FieldCount, addedRows);
+        balances.clear();
+        headers.clear();
+        changedRows.clear();
+        addedRows.clear();
+    };
+
+    int inSlice = 0;
+    for (const auto &[key, ledger] : book->ledgers) {
         if (!ledger.posted)
             continue;
         balances.insert(balances.end(), {key.customer, key.office, ledger.header.Zan});
         if (!ledger.headerStored) {
-            const CustomerInfo info = readCustomer(key.customer);
+            const auto found = book->customers.find(key.customer);
+            const CustomerInfo info = found == book->customers.end() ? CustomerInfo{} : found->second;
             headers.insert(headers.end(), {key.customer, info.name, info.classCode, info.className, 0, u" "_qs,
                                            ledger.nendo, ledger.header.Zan, info.closingDay, key.office});
         }
         for (int monthKey = 0; monthKey <= 12; ++monthKey) {
             const MonthRow &r = ledger.rows[monthKey];
-            if (!r.exists)
+            const uint32_t bit = 1u << monthKey;
+            const bool added = (ledger.storedRows & bit) == 0;
+            if (!r.exists || (!added && (ledger.changedRows & bit) == 0))
                 continue;
-            rows.insert(rows.end(), {key.customer, 0, key.office, monthKey});
+            std::vector<Value> &to = added ? addedRows : changedRows;
+            to.emplace_back(key.customer);
+            if (added)
+                to.emplace_back(0); // NouCode
+            to.insert(to.end(), {key.office, monthKey});
             for (int f = 0; f < FieldCount; ++f)
-                rows.push_back(nullable(r, f));
+                to.push_back(nullable(r, f));
+        }
+        if (++inSlice == ledgersPerSlice) {
+            writeSlice();
+            inSlice = 0;
         }
     }
-    m_book.reset();
-    // The balances of the ledgers posted, the headers the store has taking theirs.
-    db.execute(QStringLiteral("DELETE FROM BookLedgers"));
-    InsertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode, Zan)"), 3, balances);
-    db.execute(QStringLiteral("UPDATE Tto SET Zan = (SELECT B.Zan FROM BookLedgers B WHERE B.TorCode = Tto.TorCode "
-                              "AND B.EigCode = Tto.EigCode) WHERE NouCode = 0 AND ")
-               + inBookLedgers.arg(u"Tto"_qs));
-    InsertRows(db, QStringLiteral("INSERT INTO Tto (TorCode, TorNamae, TbnCode, TbnNamae, NouCode, NouNamae, Nendo, "
-                                  "Zan, Sime, EigCode)"),
-               10, headers);
-    // The thirteen month rows of each ledger posted, written whole.
-    db.execute(QStringLiteral("DELETE FROM TtoD WHERE NouCode = 0 AND Getudo >= 0 AND Getudo <= 12 AND ")
-               + inBookLedgers.arg(u"TtoD"_qs));
-    InsertRows(db, QStringLiteral("INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, ") + fieldList + u')',
-               4 + FieldCount, rows);
+    writeSlice();
 }
 
 void PostCustomerMonth(Context &ctx, int customer, int paymentKind, const LedgerAmounts &amounts, int monthKey,

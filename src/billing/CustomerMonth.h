@@ -3,6 +3,10 @@
 #include "framework/Calendar.h"
 #include "store/Currency.h"
 #include "store/Statement.h"
+#include "store/Value.h"
+
+#include <map>
+#include <vector>
 
 class Database;
 struct OperatingSettings;
@@ -50,3 +54,9 @@ private:
 
 // One month on its own.
 CustomerMonth ReadCustomerMonth(Database &db, int customer, int office, int monthKey);
+
+// The month of many customers with one statement: `customers` is a SELECT of customer codes
+// whose placeholders take `customerValues`. A customer without rows is not in the map (its
+// month is all 0).
+std::map<int, CustomerMonth> ReadCustomerMonths(Database &db, int office, int monthKey, const QString &customers,
+                                                const std::vector<Value> &customerValues);

@@ -29,6 +29,84 @@ void say(const LedgerRunProgress &p, const QString &text)
         p.message(text);
 }
 
+// The slip lines with their headers as the run groups them: office, line kind, month key,
+// customer, destination, tax flag, amount and tax of each line. A condition on Dud follows.
+const QString linesWithHeaders = QStringLiteral(
+    "SELECT Dud.EigCode, Dud.Kubun, Dud.Getudo, Dud.TorCode, Dur.NouCode, Dud.ZeiFlag, Dud.UGaku, Dud.Zeigaku "
+    "FROM Dur INNER JOIN Dud ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode WHERE ");
+
+// The run over the lines `lines` selects (in the columns of linesWithHeaders): the engine
+// groups them, only the group totals are held here, and each group is posted into its
+// customer's ledger. Every ledger the groups post into is read at once and written back at
+// once. Leaves the lines' flags to the caller.
+LedgerRunResult postLines(Context &ctx, const QString &lines, const std::vector<Value> &values,
+                          const LedgerRunProgress &progress)
+{
+    say(progress, QStringLiteral("売上伝票より台帳処理を行います。"));
+    say(progress, QStringLiteral("対象の伝票をまとめています。"));
+    say(progress, QStringLiteral("商品台帳処理を実行しています。"));
+    say(progress, QStringLiteral("得意先台帳処理を実行しています。"));
+
+    std::vector<Group> groups;
+    {
+        Statement q(ctx.YearDatabase,
+                    u"SELECT EigCode, Kubun, Getudo, TorCode, NouCode, ZeiFlag, SUM(UGaku), SUM(Zeigaku) FROM ("_qs
+                        + lines
+                        + u") Lines GROUP BY EigCode, Kubun, Getudo, TorCode, NouCode, ZeiFlag "
+                          u"ORDER BY EigCode, Kubun NULLS FIRST, Getudo NULLS FIRST, TorCode NULLS FIRST, "
+                          u"NouCode NULLS FIRST, ZeiFlag NULLS FIRST"_qs);
+        q.bindAll(values);
+        while (q.step())
+            groups.push_back({q.column(0).toInt(), q.column(1).toInt(), q.column(2).toInt(), q.column(3).toInt(),
+                              q.column(4).toInt(), q.column(5).toInt(), q.column(6).toCurrency(),
+                              q.column(7).toCurrency()});
+    }
+
+    LedgerRunResult result;
+    const int total = static_cast<int>(groups.size());
+    if (total == 0)
+        return result;
+    CustomerLedger ledger(ctx);
+    std::vector<CustomerLedger::LedgerKey> ledgers;
+    std::vector<CustomerLedger::TaxMonthKey> taxMonths;
+    for (const Group &g : groups) {
+        if (g.monthKey < 0 || g.monthKey > 12)
+            continue;
+        ledgers.push_back({g.customer, g.office});
+        if (g.taxFlag == 0)
+            taxMonths.push_back({g.customer, g.monthKey, g.office});
+    }
+    ledger.LoadBook(ledgers, taxMonths);
+    if (progress.progress)
+        progress.progress(0, total);
+    int done = 0;
+    for (const Group &g : groups) {
+        if (g.monthKey < 0 || g.monthKey > 12) {
+            ++result.groupsSkipped; // no month row to post into
+        } else {
+            LedgerAmounts a;
+            ClearLedgerAmounts(a);
+            switch (g.kind) {
+            case 0: a.Gaku = g.amount; break;
+            case 1: a.HGaku = g.amount; break;
+            case 2: a.NGaku = g.amount; break;
+            case 3: a.KGaku = g.amount; break;
+            default: break;
+            }
+            a.Zeigaku = g.tax;
+            // The destination stands in the payment kind's place: it only picks the
+            // receipt field of a new ledger's opening payments.
+            ledger.PostCustomerMonth(g.customer, g.destination, a, g.monthKey, g.office, g.taxFlag);
+            ++result.groups;
+        }
+        ++done;
+        if (progress.progress)
+            progress.progress(done, total);
+    }
+    ledger.WriteBook();
+    return result;
+}
+
 void checkMonth(int month)
 {
     if (month < 0 || month > 12)
@@ -74,75 +152,20 @@ LedgerRunResult RemakeThi(Context &ctx, const QString &aMode, int sThiFlag, cons
         throw std::invalid_argument("the ledger run works on the slip lines table Dud only");
     Database &db = ctx.YearDatabase;
     Transaction tx(db);
-    LedgerRunResult result;
-
-    say(progress, QStringLiteral("売上伝票より台帳処理を行います。"));
-    say(progress, QStringLiteral("対象の伝票をまとめています。"));
-    say(progress, QStringLiteral("商品台帳処理を実行しています。"));
-    say(progress, QStringLiteral("得意先台帳処理を実行しています。"));
-
-    // The engine groups the lines; only the group totals are held here.
-    std::vector<Group> groups;
-    {
-        Statement q(db, QStringLiteral(
-                            "SELECT Dud.EigCode, Dud.Kubun, Dud.Getudo, Dud.TorCode, Dur.NouCode, Dud.ZeiFlag, "
-                            "SUM(Dud.UGaku) AS tUGaku, SUM(Dud.Suu) AS tSuu, SUM(Dud.Zeigaku) AS tZei "
-                            "FROM Dur INNER JOIN Dud ON Dur.Dno = Dud.Dno AND Dur.EigCode = Dud.EigCode "
-                            "WHERE Dud.ThiFlag = ? "
-                            "GROUP BY Dud.EigCode, Dud.Kubun, Dud.Getudo, Dud.TorCode, Dur.NouCode, Dud.ZeiFlag "
-                            "ORDER BY Dud.EigCode, Dud.Kubun NULLS FIRST, Dud.Getudo NULLS FIRST, Dud.TorCode NULLS FIRST, "
-                            "Dur.NouCode NULLS FIRST, Dud.ZeiFlag NULLS FIRST"));
-        q.bind(1, sThiFlag);
-        while (q.step())
-            groups.push_back({q.column(0).toInt(), q.column(1).toInt(), q.column(2).toInt(), q.column(3).toInt(),
-                              q.column(4).toInt(), q.column(5).toInt(), q.column(6).toCurrency(),
-                              q.column(8).toCurrency()});
-    }
-
-    const int total = static_cast<int>(groups.size());
-    if (total > 0) {
-        CustomerLedger ledger(ctx);
-        // Every ledger the groups post into is read at once and written back at once.
-        std::vector<CustomerLedger::LedgerKey> ledgers;
-        std::vector<CustomerLedger::TaxMonthKey> taxMonths;
-        for (const Group &g : groups) {
-            if (g.monthKey < 0 || g.monthKey > 12)
-                continue;
-            ledgers.push_back({g.customer, g.office});
-            if (g.taxFlag == 0)
-                taxMonths.push_back({g.customer, g.monthKey, g.office});
-        }
-        ledger.LoadBook(ledgers, taxMonths);
-        if (progress.progress)
-            progress.progress(0, total);
-        int done = 0;
-        for (const Group &g : groups) {
-            if (g.monthKey < 0 || g.monthKey > 12) {
-                ++result.groupsSkipped; // no month row to post into
-            } else {
-                LedgerAmounts a;
-                ClearLedgerAmounts(a);
-                switch (g.kind) {
-                case 0: a.Gaku = g.amount; break;
-                case 1: a.HGaku = g.amount; break;
-                case 2: a.NGaku = g.amount; break;
-                case 3: a.KGaku = g.amount; break;
-                default: break;
-                }
-                a.Zeigaku = g.tax;
-                // The destination stands in the payment kind's place: it only picks the
-                // receipt field of a new ledger's opening payments.
-                ledger.PostCustomerMonth(g.customer, g.destination, a, g.monthKey, g.office, g.taxFlag);
-                ++result.groups;
-            }
-            ++done;
-            if (progress.progress)
-                progress.progress(done, total);
-        }
-        ledger.WriteBook();
-    }
-
+    LedgerRunResult result = postLines(ctx, linesWithHeaders + u"Dud.ThiFlag = ?"_qs, {sThiFlag}, progress);
     result.linesCleared = db.execute(QStringLiteral("UPDATE Dud SET ThiFlag = 0 WHERE ThiFlag = ?"), {sThiFlag});
+    tx.commit();
+    return result;
+}
+
+LedgerRunResult PostNewAndWaitingLines(Context &ctx, const QString &newLines, const std::vector<Value> &values,
+                                       int newLineCount, const LedgerRunProgress &progress)
+{
+    Database &db = ctx.YearDatabase;
+    Transaction tx(db);
+    LedgerRunResult result
+        = postLines(ctx, linesWithHeaders + u"Dud.ThiFlag = -1 UNION ALL "_qs + newLines, values, progress);
+    result.linesCleared = db.execute(QStringLiteral("UPDATE Dud SET ThiFlag = 0 WHERE ThiFlag = -1")) + newLineCount;
     tx.commit();
     return result;
 }
@@ -164,8 +187,13 @@ RecalcResult RecalcMonthSales(Context &ctx, int month, const LedgerRunProgress &
                               "Genkin = 0, Kogite = 0, Furikomi = 0, Tegata = 0, Sousai = 0, Chousei = 0, NTotal = 0 "
                               "WHERE Getudo = ?"),
                {month});
-    result.linesFlagged = db.execute(QStringLiteral("UPDATE Dud SET ThiFlag = -1 WHERE Getudo = ?"), {month});
-    result.run = RemakeThi(ctx, QStringLiteral("Dud"), -1, progress);
+    // The month's lines are posted again together with the lines still waiting, as if the
+    // month's lines waited too; afterwards none of them waits.
+    const QString again = QStringLiteral("(Dud.Getudo = ? OR Dud.ThiFlag = -1)");
+    result.linesFlagged = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Dud WHERE Getudo = ?"), {month}).toInt();
+    result.run = postLines(ctx, linesWithHeaders + again, {month}, progress);
+    result.run.linesCleared = db.scalar(u"SELECT COUNT(*) FROM Dud WHERE "_qs + again, {month}).toInt();
+    db.execute(u"UPDATE Dud SET ThiFlag = 0 WHERE COALESCE(ThiFlag, 1) <> 0 AND "_qs + again, {month});
 
     // Ledgers without slips in the month: their header (and with it Tto.Zan, the balance the
     // annual update carries) comes back through a posting of nothing, which also re-chains

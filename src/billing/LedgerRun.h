@@ -1,7 +1,10 @@
 #pragma once
 
+#include "store/Value.h"
+
 #include <QString>
 #include <functional>
+#include <vector>
 
 struct Context;
 
@@ -32,6 +35,16 @@ struct LedgerRunResult
 LedgerRunResult RemakeThi(Context &ctx, const QString &aMode = QStringLiteral("Dud"), int sThiFlag = -1,
                           const LedgerRunProgress &progress = {});
 
+// The ledger run that ends a slip generation. The generation stores its new lines already
+// cleared (ThiFlag 0) and hands them over as `newLines`: a SELECT, with `values` bound, of
+// office, line kind, month key, customer, destination, tax flag, amount and tax of each new
+// line. They are grouped and posted together with every line still waiting (ThiFlag -1),
+// exactly as RemakeThi(-1) would post them all had they waited, and only the waiting lines'
+// flags are cleared. linesCleared counts both (newLineCount new lines). Joins the caller's
+// transaction.
+LedgerRunResult PostNewAndWaitingLines(Context &ctx, const QString &newLines, const std::vector<Value> &values,
+                                       int newLineCount, const LedgerRunProgress &progress = {});
+
 // The run as the ledger window starts it: RemakeThi("Dud", aThiFlag). Every caller passes -1.
 LedgerRunResult ActionAfterWork(Context &ctx, int aThiFlag = -1, const LedgerRunProgress &progress = {});
 
@@ -47,7 +60,8 @@ struct RecalcResult
 // ledger header, zeroes the month's sales, tax and receipts of every customer (the
 // brought-forward balance and the points stay), flags the month's slip lines and runs the
 // ledger run. Ledgers that the run does not reach get their header back with an up-to-date
-// balance chain, so no customer's year-end balance is lost. One transaction.
+// balance chain, so no customer's year-end balance is lost. The month's lines are posted
+// without touching their flags, which end cleared as after the ledger run. One transaction.
 // std::out_of_range for a month outside 0..12, with nothing changed.
 RecalcResult RecalcMonthSales(Context &ctx, int month, const LedgerRunProgress &progress = {});
 

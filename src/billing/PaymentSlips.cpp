@@ -1,13 +1,29 @@
 #include "billing/PaymentSlips.h"
 
 #include "store/Normalisers.h"
+#include "store/WorkTables.h"
+
+namespace {
+
+const QString insertHead = QStringLiteral("INSERT INTO Dny (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, NouCode, "
+                                          "TbnCode, TanCode, Kubun, Ngaku, Chousei, Nkei, Nnaiyo, NNo, ZeiCode)");
+constexpr int columns = 16;
+
+// The stored row of a new slip, in the columns of insertHead.
+void appendRow(std::vector<Value> &values, int number, int office, const PaymentSlip &slip)
+{
+    values.insert(values.end(), {number, 1, office, slip.monthKey, Value(slip.date), slip.customer, 0,
+                                 slip.customerClass, slip.staff, slip.kind, slip.amount, 0, 0,
+                                 EmptyToSpace(slip.note), 0, 0});
+}
+
+} // namespace
 
 PaymentWriter::PaymentWriter(Database &db, int office)
-    : m_office(office)
+    : m_db(db)
+    , m_office(office)
     , m_numbers(db, QStringLiteral("Dny"), office)
-    , m_insert(db, QStringLiteral("INSERT INTO Dny (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, NouCode, TbnCode, "
-                                  "TanCode, Kubun, Ngaku, Chousei, Nkei, Nnaiyo, NNo, ZeiCode) "
-                                  "VALUES (?, 1, ?, ?, ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, 0, 0)"))
+    , m_insert(db, insertHead + u" VALUES (?"_qs + u", ?"_qs.repeated(columns - 1) + u')')
     , m_amount(db, QStringLiteral("UPDATE Dny SET Ngaku = ? WHERE EigCode = ? AND Dno = ?"))
 {
 }
@@ -15,11 +31,21 @@ PaymentWriter::PaymentWriter(Database &db, int office)
 int PaymentWriter::write(const PaymentSlip &slip)
 {
     const int number = m_numbers.take();
-    m_insert.bindAll({number, m_office, slip.monthKey, Value(slip.date), slip.customer, slip.customerClass, slip.staff,
-                      slip.kind, slip.amount, EmptyToSpace(slip.note)});
+    std::vector<Value> row;
+    appendRow(row, number, m_office, slip);
+    m_insert.bindAll(row);
     m_insert.run();
     m_insert.reset();
     return number;
+}
+
+void PaymentWriter::writeAll(const std::vector<PaymentSlip> &slips)
+{
+    std::vector<Value> rows;
+    rows.reserve(slips.size() * columns);
+    for (const PaymentSlip &slip : slips)
+        appendRow(rows, m_numbers.take(), m_office, slip);
+    InsertRows(m_db, insertHead, columns, rows);
 }
 
 void PaymentWriter::setAmount(int office, int number, Currency amount)

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 class Database;
 
@@ -34,6 +35,8 @@ public:
 
     // Writes a new slip of the office; returns its number.
     int write(const PaymentSlip &slip);
+    // Writes new slips of the office numbered in their order, many to a statement (a run).
+    void writeAll(const std::vector<PaymentSlip> &slips);
     // Sets the amount of a stored slip (office, number).
     void setAmount(int office, int number, Currency amount);
     void finish();
@@ -42,6 +45,7 @@ public:
     int nextNumber() const { return m_numbers.nextNumber(); }
 
 private:
+    Database &m_db;
     int m_office;
     SlipNumberTaker m_numbers;
     Statement m_insert;

@@ -58,6 +58,11 @@ const QString numberLinesSql = QStringLiteral(
     "SELECT ? + K + (SELECT COUNT(*) FROM Taken WHERE Taken.FreeBefore <= Ranked.K), Eda, TorCode, TanCode, Hizuke, "
     "HinCode, HinNamae, TniCode, Suu, UTanka, UGaku, ZeiFlag, Zeigaku, Zeiritu, Unpriced FROM Ranked");
 
+// The run's new lines as the ledger run groups them (office and month key bound): every
+// line is of kind 0 on a slip of destination 0.
+const QString newLinesForLedger = QStringLiteral("SELECT CAST(? AS INTEGER), 0, CAST(? AS INTEGER), TorCode, 0, "
+                                                 "ZeiFlag, UGaku, Zeigaku FROM NewSlipLines");
+
 // Customer days with a delivery that a stop took out.
 const QString stoppedDaysSql = QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT TorCode, Hizuke FROM (")
                                + DeliveryRule::Query()
@@ -117,7 +122,7 @@ private:
         db.execute(QStringLiteral("INSERT INTO Dud (Dno, Eda, EigCode, Getudo, Hizuke, TorCode, Kubun, HinCode, "
                                   "SizCode, HinNamae, SizNamae, TniCode, Suu, STanka, SGaku, UTanka, UGaku, ZeiFlag, "
                                   "Zeigaku, ThiFlag, Zeiritu) SELECT Dno, Eda, ?, ?, Hizuke, TorCode, 0, HinCode, ?, "
-                                  "HinNamae, ' ', TniCode, Suu, 0, 0, UTanka, UGaku, ZeiFlag, Zeigaku, -1, Zeiritu "
+                                  "HinNamae, ' ', TniCode, Suu, 0, 0, UTanka, UGaku, ZeiFlag, Zeigaku, 0, Zeiritu "
                                   "FROM NewSlipLines"),
                    {m_office, m_month, noSize});
 
@@ -230,7 +235,11 @@ GenerationResult GenerateSlips(Context &ctx, const GenerationRequest &request, c
                                                                          ctx.settings.SalesOfficeCode);
     }
 
-    result.ledger = RemakeThi(ctx, QStringLiteral("Dud"), -1, progress.ledger);
+    if (result.customerFound) // the lines just written, from the run's table of them
+        result.ledger = PostNewAndWaitingLines(ctx, newLinesForLedger, {ctx.settings.SalesOfficeCode, request.month},
+                                               result.lines, progress.ledger);
+    else
+        result.ledger = RemakeThi(ctx, QStringLiteral("Dud"), -1, progress.ledger);
     result.ledgerRunDone = true;
     tx.commit();
     return result;

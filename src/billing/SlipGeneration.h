@@ -18,10 +18,11 @@ struct OperatingSettings;
 // closing-day group (or of one customer) become one sales slip per customer and delivery
 // day of the billing month, numbered from the office's counter Eig.DurNo. A customer that
 // already has a slip line in the month is passed over whole: the run only ever adds slips.
-// The new lines carry ThiFlag true and the ledger run posts them at the end. The days of a
-// customer's delivery stops (Rusu) deliver nothing: no line of the stopped products, and no
-// slip for a day that has nothing left. A one-off day change (Rinji) sets a product's quantity
-// of one day, or adds an extra delivery (see DeliveryRule).
+// The ledger run at the end posts the new lines from the run's own table together with the
+// lines still waiting for it; the new lines are stored with their flag already cleared. The
+// days of a customer's delivery stops (Rusu) deliver nothing: no line of the stopped products,
+// and no slip for a day that has nothing left. A one-off day change (Rinji) sets a product's
+// quantity of one day, or adds an extra delivery (see DeliveryRule).
 
 struct GenerationRequest
 {

@@ -1,9 +1,13 @@
 #include "billing/CustomerLedger.h"
+#include "store/Transaction.h"
 #include "support/BillingRows.h"
+#include "support/StoreFiles.h"
 #include "support/TempStore.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 using namespace BillingRows;
 
@@ -274,6 +278,84 @@ TEST_F(CustomerLedgerTest, MonthKeyOutsideTheYearIsRefusedWithoutWriting)
     addCustomer(db(), {.code = 7});
     EXPECT_THROW(post(7, 13, sales(1)), std::out_of_range);
     EXPECT_FALSE(hasHeader(db(), 7));
+}
+
+// A run posts many ledgers through a book (read at once, written back a slice of ledgers at
+// a time); the store must end exactly as the same postings made one by one leave it. The
+// ledgers outnumber two slices, and they differ: without any row yet (header and rows added,
+// opening payments of every kind), with rows of earlier postings (rows updated in place), with
+// an opening balance, posted once or into two months, taxed from their slips or not.
+TEST(LedgerBookTest, ABookOverManyLedgersWritesWhatPostingsOneByOneWrite)
+{
+    constexpr int customers = 2100;
+    TempStore book, oneByOne;
+    for (TempStore *store : {&book, &oneByOne}) {
+        Database &db = store->db();
+        Transaction tx(db);
+        for (int c = 1; c <= customers; ++c) {
+            addCustomer(db, {.code = c, .closingDay = 20, .taxNotice = 1 + c % 3});
+            if (c % 4 == 0)
+                addPayment(db, c, c, 5 + c % 3, yen(100 + c), 1 + c % 6);
+            if (c % 9 == 0)
+                setOpeningBalance(db, c, c % 2 == 0 ? 0 : 6, yen(c));
+            if (c % 5 == 0) { // a slip of the month, taxed from the slips
+                addSlip(db, c, c, QDate(2010, 6, 10));
+                addSlipLine(db, c, 1, c, 6, yen(300 + c), 0, yen(15));
+            }
+        }
+        // Earlier postings: these ledgers have their header and rows already.
+        for (int c = 3; c <= customers; c += 3) {
+            LedgerAmounts earlier;
+            ClearLedgerAmounts(earlier);
+            earlier.Gaku = yen(c % 700);
+            PostCustomerMonth(store->ctx, c, c % 6, earlier, 5, 1, 1);
+        }
+        tx.commit();
+    }
+
+    const auto amounts = [](int c, int monthKey) {
+        LedgerAmounts a;
+        ClearLedgerAmounts(a);
+        a.Gaku = yen(1000 + c + monthKey);
+        a.Zeigaku = yen(c % 50);
+        a.Genkin = c % 7 == 0 ? yen(200) : Currency();
+        a.NTotal = a.Genkin;
+        return a;
+    };
+    // (customer, month key) in the order a run posts them; every fourth customer twice.
+    std::vector<std::pair<int, int>> postings;
+    for (int c = 1; c <= customers; ++c) {
+        postings.emplace_back(c, 6);
+        if (c % 4 == 1)
+            postings.emplace_back(c, 8);
+    }
+    const auto taxFlag = [](int c, int monthKey) { return c % 5 == 0 && monthKey == 6 ? 0 : 1; };
+
+    {
+        Transaction tx(book.db());
+        CustomerLedger ledger(book.ctx);
+        std::vector<CustomerLedger::LedgerKey> ledgers;
+        std::vector<CustomerLedger::TaxMonthKey> taxMonths;
+        for (const auto &[c, monthKey] : postings) {
+            ledgers.push_back({c, 1});
+            if (taxFlag(c, monthKey) == 0)
+                taxMonths.push_back({c, monthKey, 1});
+        }
+        ledger.LoadBook(ledgers, taxMonths);
+        for (const auto &[c, monthKey] : postings)
+            ledger.PostCustomerMonth(c, c % 6, amounts(c, monthKey), monthKey, 1, taxFlag(c, monthKey));
+        ledger.WriteBook();
+        tx.commit();
+    }
+    {
+        Transaction tx(oneByOne.db());
+        for (const auto &[c, monthKey] : postings)
+            PostCustomerMonth(oneByOne.ctx, c, c % 6, amounts(c, monthKey), monthKey, 1, taxFlag(c, monthKey));
+        tx.commit();
+    }
+
+    EXPECT_EQ(count(book.db(), u"SELECT COUNT(*) FROM Tto WHERE EigCode = ?"_qs, 1), customers);
+    EXPECT_EQ(TablesHash(book.db(), {u"Tto"_qs, u"TtoD"_qs}), TablesHash(oneByOne.db(), {u"Tto"_qs, u"TtoD"_qs}));
 }
 
 } // namespace
