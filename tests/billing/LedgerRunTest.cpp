@@ -180,6 +180,26 @@ TEST_F(LedgerRunTest, RecalculationRebuildsTheMonthFromTheSlips)
     EXPECT_EQ(flagged(), 0);
 }
 
+TEST_F(LedgerRunTest, RecalculationPostsTheLinesStillWaitingAndLeavesNoFlag)
+{
+    twoCustomersTwoMonths();
+    RemakeThi(store.ctx);
+    // A line of month 6 still waiting for the ledger run (a correction), and a line of month 5
+    // whose flag holds another value.
+    addSlip(db(), 30, 1, QDate(2010, 6, 15));
+    addSlipLine(db(), 30, 1, 1, 6, yen(500));
+    db().execute(u"UPDATE Dud SET ThiFlag = 1 WHERE Dno = 12 AND Eda = 2"_qs);
+
+    const RecalcResult r = RecalcMonthSales(store.ctx, 5);
+    EXPECT_EQ(r.linesFlagged, 4);
+    EXPECT_EQ(r.run.linesCleared, 5);
+    EXPECT_EQ(r.run.groups, 4);
+    EXPECT_EQ(ledger(db(), 1, 5, u"Gaku"_qs), yen(1300));
+    EXPECT_EQ(ledger(db(), 1, 6, u"Gaku"_qs), yen(2500));
+    EXPECT_EQ(ledger(db(), 2, 5, u"Gaku"_qs), yen(220));
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM Dud WHERE ThiFlag <> 0"_qs).toInt(), 0);
+}
+
 TEST_F(LedgerRunTest, RecalculationOfAMonthOutsideTheYearChangesNothing)
 {
     twoCustomersTwoMonths();
