@@ -1,10 +1,13 @@
 // The office's month on a demo business of 5,000 customers: slip generation for every
 // closing-day group (with the ledger run each generation ends with), a recalculation of the
-// month, and beside them two plain SQLite baselines: the same numbers of slip headers and
-// lines inserted with prepared statements in one transaction into a store of the same
-// schema, and SQLite's own INSERT ... SELECT of the very rows the month wrote (headers and
-// lines copied from the month's store in one transaction). Times are wall-clock; the ratio
-// to the baselines of the same run is what to compare across machines. The statements each
+// month, and beside them plain SQLite baselines: the same numbers of slip headers and lines
+// inserted with prepared statements in one transaction into a store of the same schema, and
+// SQLite's own INSERT ... SELECT of the very rows the month wrote (headers and lines copied
+// from the month's store in one transaction), once as SQLite copies a whole table into an
+// empty one of the same shape (its transfer shortcut moves the stored records and index
+// entries without decoding them) and once row by row (a WHERE clause turns the shortcut off,
+// so each row is decoded, inserted and indexed as any insert does). Times are wall-clock; the
+// ratio to the baselines of the same run is what to compare across machines. The statements each
 // closing day sends to the engine (as the store's connection counts them) are printed too: on
 // a server engine each is a round trip.
 //
@@ -117,8 +120,9 @@ void plainSqliteBaseline(sqlite3 *db, int slips, int lines)
 }
 
 // Copies the slip headers and lines of the store at `source` into `db` with SQLite's own
-// INSERT ... SELECT, in one transaction.
-void insertSelectBaseline(sqlite3 *db, const QString &source)
+// INSERT ... SELECT, in one transaction; with `rowByRow` a WHERE clause keeps SQLite from
+// transferring the stored records whole.
+void insertSelectBaseline(sqlite3 *db, const QString &source, bool rowByRow)
 {
     sqlite3_stmt *attach = nullptr;
     check(sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS month", -1, &attach, nullptr), db);
@@ -128,8 +132,10 @@ void insertSelectBaseline(sqlite3 *db, const QString &source)
     sqlite3_finalize(attach);
     check(rc, db, SQLITE_DONE);
     check(sqlite3_exec(db,
-                       "BEGIN IMMEDIATE; INSERT INTO Dur SELECT * FROM month.Dur; "
-                       "INSERT INTO Dud SELECT * FROM month.Dud; COMMIT",
+                       rowByRow ? "BEGIN IMMEDIATE; INSERT INTO Dur SELECT * FROM month.Dur WHERE Dno IS NOT NULL; "
+                                  "INSERT INTO Dud SELECT * FROM month.Dud WHERE Dno IS NOT NULL; COMMIT"
+                                : "BEGIN IMMEDIATE; INSERT INTO Dur SELECT * FROM month.Dur; "
+                                  "INSERT INTO Dud SELECT * FROM month.Dud; COMMIT",
                        nullptr, nullptr, nullptr),
           db);
     check(sqlite3_exec(db, "DETACH DATABASE month", nullptr, nullptr, nullptr), db);
@@ -156,7 +162,7 @@ struct Stopwatch
 void MonthlyCycle(benchmark::State &state)
 {
     const int customers = static_cast<int>(state.range(0));
-    Phase generation, ledger, recalc, baseline, insertSelect, grouping, posting, clearing;
+    Phase generation, ledger, recalc, baseline, insertSelect, insertRows, grouping, posting, clearing;
     int slips = 0, lines = 0, groups = 0, recalcGroups = 0;
     struct Statements
     {
@@ -171,15 +177,17 @@ void MonthlyCycle(benchmark::State &state)
         QTemporaryDir work;
         QTemporaryDir plain;
         QTemporaryDir copy;
+        QTemporaryDir rowCopy;
         const QString workFile = StoreInit::create(work.path(), DemoStoreOptions(customers));
         StoreInit::create(plain.path(), DemoStoreOptions(0));
         StoreInit::create(copy.path(), DemoStoreOptions(0));
+        StoreInit::create(rowCopy.path(), DemoStoreOptions(0));
         Context ctx;
         openStore(ctx, work.path());
         const Database &db = ctx.YearDatabase;
         state.ResumeTiming();
 
-        generation = ledger = recalc = baseline = insertSelect = Phase{};
+        generation = ledger = recalc = baseline = insertSelect = insertRows = grouping = posting = clearing = Phase{};
         slips = lines = groups = 0;
         statements.clear();
         for (int closingDay : {15, 20, 31}) {
@@ -222,8 +230,13 @@ void MonthlyCycle(benchmark::State &state)
         Context copyCtx;
         openStore(copyCtx, copy.path());
         Stopwatch insertSelectWatch;
-        insertSelectBaseline(copyCtx.YearDatabase.sqliteHandle(), workFile);
+        insertSelectBaseline(copyCtx.YearDatabase.sqliteHandle(), workFile, false);
         insertSelectWatch.addTo(insertSelect);
+        Context rowCopyCtx;
+        openStore(rowCopyCtx, rowCopy.path());
+        Stopwatch insertRowsWatch;
+        insertSelectBaseline(rowCopyCtx.YearDatabase.sqliteHandle(), workFile, true);
+        insertRowsWatch.addTo(insertRows);
 
         const int64_t sentBeforeRecalc = db.roundTrips();
         Stopwatch recalcWatch;
@@ -248,6 +261,8 @@ void MonthlyCycle(benchmark::State &state)
     state.counters["month_s"] = generation.wall + ledger.wall;
     state.counters["insert_select_s"] = insertSelect.wall;
     state.counters["month_ratio"] = (generation.wall + ledger.wall) / insertSelect.wall;
+    state.counters["insert_rows_s"] = insertRows.wall;
+    state.counters["month_rows_ratio"] = (generation.wall + ledger.wall) / insertRows.wall;
     state.counters["ledger_s"] = ledger.wall;
     state.counters["recalc_s"] = recalc.wall;
     state.counters["peak_rss_MB"] = peakRssMegabytes();
@@ -256,21 +271,24 @@ void MonthlyCycle(benchmark::State &state)
                 "  plain SQLite     %7.3f s wall %7.3f s cpu   (same rows, prepared, one transaction)\n"
                 "  ratio            %7.2f   wall %7.2f   cpu\n"
                 "  ledger runs      %7.3f s wall %7.3f s cpu   (%d groups, the month of all customers)\n"
-                "  recalculation    %7.3f s wall %7.3f s cpu   (%d groups)\n"
                 "    grouping       %7.3f s wall %7.3f s cpu\n"
                 "    posting        %7.3f s wall %7.3f s cpu\n"
-                "    flags, commit  %7.3f s wall %7.3f s cpu\n"
+                "    writing, flags %7.3f s wall %7.3f s cpu\n"
+                "  recalculation    %7.3f s wall %7.3f s cpu   (%d groups)\n"
                 "  peak memory      %7.1f MB\n",
                 customers, slips, lines, generation.wall, generation.cpu, baseline.wall, baseline.cpu,
                 generation.wall / baseline.wall, generation.cpu / baseline.cpu, ledger.wall, ledger.cpu, groups,
-                recalc.wall, recalc.cpu, recalcGroups, grouping.wall, grouping.cpu, posting.wall, posting.cpu,
-                clearing.wall, clearing.cpu, peakRssMegabytes());
+                grouping.wall, grouping.cpu, posting.wall, posting.cpu, clearing.wall, clearing.cpu, recalc.wall,
+                recalc.cpu, recalcGroups, peakRssMegabytes());
     const Phase month{generation.wall + ledger.wall, generation.cpu + ledger.cpu};
     std::printf("  month            %7.3f s wall %7.3f s cpu   (every closing day's generation and ledger run)\n"
                 "  INSERT ... SELECT%7.3f s wall %7.3f s cpu   (SQLite copying the month's slips and lines)\n"
+                "  month ratio      %7.2f   wall %7.2f   cpu\n"
+                "  row by row       %7.3f s wall %7.3f s cpu   (the same copy without the transfer shortcut)\n"
                 "  month ratio      %7.2f   wall %7.2f   cpu\n",
                 month.wall, month.cpu, insertSelect.wall, insertSelect.cpu, month.wall / insertSelect.wall,
-                month.cpu / insertSelect.cpu);
+                month.cpu / insertSelect.cpu, insertRows.wall, insertRows.cpu, month.wall / insertRows.wall,
+                month.cpu / insertRows.cpu);
     for (const Statements &s : statements)
         std::printf("  statements, closing day %2d: %8lld generation %8lld ledger run\n", s.closingDay,
                     static_cast<long long>(s.generation), static_cast<long long>(s.ledger));
