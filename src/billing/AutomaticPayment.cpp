@@ -5,12 +5,10 @@
 #include "billing/DebitCustomers.h"
 #include "billing/PaymentKinds.h"
 #include "billing/PaymentSlips.h"
-#include "framework/BankAccounts.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
 #include "framework/NumberPictures.h"
 #include "framework/SlipCounters.h"
-#include "store/Normalisers.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
@@ -20,9 +18,6 @@
 #include <vector>
 
 namespace {
-
-const QString customerFields = QStringLiteral("SELECT Code, Namae, TanCode, Sime, Shicode, ") + BankAccountColumns(true)
-                               + QStringLiteral(" FROM Tor ");
 
 void checkRequest(Context &ctx, const PaymentRequest &request)
 {
@@ -98,28 +93,11 @@ QString PaymentNote::message() const
 
 namespace {
 
-// A customer of the run as the payment takes it.
-struct PayingCustomer
+// The customer pays by direct debit: collection method 振込 with a complete account, the
+// customers the debit request takes into the bank's file.
+bool paysByDebit(const DebitCustomer &c)
 {
-    int code = 0;
-    QString name;
-    int staff = 0;            // TanCode
-    int closingDay = 0;       // Sime
-    int paymentKind = 0;      // Shicode (PaymentKinds; another kind is booked as cash)
-    bool paysByDebit = false; // 振込 with a complete debit account
-};
-
-PayingCustomer customerOf(const Statement &q)
-{
-    PayingCustomer c;
-    c.code = q.column(0).toInt();
-    c.name = NullToEmpty(q.column(1)).trimmed();
-    c.staff = q.column(2).toInt();
-    c.closingDay = q.column(3).toInt();
-    c.paymentKind = q.column(4).toInt();
-    // The debit request takes exactly these customers into the bank's file.
-    c.paysByDebit = c.paymentKind == DebitCollection && ReadBankAccount(q, 5, true).complete();
-    return c;
+    return c.collection == DebitCollection && c.account.complete();
 }
 
 // The customers of a run: the condition on Tor and the values it binds. The customer list
@@ -160,14 +138,14 @@ public:
             m_automaticMonths[q.column(0).toInt()].push_back(q.column(1).toInt());
     }
 
-    Booking booking(const PayingCustomer &customer, int requestClosingDay) const
+    Booking booking(const DebitCustomer &customer, int requestClosingDay) const
     {
         Booking booking;
         if (requestClosingDay != 0 && customer.closingDay != requestClosingDay) {
             booking.outcome = PaymentOutcome::OtherClosingDay;
             return booking;
         }
-        if (customer.paysByDebit) {
+        if (paysByDebit(customer)) {
             booking.outcome = PaymentOutcome::PaysByDebit;
             return booking;
         }
@@ -231,13 +209,9 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
     Database &db = ctx.YearDatabase;
     const int office = ctx.settings.SalesOfficeCode;
     Transaction tx(db);
-    std::vector<PayingCustomer> run;
-    {
-        Statement q(db, customerFields + u"WHERE "_qs + customers.where + orderBy);
-        q.bindAll(customers.values);
-        while (q.step())
-            run.push_back(customerOf(q));
-    }
+    // Every collection method is booked as its payment kind (another one as cash).
+    const std::vector<DebitCustomer> run
+        = ReadCustomerAccounts(db, u"WHERE "_qs + customers.where, customers.values, orderBy);
     if (run.empty())
         return emptyRun(ctx);
 
@@ -249,9 +223,9 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
     if (progress.progress)
         progress.progress(0, total);
     std::vector<PaymentSlip> slips;
-    std::vector<const PayingCustomer *> paying;
+    std::vector<const DebitCustomer *> paying;
     int done = 0;
-    for (const PayingCustomer &c : run) {
+    for (const DebitCustomer &c : run) {
         const Booking booking = figures.booking(c, request.closingDay);
         const PaymentNote note{c.code, c.name, booking.outcome, booking.amount, c.closingDay, booking.laterMonthKey};
         switch (booking.outcome) {
@@ -263,7 +237,7 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
             slip.customer = c.code;
             slip.monthKey = month.monthKey;
             slip.date = PaymentDate(month, request.closingDay, c.closingDay);
-            slip.kind = c.paymentKind;
+            slip.kind = c.collection;
             slip.amount = booking.amount;
             slip.staff = c.staff;
             slip.customerClass = ctx.settings.CustomerClass;
@@ -307,12 +281,12 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
     // month's payment), so the book is read after them.
     CustomerLedger ledger(ctx);
     std::vector<CustomerLedger::LedgerKey> ledgers;
-    for (const PayingCustomer *c : paying)
+    for (const DebitCustomer *c : paying)
         ledgers.push_back({c->code, office});
     ledger.LoadBook(ledgers, {});
     for (size_t i = 0; i < paying.size(); ++i)
-        ledger.PostCustomerMonth(paying[i]->code, paying[i]->paymentKind,
-                                 ReceiptOf(paying[i]->paymentKind, slips[i].amount), month.monthKey, office, 1);
+        ledger.PostCustomerMonth(paying[i]->code, paying[i]->collection,
+                                 ReceiptOf(paying[i]->collection, slips[i].amount), month.monthKey, office, 1);
     ledger.WriteBook();
     tx.commit();
     return result;
@@ -324,7 +298,7 @@ PaymentResult RunOneCustomer(Context &ctx, const PaymentRequest &request, const 
 {
     const RunCustomers customers{QStringLiteral("TbnCode = ? AND Code = ?"),
                                  {ctx.settings.CustomerClass, request.customer}};
-    PaymentResult result = runPayments(ctx, request, customers, QString(), progress);
+    PaymentResult result = runPayments(ctx, request, customers, QStringLiteral("Code"), progress);
     result.customerFound = result.customersSelected != 0;
     return result;
 }
@@ -337,7 +311,7 @@ PaymentResult RunAllCustomers(Context &ctx, const PaymentRequest &request, const
         customers.values.emplace_back(request.closingDay);
     }
     return runPayments(ctx, request, customers,
-                       QStringLiteral(" ORDER BY TanCode NULLS FIRST, Seikyu NULLS FIRST, Code"), progress);
+                       QStringLiteral("TanCode NULLS FIRST, Seikyu NULLS FIRST, Code"), progress);
 }
 
 PaymentResult RunPayments(Context &ctx, const PaymentRequest &request, const PaymentProgress &progress)

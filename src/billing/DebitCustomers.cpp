@@ -21,17 +21,18 @@ DebitCustomer customerOf(const Statement &q)
     return c;
 }
 
-std::vector<DebitCustomer> readCustomers(Database &db, const QString &where, const std::vector<Value> &params)
+} // namespace
+
+std::vector<DebitCustomer> ReadCustomerAccounts(Database &db, const QString &where, const std::vector<Value> &values,
+                                                const QString &orderBy)
 {
     std::vector<DebitCustomer> customers;
-    Statement q(db, customerColumns + where + u" ORDER BY Code"_qs);
-    q.bindAll(params);
+    Statement q(db, customerColumns + where + u" ORDER BY "_qs + orderBy);
+    q.bindAll(values);
     while (q.step())
         customers.push_back(customerOf(q));
     return customers;
 }
-
-} // namespace
 
 QString DebitCustomer::bankNumber() const
 {
@@ -46,12 +47,12 @@ std::vector<DebitCustomer> ReadDebitCustomers(Database &db, int customerClass, i
         where += u" AND Sime = ?"_qs;
         params.emplace_back(closingDay);
     }
-    return readCustomers(db, where, params);
+    return ReadCustomerAccounts(db, where, params, u"Code"_qs);
 }
 
 std::vector<DebitCustomer> ReadAllDebitAccounts(Database &db)
 {
-    return readCustomers(db, QString(), {});
+    return ReadCustomerAccounts(db, QString(), {}, u"Code"_qs);
 }
 
 DebitHeader ReadDebitConsignor(Database &db)

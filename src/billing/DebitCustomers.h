@@ -1,6 +1,7 @@
 #pragma once
 
 #include "billing/DebitFile.h"
+#include "store/Value.h"
 
 #include <QString>
 #include <vector>
@@ -30,6 +31,11 @@ inline constexpr int DebitCollection = 3;
 // The customers of the class with collection method 振込, of one closing day (0: every
 // closing day), in code order.
 std::vector<DebitCustomer> ReadDebitCustomers(Database &db, int customerClass, int closingDay);
+
+// The customers a condition on Tor selects ("WHERE ...", its values bound; empty: all), in
+// the order `orderBy` names, with their accounts as stored.
+std::vector<DebitCustomer> ReadCustomerAccounts(Database &db, const QString &where, const std::vector<Value> &values,
+                                                const QString &orderBy);
 
 // Every customer of the store (any class and collection method), for matching the numbers of
 // a result file.
