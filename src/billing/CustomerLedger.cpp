@@ -448,6 +448,7 @@ void CustomerLedger::LoadBook(const std::vector<LedgerKey> &ledgers, const std::
     db.execute(
         QStringLiteral("CREATE INDEX IF NOT EXISTS BookTaxMonthsKey ON BookTaxMonths (TorCode, Getudo, EigCode)"));
     InsertRows(db, QStringLiteral("INSERT INTO BookTaxMonths (TorCode, Getudo, EigCode)"), 3, keys);
+    RefreshPlannerStatistics(db, {u"BookLedgers"_qs, u"BookTaxMonths"_qs});
 
     const QString bookCustomers = QStringLiteral("(SELECT DISTINCT TorCode FROM BookLedgers)");
     {
@@ -527,6 +528,7 @@ void CustomerLedger::WriteBook()
         // The balances of the ledgers posted, the headers the store has taking theirs.
         db.execute(QStringLiteral("DELETE FROM BookLedgers"));
         InsertRows(db, QStringLiteral("INSERT INTO BookLedgers (TorCode, EigCode, Zan)"), 3, balances);
+        RefreshPlannerStatistics(db, {u"BookLedgers"_qs});
         db.execute(QStringLiteral("UPDATE Tto SET Zan = (SELECT B.Zan FROM BookLedgers B WHERE B.TorCode = "
                                   "Tto.TorCode AND B.EigCode = Tto.EigCode) WHERE NouCode = 0 AND ")
                    + inBookLedgers.arg(u"Tto"_qs));
@@ -539,12 +541,15 @@ void CustomerLedger::WriteBook()
             db.execute(QStringLiteral("DELETE FROM BookRows"));
             InsertRows(db, QStringLiteral("INSERT INTO BookRows (TorCode, EigCode, Getudo, ") + fieldList + u')',
                        3 + FieldCount, changedRows);
+            RefreshPlannerStatistics(db, {u"BookRows"_qs});
             db.execute(u"UPDATE TtoD SET "_qs + setRow
                        + u" FROM BookRows B WHERE B.TorCode = TtoD.TorCode AND B.EigCode = TtoD.EigCode "
                          u"AND B.Getudo = TtoD.Getudo AND TtoD.NouCode = 0"_qs);
         }
         InsertRows(db, QStringLiteral("INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, ") + fieldList + u')',
                    4 + FieldCount, addedRows);
+        if (!addedRows.empty()) // a store's first postings: the ledger tables grew
+            RefreshPlannerStatistics(db, {u"Tto"_qs, u"TtoD"_qs});
         balances.clear();
         headers.clear();
         changedRows.clear();

@@ -165,6 +165,8 @@ void DeliveryRule::flush()
     InsertRows(m_db, QStringLiteral("INSERT INTO PeriodChanges (") + extraColumns + u')', extraColumnCount,
                m_pendingExtras);
     m_pendingExtras.clear();
+    RefreshPlannerStatistics(m_db, {u"PeriodDays"_qs, u"WeeklyDeliveries"_qs, u"PeriodStops"_qs, u"ChangedLines"_qs,
+                                    u"PeriodChanges"_qs});
 }
 
 QString DeliveryRule::Query()

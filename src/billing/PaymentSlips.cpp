@@ -46,6 +46,7 @@ void PaymentWriter::writeAll(const std::vector<PaymentSlip> &slips)
     for (const PaymentSlip &slip : slips)
         appendRow(rows, m_numbers.take(), m_office, slip);
     InsertRows(m_db, insertHead, columns, rows);
+    RefreshPlannerStatistics(m_db, {u"Dny"_qs});
 }
 
 void PaymentWriter::setAmount(int office, int number, Currency amount)

@@ -8,6 +8,7 @@
 #include "framework/SlipCounters.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
+#include "store/WorkTables.h"
 
 #include <algorithm>
 #include <map>
@@ -125,6 +126,7 @@ private:
                                   "HinNamae, ' ', TniCode, Suu, 0, 0, UTanka, UGaku, ZeiFlag, Zeigaku, 0, Zeiritu "
                                   "FROM NewSlipLines"),
                    {m_office, m_month, noSize});
+        RefreshPlannerStatistics(db, {u"Dur"_qs, u"Dud"_qs, u"NewSlipLines"_qs});
 
         std::map<int, int> slipsOf;
         int next = first;

@@ -48,3 +48,9 @@ void InsertRows(Database &db, const QString &insertHead, int columns, const std:
                                       values.begin() + static_cast<std::ptrdiff_t>(from + count)));
     }
 }
+
+void RefreshPlannerStatistics(Database &db, const QStringList &tables)
+{
+    if (db.isServer() && !tables.isEmpty())
+        db.execute(u"ANALYZE "_qs + tables.join(u", "_qs));
+}

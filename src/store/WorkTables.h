@@ -3,6 +3,7 @@
 #include "store/Value.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class Database;
@@ -28,3 +29,12 @@ void OpenRunTable(Database &db, const QString &name, const QString &columns);
 // statements "<insertHead> VALUES (?, ...), (?, ...)": many rows a statement, and never more
 // bound values a statement than either engine takes (the server's limit is 65,535).
 void InsertRows(Database &db, const QString &insertHead, int columns, const std::vector<Value> &values);
+
+// Brings the engine's picture of `tables` (names the code gives, never typed ones) up to date
+// after a run has filled or grown them and before it joins them. The server plans a statement
+// from statistics that are gathered in the background, after a commit, and never for a
+// connection's own work tables: a table a run has just filled in its transaction looks as it
+// was before, and a join planned for a few rows over tens of thousands runs for minutes. On the
+// server this analyses the tables (inside the run's transaction, seeing its rows); a store file
+// plans from its indexes without statistics, and nothing is done there.
+void RefreshPlannerStatistics(Database &db, const QStringList &tables);
