@@ -1,9 +1,7 @@
 #include "billing/AutomaticPayment.h"
 
-#include "billing/CustomerLedger.h"
 #include "billing/CustomerMonth.h"
 #include "billing/DebitCustomers.h"
-#include "billing/PaymentKinds.h"
 #include "billing/PaymentSlips.h"
 #include "framework/Calendar.h"
 #include "framework/Context.h"
@@ -207,7 +205,6 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
 {
     checkRequest(ctx, request);
     Database &db = ctx.YearDatabase;
-    const int office = ctx.settings.SalesOfficeCode;
     Transaction tx(db);
     // Every collection method is booked as its payment kind (another one as cash).
     const std::vector<DebitCustomer> run
@@ -223,7 +220,6 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
     if (progress.progress)
         progress.progress(0, total);
     std::vector<PaymentSlip> slips;
-    std::vector<const DebitCustomer *> paying;
     int done = 0;
     for (const DebitCustomer &c : run) {
         const Booking booking = figures.booking(c, request.closingDay);
@@ -243,7 +239,6 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
             slip.customerClass = ctx.settings.CustomerClass;
             slip.note = QString::fromUtf16(AutomaticPaymentNote);
             slips.push_back(slip);
-            paying.push_back(&c);
             if (progress.customer)
                 progress.customer(c.code, c.name);
             break;
@@ -272,22 +267,11 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
             progress.progress(done, total);
     }
 
-    PaymentWriter writer(db, office);
+    PaymentWriter writer(db, ctx.settings.SalesOfficeCode);
     result.firstNumber = writer.firstNumber();
-    writer.writeAll(slips);
+    BookPayments(ctx, writer, slips);
     writer.finish();
     result.nextNumber = writer.nextNumber();
-    // The postings read the slips just written (a month row the posting adds opens with the
-    // month's payment), so the book is read after them.
-    CustomerLedger ledger(ctx);
-    std::vector<CustomerLedger::LedgerKey> ledgers;
-    for (const DebitCustomer *c : paying)
-        ledgers.push_back({c->code, office});
-    ledger.LoadBook(ledgers, {});
-    for (size_t i = 0; i < paying.size(); ++i)
-        ledger.PostCustomerMonth(paying[i]->code, paying[i]->collection,
-                                 ReceiptOf(paying[i]->collection, slips[i].amount), month.monthKey, office, 1);
-    ledger.WriteBook();
     tx.commit();
     return result;
 }

@@ -1,8 +1,6 @@
 #include "billing/DebitResult.h"
 
-#include "billing/CustomerLedger.h"
 #include "billing/DebitCustomers.h"
-#include "billing/PaymentKinds.h"
 #include "billing/PaymentSlips.h"
 #include "billing/RequestProblem.h"
 #include "framework/Calendar.h"
@@ -12,7 +10,9 @@
 #include "store/Transaction.h"
 
 #include <QHash>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -101,9 +101,16 @@ DebitBooking BookDebitResults(Context &ctx, const QByteArray &file, int month)
     const QString note = QString::fromUtf16(DebitPaymentNote);
     Transaction tx(db);
     PaymentWriter writer(db, office);
-    CustomerLedger ledger(ctx);
-    Statement bookedBefore(db, u"SELECT 1 FROM Dny WHERE TorCode = ? AND EigCode = ? AND Getudo = ? AND Nnaiyo = ?"_qs);
+    // The customers whose debit of the month is booked already (a file taken in twice).
+    std::set<int> bookedBefore;
+    {
+        Statement q(db, u"SELECT DISTINCT TorCode FROM Dny WHERE EigCode = ? AND Getudo = ? AND Nnaiyo = ?"_qs);
+        q.bindAll({office, month, note});
+        while (q.step())
+            bookedBefore.insert(q.column(0).toInt());
+    }
     result.firstNumber = writer.firstNumber();
+    std::vector<PaymentSlip> slips;
     for (const Matched &m : matched) {
         const DebitRecord &r = *m.record;
         if (r.result != 0) {
@@ -112,28 +119,24 @@ DebitBooking BookDebitResults(Context &ctx, const QByteArray &file, int month)
         }
         if (r.amount <= 0)
             continue; // nothing was taken
-        bookedBefore.bindAll({m.customer.code, office, month, note});
-        const bool booked = bookedBefore.step();
-        bookedBefore.reset();
-        if (booked) {
+        if (bookedBefore.count(m.customer.code) != 0) {
             ++result.alreadyBooked;
             continue;
         }
-        const Currency amount = Currency::fromYen(r.amount);
         PaymentSlip slip;
         slip.customer = m.customer.code;
         slip.monthKey = month;
         slip.date = date;
         slip.kind = DebitCollection;
-        slip.amount = amount;
+        slip.amount = Currency::fromYen(r.amount);
         slip.staff = m.customer.staff;
         slip.customerClass = ctx.settings.CustomerClass;
         slip.note = note;
-        writer.write(slip);
-        ledger.PostCustomerMonth(m.customer.code, DebitCollection, ReceiptOf(DebitCollection, amount), month, office, 1);
+        slips.push_back(slip);
         ++result.booked;
         result.bookedTotal += r.amount;
     }
+    BookPayments(ctx, writer, slips);
     writer.finish();
     result.nextNumber = writer.nextNumber();
     tx.commit();

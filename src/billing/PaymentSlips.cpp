@@ -1,5 +1,7 @@
 #include "billing/PaymentSlips.h"
 
+#include "billing/CustomerLedger.h"
+#include "billing/PaymentKinds.h"
 #include "store/Normalisers.h"
 #include "store/WorkTables.h"
 
@@ -59,4 +61,19 @@ void PaymentWriter::setAmount(int office, int number, Currency amount)
 void PaymentWriter::finish()
 {
     m_numbers.finish();
+}
+
+void BookPayments(Context &ctx, PaymentWriter &writer, const std::vector<PaymentSlip> &slips)
+{
+    writer.writeAll(slips);
+    // The postings read the slips just written, so the book is read after them.
+    CustomerLedger ledger(ctx);
+    std::vector<CustomerLedger::LedgerKey> ledgers;
+    for (const PaymentSlip &slip : slips)
+        ledgers.push_back({slip.customer, writer.office()});
+    ledger.LoadBook(ledgers, {});
+    for (const PaymentSlip &slip : slips)
+        ledger.PostCustomerMonth(slip.customer, slip.kind, ReceiptOf(slip.kind, slip.amount), slip.monthKey,
+                                 writer.office(), 1);
+    ledger.WriteBook();
 }

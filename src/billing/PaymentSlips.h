@@ -9,6 +9,7 @@
 #include <vector>
 
 class Database;
+struct Context;
 
 // One payment slip (a Dny row) as the office books it.
 struct PaymentSlip
@@ -41,6 +42,7 @@ public:
     void setAmount(int office, int number, Currency amount);
     void finish();
 
+    int office() const { return m_office; }
     int firstNumber() const { return m_numbers.firstNumber(); }
     int nextNumber() const { return m_numbers.nextNumber(); }
 
@@ -51,3 +53,10 @@ private:
     Statement m_insert;
     Statement m_amount;
 };
+
+// A run's payments (the automatic payment, a debit result): writes the new slips of the
+// writer's office (writeAll) and posts each into its customer's ledger of that office as a
+// receipt of its kind in its month, the ledgers read and written back at once. At most one
+// slip a customer: a month row a posting adds opens with the customer's latest slip of the
+// month, which is then this one. Inside the caller's transaction.
+void BookPayments(Context &ctx, PaymentWriter &writer, const std::vector<PaymentSlip> &slips);
