@@ -46,13 +46,15 @@ QString contractsSql(bool oneCustomer)
 // from the office's counter that no slip of the office has yet (a number taken by a stored slip
 // is passed over); its lines are numbered by contract line, the extra deliveries after them by
 // product. A line a change sets to 0 makes no slip line. The numbered lines go into the work
-// table NewSlipLines, from which the headers and the lines are written.
+// table NewSlipLines, from which the headers and the lines are written. The stored numbers at
+// or above the counter (Taken, almost always none) are read once for the run, not once again
+// for every line that counts in them.
 const QString numberLinesSql = QStringLiteral(
     "WITH Deliveries AS (") + DeliveryRule::Query() + QStringLiteral("), "
     "Ranked AS (SELECT Deliveries.*, DENSE_RANK() OVER (ORDER BY TorCode, Hizuke) - 1 AS K, "
     "ROW_NUMBER() OVER (PARTITION BY TorCode, Hizuke ORDER BY TorNo, HinCode) AS Eda FROM Deliveries "
     "WHERE Stopped = 0 AND Suu <> 0), "
-    "Taken AS (SELECT Dno - ? - (ROW_NUMBER() OVER (ORDER BY Dno) - 1) AS FreeBefore FROM Dur "
+    "Taken AS MATERIALIZED (SELECT Dno - ? - (ROW_NUMBER() OVER (ORDER BY Dno) - 1) AS FreeBefore FROM Dur "
     "WHERE EigCode = ? AND Dno >= ?) "
     "INSERT INTO NewSlipLines (Dno, Eda, TorCode, TanCode, Hizuke, HinCode, HinNamae, TniCode, Suu, UTanka, UGaku, "
     "ZeiFlag, Zeigaku, Zeiritu, Unpriced) "
