@@ -206,7 +206,6 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
     checkRequest(ctx, request);
     Database &db = ctx.YearDatabase;
     Transaction tx(db);
-    // Every collection method is booked as its payment kind (another one as cash).
     const std::vector<DebitCustomer> run
         = ReadCustomerAccounts(db, u"WHERE "_qs + customers.where, customers.values, orderBy);
     if (run.empty())
@@ -233,7 +232,7 @@ PaymentResult runPayments(Context &ctx, const PaymentRequest &request, const Run
             slip.customer = c.code;
             slip.monthKey = month.monthKey;
             slip.date = PaymentDate(month, request.closingDay, c.closingDay);
-            slip.kind = c.collection;
+            slip.kind = c.collection; // booked as that payment kind (any other one as cash)
             slip.amount = booking.amount;
             slip.staff = c.staff;
             slip.customerClass = ctx.settings.CustomerClass;
