@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/StoreCodes.h"
+#include "store/Statement.h"
 #include "store/StoreError.h"
 
 #include <QStringList>
@@ -36,16 +37,31 @@ void InsertRows(Database &db, const QString &insertHead, int columns, const std:
     // the embedded engine's 32,766 and the server's 65,535.
     const size_t rowsPerStatement = std::min<size_t>(1000, 30000 / static_cast<size_t>(columns));
     const QString row = u"(?"_qs + u", ?"_qs.repeated(columns - 1) + u')';
+    const auto statementOf = [&](size_t rows) {
+        QStringList list;
+        list.reserve(static_cast<qsizetype>(rows));
+        for (size_t i = 0; i < rows; ++i)
+            list << row;
+        return Statement(db, insertHead + u" VALUES "_qs + list.join(u", "_qs));
+    };
+    const auto write = [&](Statement &q, size_t from, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            q.bind(static_cast<int>(i) + 1, values[from + i]);
+        q.run();
+        q.reset();
+    };
+    // The statement of a full thousand rows is prepared once and run for each of them: making
+    // it (a long text with thousands of parameters) costs as much as running it.
     const size_t perStatement = rowsPerStatement * static_cast<size_t>(columns);
-    for (size_t from = 0; from < values.size(); from += perStatement) {
-        const size_t count = std::min(perStatement, values.size() - from);
-        QStringList rows;
-        rows.reserve(static_cast<qsizetype>(count / static_cast<size_t>(columns)));
-        for (size_t i = 0; i < count / static_cast<size_t>(columns); ++i)
-            rows << row;
-        db.execute(insertHead + u" VALUES "_qs + rows.join(u", "_qs),
-                   std::vector<Value>(values.begin() + static_cast<std::ptrdiff_t>(from),
-                                      values.begin() + static_cast<std::ptrdiff_t>(from + count)));
+    const size_t fullStatements = values.size() / perStatement;
+    if (fullStatements > 0) {
+        Statement full = statementOf(rowsPerStatement);
+        for (size_t n = 0; n < fullStatements; ++n)
+            write(full, n * perStatement, perStatement);
+    }
+    if (const size_t rest = values.size() % perStatement; rest > 0) {
+        Statement last = statementOf(rest / static_cast<size_t>(columns));
+        write(last, fullStatements * perStatement, rest);
     }
 }
 

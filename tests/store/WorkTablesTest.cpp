@@ -70,6 +70,7 @@ TEST_P(InsertRowsTest, EveryRowLandsWholeAndOnce)
 INSTANTIATE_TEST_SUITE_P(Cases, InsertRowsTest,
                          ::testing::Values(RowsCase{"None", 3, 0}, RowsCase{"One", 3, 1},
                                            RowsCase{"PastOneStatement", 2, 2001},
+                                           RowsCase{"ExactlyTwoStatements", 2, 2000},
                                            RowsCase{"WideRows", 40, 1001}),
                          [](const auto &info) { return std::string(info.param.name); });
 
