@@ -180,7 +180,7 @@ QString DeliveryRule::Query()
                "CASE WHEN EXISTS (SELECT 1 FROM PeriodStops S WHERE S.TorCode = W.TorCode "
                "AND (S.SDate IS NULL OR S.SDate <= D.Hizuke) AND S.EDate >= D.Hizuke "
                "AND (S.Product = '' OR S.Product = W.Product)) THEN 1 ELSE 0 END AS Stopped, "
-               "0 AS Changed, W.SDate, W.EDate "
+               "0 AS Changed, W.SDate, W.EDate, W.Product "
                "FROM WeeklyDeliveries W INNER JOIN PeriodDays D ON D.Youbi = W.Youbi AND D.Hizuke >= W.SDate "
                "AND D.Hizuke <= W.EDate "
                "WHERE NOT EXISTS (SELECT 1 FROM ChangedLines C WHERE C.TorCode = W.TorCode AND C.Hizuke = D.Hizuke "
@@ -189,7 +189,8 @@ QString DeliveryRule::Query()
                "SELECT C.TorCode, C.TanCode, C.Hizuke, C.TorNo, C.HinCode, C.HinNamae, C.TniCode, "
                "CASE WHEN F.TorNo IS NULL THEN C.Suu ELSE 0 END, C.UTanka, "
                "CASE WHEN F.TorNo IS NULL THEN C.UGaku ELSE 0 END, C.ZeiFlag, "
-               "CASE WHEN F.TorNo IS NULL THEN C.Zeigaku ELSE 0 END, C.Zeiritu, C.Unpriced, 0, 1, C.SDate, C.EDate "
+               "CASE WHEN F.TorNo IS NULL THEN C.Zeigaku ELSE 0 END, C.Zeiritu, C.Unpriced, 0, 1, C.SDate, C.EDate, "
+               "C.Product "
                "FROM ChangedLines C LEFT JOIN (SELECT TorCode, Hizuke, Product, MIN(TorNo) AS TorNo FROM ChangedLines "
                "GROUP BY TorCode, Hizuke, Product) F ON F.TorCode = C.TorCode AND F.Hizuke = C.Hizuke "
                "AND F.Product = C.Product AND F.TorNo < C.TorNo "
@@ -197,7 +198,7 @@ QString DeliveryRule::Query()
                "SELECT X.TorCode, X.TanCode, X.Hizuke, ")
            + QString::number(ExtraLineNo)
            + QStringLiteral(", X.HinCode, X.HinNamae, X.TniCode, X.Suu, X.UTanka, X.UGaku, X.ZeiFlag, X.Zeigaku, "
-                            "X.Zeiritu, X.Unpriced, 0, 1, NULL, NULL FROM PeriodChanges X "
+                            "X.Zeiritu, X.Unpriced, 0, 1, NULL, NULL, X.Product FROM PeriodChanges X "
                             "WHERE NOT EXISTS (SELECT 1 FROM ChangedLines C WHERE C.TorCode = X.TorCode "
                             "AND C.Hizuke = X.Hizuke AND C.Product = X.Product)");
 }

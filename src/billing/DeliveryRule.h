@@ -80,8 +80,10 @@ public:
     // The rule's rows, one per line and day it delivers: TorCode, TanCode, Hizuke, TorNo,
     // HinCode, HinNamae, TniCode, Suu, UTanka, UGaku, ZeiFlag, Zeigaku, Zeiritu, Unpriced,
     // Stopped (1 when a stop takes the day's delivery of the line out, else 0), Changed (1 when
-    // the row's quantity comes from a change, else 0), and SDate, EDate (the line's contract
-    // period; Null for an extra delivery). A line a change sets to 0 stays, with Suu 0.
+    // the row's quantity comes from a change, else 0), SDate, EDate (the line's contract
+    // period; Null for an extra delivery) and Product (the product's code as a stop or a change
+    // names it; HinCode is the key a slip line stores). A line a change sets to 0 stays, with
+    // Suu 0.
     static QString Query();
 
 private:

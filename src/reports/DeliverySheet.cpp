@@ -21,7 +21,7 @@ const QString linesSql = QStringLiteral(
     "R.HinNamae, R.Suu, CASE WHEN R.SDate = R.Hizuke THEN 1 ELSE 0 END, "
     "CASE WHEN R.EDate = R.Hizuke THEN 1 ELSE 0 END, R.Changed, "
     "CASE WHEN R.Changed = 1 THEN (SELECT Rinji.Biko FROM Rinji WHERE Rinji.TorCode = R.TorCode "
-    "AND Rinji.Hizuke = R.Hizuke AND Rinji.HinCode = R.HinCode) END ");
+    "AND Rinji.Hizuke = R.Hizuke AND Rinji.HinCode = R.Product) END ");
 
 const QString linesOrder = QStringLiteral(
     " ORDER BY R.Hizuke, R.TanCode, Tor.CkuCode NULLS FIRST, Tor.Seikyu NULLS FIRST, R.TorCode, R.TorNo NULLS LAST, R.HinCode");

@@ -121,6 +121,22 @@ TEST_F(DeliverySheetTest, ListsEachStaffMembersCustomersInDeliveryOrderWithTheDa
     EXPECT_EQ(second[0].customer, 1);
 }
 
+TEST_F(DeliverySheetTest, AChangesNoteStandsBesideAProductWhoseCodeIsStoredPadded)
+{
+    // A short product code: the slip line keeps it padded to thirteen digits, the change as
+    // the product's code.
+    addProduct(store.db(), u"12"_qs, u"コーヒー牛乳"_qs, yen(120));
+    addContract(store.db(), 3, 3, u"12"_qs, 1);
+    addChange(3, u"12"_qs, 4, u"法事"_qs);
+    for (const DeliverySheetLine &line : DeliverySheetLines(store.ctx, {day, 1}))
+        if (line.customer == 3 && line.product == u"0000000000012"_qs) {
+            EXPECT_EQ(line.quantity, 4);
+            EXPECT_EQ(line.remarks, QStringList{u"臨時変更 法事"_qs});
+            return;
+        }
+    ADD_FAILURE() << "the changed line is not on the sheet";
+}
+
 TEST_F(DeliverySheetTest, PagesBreakPerStaffMemberAndTheFootCountsCustomersAndBottles)
 {
     QTemporaryDir dir;
