@@ -78,13 +78,15 @@ public:
     // of FiscalEndMonth. Works on the rows in memory; the caller writes them back.
     void CarryForwardBalances(Header &header, MonthRows &rows, int customer);
 
-    // A run that posts into many ledgers (the ledger run, the recalculation) reads them all
-    // first with a few statements: the ledgers (customer, office) of `ledgers`, their
-    // customers, payments and opening balances, and the slips' taxed sums of the months
-    // (customer, month key, office) of `taxMonths`. Postings into those ledgers then work in
-    // memory, exactly as they would on the store, and WriteBook() writes every ledger posted
-    // into back with a few statements. A posting into a ledger outside the book reads and
-    // writes the store as usual. The store must not change otherwise in between.
+    // A run that posts into many ledgers (the ledger run, the recalculation, the payments)
+    // reads them all first with a few statements: the ledgers (customer, office) of
+    // `ledgers`, their customers, payments and opening balances, and the slips' taxed sums of
+    // the months (customer, month key, office) of `taxMonths`. Postings into those ledgers then
+    // work in memory, exactly as they would on the store, and WriteBook() writes every ledger
+    // posted into back with a few statements per thousand ledgers: the month rows a posting
+    // changed are updated, the rows it added inserted, the balances set. A posting into a
+    // ledger outside the book reads and writes the store as usual. The store must not change
+    // otherwise in between.
     struct LedgerKey
     {
         int customer = 0;
