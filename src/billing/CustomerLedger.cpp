@@ -522,6 +522,7 @@ void CustomerLedger::WriteBook()
     // never holds all its rows twice (in the book and as values to write).
     constexpr int ledgersPerSlice = 1000;
     std::vector<Value> balances, headers, changedRows, addedRows;
+    bool grew = false; // rows were added (a store's first postings)
     const auto writeSlice = [&] {
         if (balances.empty())
             return;
@@ -548,8 +549,7 @@ void CustomerLedger::WriteBook()
         }
         InsertRows(db, QStringLiteral("INSERT INTO TtoD (TorCode, NouCode, EigCode, Getudo, ") + fieldList + u')',
                    4 + FieldCount, addedRows);
-        if (!addedRows.empty()) // a store's first postings: the ledger tables grew
-            RefreshPlannerStatistics(db, {u"Tto"_qs, u"TtoD"_qs});
+        grew = grew || !addedRows.empty();
         balances.clear();
         headers.clear();
         changedRows.clear();
@@ -587,6 +587,8 @@ void CustomerLedger::WriteBook()
         }
     }
     writeSlice();
+    if (grew) // the next run joins the ledger tables as they are now
+        RefreshPlannerStatistics(db, {u"Tto"_qs, u"TtoD"_qs});
 }
 
 void PostCustomerMonth(Context &ctx, int customer, int paymentKind, const LedgerAmounts &amounts, int monthKey,

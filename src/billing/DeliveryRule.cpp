@@ -127,7 +127,7 @@ void DeliveryRule::add(const WeeklyDelivery &d)
                       d.quantity, d.unitPrice, d.amount, d.taxFlag, d.tax, d.taxRate, Value(d.first), Value(d.last),
                       d.unpriced ? 1 : 0});
     if (m_pending.size() >= pendingValues)
-        flush();
+        writePending();
 }
 
 // The first time a line is added: its days that a change of its product sets, each with the
@@ -154,7 +154,7 @@ void DeliveryRule::addChangedDays(const WeeklyDelivery &d)
     }
 }
 
-void DeliveryRule::flush()
+void DeliveryRule::writePending()
 {
     InsertRows(m_db, QStringLiteral("INSERT INTO WeeklyDeliveries (") + weeklyColumns + u')', weeklyColumnCount,
                m_pending);
@@ -165,6 +165,12 @@ void DeliveryRule::flush()
     InsertRows(m_db, QStringLiteral("INSERT INTO PeriodChanges (") + extraColumns + u')', extraColumnCount,
                m_pendingExtras);
     m_pendingExtras.clear();
+}
+
+void DeliveryRule::flush()
+{
+    writePending();
+    // The work tables are complete: the engine plans Query() over them from here on.
     RefreshPlannerStatistics(m_db, {u"PeriodDays"_qs, u"WeeklyDeliveries"_qs, u"PeriodStops"_qs, u"ChangedLines"_qs,
                                     u"PeriodChanges"_qs});
 }

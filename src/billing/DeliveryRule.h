@@ -70,8 +70,8 @@ public:
     // rates of the product classes an extra delivery is taxed at.
     DeliveryRule(Database &db, const QDate &first, const QDate &last, const TaxRates &rates);
 
-    // Adds a line's weekday. Rows are written many rows a statement; flush()
-    // writes the rest, before Query() is run. A weekday on which no day of the period falls
+    // Adds a line's weekday. Rows are written many rows a statement; flush() writes the
+    // rest once every line is added, before Query() is run. A weekday on which no day of the period falls
     // is not written (a day's list needs one weekday of seven); the line's changes are taken
     // all the same.
     void add(const WeeklyDelivery &d);
@@ -98,6 +98,8 @@ private:
     };
 
     void addChangedDays(const WeeklyDelivery &d);
+    // Writes the rows held so far into the work tables.
+    void writePending();
 
     Database &m_db;
     std::vector<Value> m_pending;        // rows not yet written, value after value
