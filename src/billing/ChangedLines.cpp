@@ -45,26 +45,32 @@ int generatedTaxFlag(Database &db, const DayChange &change)
     return 0;
 }
 
-// The row of the product other than `keep` that still has a quantity on the day; -1 for none.
-int otherRowWithQuantity(const InvoiceData &data, const QString &product, int day, const InvoiceRow &keep)
+// Rows of the invoice data are one slip line: the same product at the same price, rate and
+// tax flag.
+bool sameLine(const InvoiceRow &a, const InvoiceRow &b)
+{
+    return a.productCode == b.productCode && a.taxFlag == b.taxFlag && a.taxRate == b.taxRate
+           && a.unitPrice == b.unitPrice;
+}
+
+// The row of the line's product, other than the line itself, that still has a quantity on the
+// day; -1 for none.
+int otherRowWithQuantity(const InvoiceData &data, int day, const InvoiceRow &line)
 {
     for (int r = 0; r < static_cast<int>(data.rows.size()); ++r) {
         const InvoiceRow &row = data.rows[r];
-        const bool kept = row.taxFlag == keep.taxFlag && row.taxRate == keep.taxRate && row.unitPrice == keep.unitPrice;
-        if (row.productCode == product && !kept && row.days[day] != 0 && row.days[day] != NoInvoiceDay)
+        if (row.productCode == line.productCode && !sameLine(row, line) && row.days[day] != 0
+            && row.days[day] != NoInvoiceDay)
             return r;
     }
     return -1;
 }
 
-int rowOf(const InvoiceData &data, const InvoiceRow &wanted)
+int rowOf(const InvoiceData &data, const InvoiceRow &line)
 {
-    for (int r = 0; r < static_cast<int>(data.rows.size()); ++r) {
-        const InvoiceRow &row = data.rows[r];
-        if (row.productCode == wanted.productCode && row.taxFlag == wanted.taxFlag && row.taxRate == wanted.taxRate
-            && row.unitPrice == wanted.unitPrice)
+    for (int r = 0; r < static_cast<int>(data.rows.size()); ++r)
+        if (sameLine(data.rows[r], line))
             return r;
-    }
     return -1;
 }
 
@@ -113,8 +119,7 @@ void WriteChangedDay(Context &ctx, const DayChange &change)
     line.days.fill(0);
 
     // Lines of the product made otherwise (another price, rate or flag) give way to the change.
-    for (int other = otherRowWithQuantity(data, change.product, day, line); other >= 0;
-         other = otherRowWithQuantity(data, change.product, day, line))
+    for (int other = otherRowWithQuantity(data, day, line); other >= 0; other = otherRowWithQuantity(data, day, line))
         WriteDayQuantity(ctx, data, other, day, 0);
     int row = rowOf(data, line);
     if (row < 0 && change.quantity > 0) {
