@@ -3,6 +3,7 @@
 #include "framework/CodeLookups.h"
 #include "framework/Context.h"
 #include "framework/ProductCodes.h"
+#include "framework/TypedNumbers.h"
 #include "framework/screens/PlacedControls.h"
 #include "framework/screens/ScreenServices.h"
 #include "masters/ContractPeriod.h"
@@ -40,7 +41,7 @@ CustomerEntryList::Layout changesLayout()
 std::optional<int> typedQuantity(const QString &typed)
 {
     if (typed.isEmpty() || typed.size() > 2
-        || !std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        || !std::all_of(typed.begin(), typed.end(), IsAsciiDigit))
         return std::nullopt;
     return typed.toInt();
 }
