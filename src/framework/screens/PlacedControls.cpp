@@ -2,6 +2,7 @@
 
 #include "framework/screens/FormScaling.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -10,6 +11,15 @@ QLabel *placeLabel(QWidget *parent, const QString &text, int left, int top, int 
     auto *label = new QLabel(text, parent);
     label->setAlignment(alignment);
     placeTwips(label, left, top, width, 300);
+    return label;
+}
+
+QLabel *placeHeading(QWidget *parent, const QString &text, int left, int top, int width, Qt::Alignment alignment)
+{
+    QLabel *label = placeLabel(parent, text, left, top, width, alignment);
+    QFont f = label->font();
+    f.setPointSize(f.pointSize() + 4);
+    label->setFont(f);
     return label;
 }
 

@@ -34,10 +34,7 @@ DeliverySheet_frm::DeliverySheet_frm(ScreenServices &services, QWidget *parent)
 {
     setObjectName(u"DeliverySheet_frm"_qs);
     setWindowTitle(u"配達表"_qs);
-    QLabel *title = placeLabel(this, u"配達表・積込表"_qs, 240, 240, 6960, Qt::AlignCenter);
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() + 4);
-    title->setFont(f);
+    placeHeading(this, u"配達表・積込表"_qs, 240, 240, 6960, Qt::AlignCenter);
 
     const QString captions[3] = {u"配達日"_qs, u"積込表の終了日"_qs, u"担当者"_qs};
     const int lengths[3] = {8, 8, 3};

@@ -27,10 +27,7 @@ GroupSalesForm::GroupSalesForm(ScreenServices &services, SalesGroup group, QWidg
                      caption(group), 2, true, u"ESCでメニュー、↑で前の項目"_qs, parent),
       m_group(group)
 {
-    QLabel *heading = placeLabel(this, title(group), 240, 360, 6000, Qt::AlignCenter);
-    QFont f = heading->font();
-    f.setPointSize(f.pointSize() + 4);
-    heading->setFont(f);
+    placeHeading(this, title(group), 240, 360, 6000, Qt::AlignCenter);
     placeTwips(this, 0, 0, 6600, 3300);
     setFixedSize(size());
     finishSetup();

@@ -42,10 +42,7 @@ RondoFuri_frm::RondoFuri_frm(ScreenServices &services, QWidget *parent)
 {
     setObjectName(u"RondoFuri_frm"_qs);
     setWindowTitle(Title);
-    QLabel *title = placeLabel(this, Title, 240, 240, 3000);
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() + 4);
-    title->setFont(f);
+    placeHeading(this, Title, 240, 240, 3000);
 
     const Context &ctx = services.context();
     const struct { const char16_t *label; int maxLength; int width; } fields[] = {

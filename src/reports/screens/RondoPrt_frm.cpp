@@ -21,10 +21,7 @@ RondoPrt_frm::RondoPrt_frm(ScreenServices &services, QWidget *parent)
 {
     setObjectName(u"RondoPrt_frm"_qs);
     setWindowTitle(u"戸配先台帳"_qs);
-    QLabel *title = placeLabel(this, u"戸配先台帳"_qs, 240, 360, 4800, Qt::AlignCenter);
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() + 4);
-    title->setFont(f);
+    placeHeading(this, u"戸配先台帳"_qs, 240, 360, 4800, Qt::AlignCenter);
     const QString captions[3] = {u"配達順に印刷"_qs, u"ｺｰﾄﾞ順に印刷"_qs, u"順路再設定"_qs};
     for (int i = 0; i < 3; ++i) {
         Command[static_cast<size_t>(i)] = new QPushButton(captions[i], this);
